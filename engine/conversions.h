@@ -1,0 +1,64 @@
+// Text <-> number conversions shared by every operation. All are pure and locale-free:
+// "." is the decimal point whatever the C or Qt locale says.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tolmark {
+
+// The value of a text read as a number: blanks, tabs and line feeds are skipped wherever they
+// stand, then an optional sign, digits with at most one ".", and an optional exponent. Reading
+// stops at the first character that does not fit; no digit at all gives 0. A number beyond the
+// range of a double gives +/-infinity.
+double numericPrefix(std::string_view text);
+
+// How a double is written into a coin box: 15 significant digits, shortest form, exponent form
+// ("1E+15") from 10^15 up. Zero, also negative zero, is "0".
+std::string numberText(double value);
+
+// Digits of a 32-bit integer with a leading "-" when negative.
+std::string decimalText(std::int32_t value);
+
+// Nearest 32-bit integer, an exact half to the even neighbour; nullopt when the value is
+// outside the 32-bit range, infinite or not a number.
+std::optional<std::int32_t> roundToInt32(double value);
+
+struct Division {
+    std::int32_t quotient;
+    std::int32_t remainder;
+};
+// Truncating division; the remainder takes the sign of the dividend. Divisor must not be 0,
+// and INT32_MIN / -1 is the caller's to refuse.
+Division integerDivision(std::int32_t dividend, std::int32_t divisor);
+
+// Whether the text, apart from leading and trailing blanks, is one number.
+bool isNumeric(std::string_view text);
+
+bool containsIgnoringCase(std::string_view text, std::string_view word);
+bool equalsIgnoringCase(std::string_view a, std::string_view b);
+
+// The parts between the occurrences of the separator, empty parts included; an empty text
+// has no pieces.
+std::vector<std::string> pieces(std::string_view text, std::string_view separator);
+std::vector<std::string> piecesIgnoringCase(std::string_view text, std::string_view separator);
+
+// The pieces that contain the word, ignoring case.
+std::vector<std::string> filterPieces(const std::vector<std::string>& list, std::string_view word);
+
+std::string joinPieces(const std::vector<std::string>& list, std::string_view separator);
+
+std::string firstCharacter(std::string_view text);
+
+// "$##,###,##0.00": "$36.65", "-$36.65", "$1,234,567.89". A value that rounds to zero cents
+// loses its "-".
+std::string dollarFormat(double value);
+
+// The "0.00" pattern: two decimals, halves away from zero, no grouping ("7.33", "-2.00").
+// Rounding works on the shortest decimal form of the double, so "1.005" gives "1.01".
+std::string twoDecimalText(double value);
+
+}  // namespace tolmark
