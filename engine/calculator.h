@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "shared_text.h"
@@ -156,8 +157,13 @@ private:
 
     static int index(CoinBox box) { return static_cast<int>(box); }
 
+    // Runs one whole operation under the overflow rule.
     template <class F>
-    void transaction(F&& operation);
+    void transaction(F&& operation) {
+        runTransaction([](void* f) { (*static_cast<std::remove_reference_t<F>*>(f))(); },
+                       &operation);
+    }
+    void runTransaction(void (*run)(void*), void* operation);
     void mark(ChangeSet controls) { changed_ |= controls; }
     [[noreturn]] static void overflow() { throw Overflow{}; }
     static std::int32_t toKnuts(double value);

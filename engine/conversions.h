@@ -57,7 +57,8 @@ std::string firstCharacter(std::string_view text);
 // loses its "-".
 std::string dollarFormat(double value);
 
-// The "0.00" pattern: two decimals, halves away from zero, no grouping ("7.33", "-2.00").
+// The "0.00" pattern: two decimals, halves away from zero, no grouping ("7.33", "-2.00",
+// and "-0.00" for a small negative value).
 // Rounding works on the shortest decimal form of the double, so "1.005" gives "1.01".
 std::string twoDecimalText(double value);
 

@@ -1,0 +1,83 @@
+#include "keyboard_map.h"
+
+#include <algorithm>
+#include <array>
+
+#include "calculator.h"
+
+namespace tolmark {
+namespace {
+
+constexpr std::array<Chord, 28> kChords = {{
+    {8, "Backspace", KeyAction::ClearEntry},
+    {71, "G", KeyAction::AssignGalleons},
+    {75, "K", KeyAction::AssignKnuts},
+    {78, "N", KeyAction::AssignKnuts},
+    {80, "P", KeyAction::OpenParenthesis},
+    {83, "S", KeyAction::AssignSickles},
+    {106, "Keypad *", KeyAction::Multiply},
+    {107, "Keypad +", KeyAction::Add},
+    {109, "Keypad -", KeyAction::Subtract},
+    {111, "Keypad /", KeyAction::Divide},
+    {187, "=", KeyAction::Equals},
+    {189, "-", KeyAction::Subtract},
+    {191, "/", KeyAction::Divide},
+    {220, "\\", KeyAction::Divide},
+    {264, "Shift+Backspace", KeyAction::Clear},
+    {304, "Shift+0", KeyAction::CloseParenthesis},
+    {312, "Shift+8", KeyAction::Multiply},
+    {313, "Shift+9", KeyAction::OpenParenthesis},
+    {333, "Shift+M", KeyAction::MemoryRecall},
+    {343, "Shift+W", KeyAction::AssignGalleons},
+    {363, "Shift+Keypad +", KeyAction::AssignKnuts},
+    {366, "Shift+Keypad .", KeyAction::AssignKnuts},
+    {371, "Shift+F4", KeyAction::AssignSickles},
+    {443, "Shift+=", KeyAction::Add},
+    {589, "Ctrl+M", KeyAction::MemoryStore},
+    {592, "Ctrl+P", KeyAction::CloseParenthesis},
+    {1101, "Alt+M", KeyAction::MemoryAdd},
+    {1613, "Ctrl+Alt+M", KeyAction::MemoryClear},
+}};
+
+// Performs a mapped action; false only for a closing key with no parenthesis open.
+bool perform(Calculator& calculator, KeyAction action) {
+    switch (action) {
+        case KeyAction::ClearEntry: calculator.clearEntry(); break;
+        case KeyAction::Clear: calculator.clear(); break;
+        case KeyAction::AssignGalleons: calculator.assign(CoinBox::Galleons); break;
+        case KeyAction::AssignSickles: calculator.assign(CoinBox::Sickles); break;
+        case KeyAction::AssignKnuts: calculator.assign(CoinBox::Knuts); break;
+        case KeyAction::OpenParenthesis: calculator.OpenParenthesis(); break;
+        case KeyAction::CloseParenthesis: return calculator.CloseParenthesis();
+        case KeyAction::Equals: calculator.op(0); break;
+        case KeyAction::Subtract: calculator.op(1); break;
+        case KeyAction::Add: calculator.op(2); break;
+        case KeyAction::Multiply: calculator.op(3); break;
+        case KeyAction::Divide: calculator.op(4); break;
+        case KeyAction::MemoryRecall: calculator.memoryRecall(); break;
+        case KeyAction::MemoryStore: calculator.memoryStore(); break;
+        case KeyAction::MemoryAdd: calculator.memoryAdd(); break;
+        case KeyAction::MemoryClear: calculator.memoryClear(); break;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::span<const Chord> chordTable() { return kChords; }
+
+bool keyDown(Calculator& calculator, int keyCode, int modifierMask) {
+    if (keyCode == 16) return false;  // the Shift key itself
+    const int chord = keyCode + 256 * modifierMask;
+    if (modifierMask == 0 && keyCode >= 96 && keyCode <= 105) keyCode -= 48;  // keypad digits
+    if (modifierMask == 0 && keyCode >= 48 && keyCode <= 57) {
+        calculator.digit(keyCode == 48 ? 9 : keyCode - 49);
+        return true;
+    }
+    auto it = std::find_if(kChords.begin(), kChords.end(),
+                           [chord](const Chord& c) { return c.code == chord; });
+    if (it == kChords.end()) return false;
+    return perform(calculator, it->action);
+}
+
+}  // namespace tolmark

@@ -1,0 +1,57 @@
+// The memory register and its "M" in the memory panel.
+#include "calculator.h"
+#include "conversions.h"
+
+namespace tolmark {
+
+void Calculator::memoryStore() {
+    transaction([&] {
+        s_.memory = knutTotalOfTexts();
+        updateMemoryIndicator();
+    });
+}
+
+void Calculator::memoryAdd() {
+    transaction([&] {
+        const auto& c = s_.coins;
+        s_.memory = toKnuts(((numericPrefix(c[0].text) * 493 + s_.memory) +
+                             numericPrefix(c[1].text) * 29) +
+                            numericPrefix(c[2].text));
+        updateMemoryIndicator();
+    });
+}
+
+void Calculator::updateMemoryIndicator() {
+    std::string panel = s_.panels[2];
+    if (s_.memory != 0) {
+        if (panel.find('M') == std::string::npos) panel += 'M';
+    } else {
+        std::erase(panel, 'M');
+    }
+    setPanel(3, std::move(panel));
+}
+
+void Calculator::memoryRecall() {
+    transaction([&] {
+        s_.coins[0].tag = "0";
+        setText(CoinBox::Galleons, "0");
+        s_.coins[1].tag = "0";
+        setText(CoinBox::Sickles, "0");
+        s_.coins[2].tag = decimalText(s_.memory);
+        // The trailing blank always changes the text, so the knuts handler always runs.
+        setText(CoinBox::Knuts, decimalText(s_.memory) + " ");
+        AutoSortCoins();
+        ShowSortedCoins();
+    });
+}
+
+void Calculator::memoryClear() {
+    transaction([&] { doMemoryClear(); });
+}
+
+void Calculator::doMemoryClear() {
+    s_.memory = 0;
+    setPanel(3, "");
+}
+
+}  // namespace tolmark

@@ -1,0 +1,103 @@
+// The operator keys and the tape.
+#include "calculator.h"
+#include "conversions.h"
+
+namespace tolmark {
+namespace {
+
+constexpr std::string_view kTapeHeader = "Galleon\tSickle\tKnut\r\n--------------------\r\n";
+constexpr std::string_view kDashes = "--------------------\r\n";
+
+}  // namespace
+
+void Calculator::op(int index) {
+    transaction([&] { doOperator(index); });
+}
+
+void Calculator::doOperator(int index) {
+    std::string marker = "  ";
+    setPanel(2, kOperatorCaptions[index]);
+    const std::int32_t c = knutTotalOfTags();
+    if (s_.pendingOp == 0 && c == 0) return;
+    if (s_.pendingOp == 0) appendTape(kTapeHeader);
+
+    // The operand line; its marker goes in front of it once the operator is applied.
+    const std::string operand =
+        s_.coins[0].tag + "\t" + s_.coins[1].tag + "\t" + s_.coins[2].tag + "\r\n";
+    const std::size_t operandStart = s_.tape.size();
+    const std::size_t operandLine = s_.tape.lines();
+    appendTape(operand);
+
+    for (int i = 0; i < 3; ++i) {
+        TextBox& box = s_.coins[i];
+        box.enabled = false;
+        setText(static_cast<CoinBox>(i), "0");
+        box.tag = "0";
+    }
+    for (auto& box : s_.coins) box.enabled = true;
+
+    {
+        // Products of two 32-bit values are exact in 64 bits; out of range is refused whole.
+        auto checked = [](long long value) { return toKnuts(static_cast<double>(value)); };
+        const long long acc = s_.accumulator;
+        switch (s_.pendingOp) {
+            case 0:
+                s_.accumulator = c;
+                break;
+            case 1:
+                s_.pendingOp = 0;
+                break;
+            case 2:
+                s_.accumulator = checked(acc - c);
+                marker[0] = '-';
+                break;
+            case 3:
+                s_.accumulator = checked(acc + c);
+                marker[0] = '+';
+                break;
+            case 4:
+                s_.accumulator = checked(acc * c);
+                marker[0] = '*';
+                break;
+            case 5: {
+                if (c == 0) {
+                    setPanel(4, "Division by zero");
+                    appendTape("**Division by zero**\r\n");
+                    return;
+                }
+                const long long q = acc / c;  // truncates; INT32_MIN / -1 leaves the range
+                const std::int32_t r = static_cast<std::int32_t>(acc - q * c);
+                s_.accumulator = checked(q);
+                marker[0] = '/';
+                setPanel(4, r != 0 ? decimalText(r) + " knuts left over" : "");
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    replaceTapeTail(operandStart, operandLine, marker + operand);
+    s_.pendingOp = index + 1;
+
+    if (index == 0) {
+        s_.coins[2].tag = decimalText(s_.accumulator);
+        const std::string before = s_.coins[2].text;
+        setText(CoinBox::Knuts, s_.coins[2].tag);
+        if (s_.coins[2].text == before) coinBoxChanged(CoinBox::Knuts);
+        AutoSortCoins();
+        ShowSortedCoins();
+        // Every result line begins with "=" and a blank.
+        marker = "= ";
+        appendTape(marker + s_.coins[0].text + "\t" + s_.coins[1].text + "\t" + s_.coins[2].text +
+                   "\r\n" + std::string(kDashes));
+        s_.pendingOp = 0;
+    }
+
+    s_.tapeSelStart = s_.tape.size();
+    s_.tapeSelLength = 0;
+    mark(kTextOperands);
+    setCoinButtons(!(s_.pendingOp == 4 || s_.pendingOp == 5));
+}
+
+}  // namespace tolmark

@@ -1,0 +1,83 @@
+// Parentheses: a stack of suspended calculations.
+#include "calculator.h"
+#include "conversions.h"
+
+namespace tolmark {
+
+void Calculator::OpenParenthesis() {
+    transaction([&] { doOpen(); });
+}
+
+bool Calculator::CloseParenthesis() {
+    bool closed = false;
+    transaction([&] { closed = doClose(); });
+    return closed;
+}
+
+void Calculator::doOpen() {
+    // At a fresh start, or right after a result, the parenthesis is added to zero.
+    if (s_.panels[1].empty() || s_.panels[1] == "=") {
+        doClear();
+        setPanel(2, "+");
+    }
+    if (s_.panels[2].find('P') == std::string::npos) setPanel(3, s_.panels[2] + "P");
+    parenStack_.push_back(0);
+    const std::size_t opsBefore = savedOps_.size();
+    savedOps_ += s_.panels[1];
+    undo_.push_back([this, opsBefore] {
+        parenStack_.pop_back();
+        savedOps_.resize(opsBefore);
+    });
+    s_.pendingOp = 0;
+    parenStack_.back() = s_.accumulator;
+    s_.accumulator = 0;
+    appendTape("###Start Parenthesis\r\n");
+    s_.savedTape = s_.tape;
+    s_.equalsEnabled = false;
+    mark(kEqualsButton);
+}
+
+bool Calculator::doClose() {
+    if (savedOps_.empty()) return false;
+    doOperator(0);
+    appendTape("#####End Parenthesis\r\n");
+    // The record the tape shows after the closing. When a Clear emptied the tape since the
+    // saved tape was taken, the saved lines are no longer on it and go back in front, so the
+    // outer calculation's lines show again and no line shows twice.
+    if (s_.tape.beginsWith(s_.savedTape)) {
+        s_.savedTape = s_.tape;
+    } else {
+        SharedText record = s_.savedTape;
+        record.append(s_.tape.view());
+        s_.savedTape = std::move(record);
+    }
+    const std::int32_t inner = s_.accumulator;
+    doClear();
+    setTape(s_.savedTape);
+    s_.accumulator = parenStack_.back();
+    setText(CoinBox::Knuts, decimalText(inner));
+    ShowSortedCoins();
+    const char outer = savedOps_.back();
+    const std::size_t at = std::string_view("=-+*/").find(outer);
+    s_.pendingOp = at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
+    setPanel(2, std::string(1, outer));
+    const std::int32_t top = parenStack_.back();
+    savedOps_.pop_back();
+    parenStack_.pop_back();
+    undo_.push_back([this, outer, top] {
+        savedOps_.push_back(outer);
+        parenStack_.push_back(top);
+    });
+    s_.equalsEnabled = true;
+    mark(kEqualsButton);
+    std::string memory = s_.panels[2];
+    if (savedOps_.empty()) {
+        std::erase(memory, 'P');
+    } else if (memory.find('P') == std::string::npos) {
+        memory += 'P';
+    }
+    setPanel(3, std::move(memory));
+    return true;
+}
+
+}  // namespace tolmark

@@ -1,0 +1,147 @@
+#include "conversions.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <limits>
+
+namespace tolmark {
+namespace {
+
+TEST(NumericPrefix, ReadsTheLeadingNumber) {
+    struct Case {
+        const char* text;
+        double value;
+    } cases[] = {
+        {"5  Galleons", 5},  {" -13 Sickles", -13}, {"05", 5},      {"1 2", 12},
+        {"1E+15", 1e15},     {"", 0},               {"-", 0},       {"Knuts", 0},
+        {"  -7x", -7},       {"7-3", 7},            {"1.5.2", 1.5}, {"+", 0},
+        {"2e", 2},           {"3e+", 3},            {"1e-2", 0.01}, {"\t4\n2", 42},
+        {".5", 0.5},         {"1e-400", 0},         {"7 ", 7},      {"+8", 8},
+    };
+    for (const auto& c : cases) EXPECT_DOUBLE_EQ(numericPrefix(c.text), c.value) << c.text;
+    EXPECT_EQ(numericPrefix("1e400"), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(numericPrefix("-1e400"), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(numericPrefix(std::string(10000, '9')), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(numericPrefix("0." + std::string(500, '0') + "1"), 0.0);
+}
+
+TEST(NumberText, FifteenDigitsAndExponentFromTenToTheFifteen) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {12, "12"},
+        {-5, "-5"},
+        {0, "0"},
+        {-0.0, "0"},
+        {999999999999999, "999999999999999"},
+        {1e15, "1E+15"},
+        {1234567890123456, "1.23456789012346E+15"},
+        {-2147483648.0, "-2147483648"},
+        {1e100, "1E+100"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(numberText(c.value), c.text) << c.value;
+}
+
+TEST(RoundToInt32, HalfToEvenAndOverflow) {
+    struct Case {
+        double value;
+        std::optional<std::int32_t> result;
+    } cases[] = {
+        {739.5, 740},
+        {740.5, 740},
+        {2.5, 2},
+        {-0.5, 0},
+        {-1.5, -2},
+        {2147483647.4, 2147483647},
+        {-2147483648.0, -2147483647 - 1},
+        {2147483648.0, std::nullopt},
+        {-2147483649.0, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::nan(""), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(roundToInt32(c.value), c.result) << c.value;
+}
+
+TEST(IntegerDivision, TruncatesTowardZero) {
+    EXPECT_EQ(integerDivision(7, 2).quotient, 3);
+    EXPECT_EQ(integerDivision(7, 2).remainder, 1);
+    EXPECT_EQ(integerDivision(-7, 2).quotient, -3);
+    EXPECT_EQ(integerDivision(-7, 2).remainder, -1);
+    EXPECT_EQ(integerDivision(7, -2).quotient, -3);
+    EXPECT_EQ(integerDivision(7, -2).remainder, 1);
+    EXPECT_EQ(integerDivision(-2376, 493).quotient, -4);
+    EXPECT_EQ(integerDivision(-2376, 493).remainder, -404);
+}
+
+TEST(IsNumeric, OneNumberBetweenBlanks) {
+    for (const char* yes : {"12", "-12", "05", "5 ", " 7", "-0", "1E+15", "1.5", "+3", "2e5"})
+        EXPECT_TRUE(isNumeric(yes)) << yes;
+    for (const char* no : {"", "-", "5 galleon", "0 Galleons, 0 Sickles, 0 Knuts", "5 5", ".",
+                           "1e", "1.2.3", "- 5"})
+        EXPECT_FALSE(isNumeric(no)) << no;
+}
+
+TEST(Pieces, ExactAndIgnoringCase) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(pieces("5 Galleons, 3 Sickles, 2 Knuts", ","),
+              (V{"5 Galleons", " 3 Sickles", " 2 Knuts"}));
+    EXPECT_EQ(pieces("a,,b", ","), (V{"a", "", "b"}));
+    EXPECT_EQ(pieces("", ","), V{});
+    EXPECT_EQ(pieces("abc", ","), V{"abc"});
+    EXPECT_EQ(piecesIgnoringCase("5 galleon", "galleon"), (V{"5 ", ""}));
+    EXPECT_EQ(piecesIgnoringCase("GALLEON", "galleon"), (V{"", ""}));
+    EXPECT_EQ(filterPieces(V{"5 Galleons", " 3 Sickles"}, "sickles"), V{" 3 Sickles"});
+    EXPECT_EQ(joinPieces(V{"a", "b", "c"}, ", "), "a, b, c");
+    EXPECT_EQ(firstCharacter(""), "");
+    EXPECT_EQ(firstCharacter("-5"), "-");
+}
+
+TEST(DollarFormat, GroupsAndTwoDecimals) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {36.65, "$36.65"},
+        {0, "$0.00"},
+        {1234567.891, "$1,234,567.89"},
+        {1234567890, "$1,234,567,890.00"},
+        {-36.65, "-$36.65"},
+        {0.004, "$0.00"},
+        {-0.004, "$0.00"},
+        {1000, "$1,000.00"},
+        {0.5, "$0.50"},
+        {999.995, "$1,000.00"},
+        {100, "$100.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(dollarFormat(c.value), c.text) << c.value;
+}
+
+TEST(TwoDecimalText, HalvesAwayFromZero) {
+    struct Case {
+        double value;
+        const char* text;
+    } cases[] = {
+        {7.33, "7.33"}, {7.334, "7.33"}, {8.5, "8.50"},   {9.999, "10.00"}, {-2, "-2.00"},
+        {0.001, "0.00"}, {-0.001, "-0.00"}, {1.005, "1.01"}, {0.125, "0.13"}, {-0.125, "-0.13"},
+        {0, "0.00"},    {1e20, "100000000000000000000.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(twoDecimalText(c.value), c.text) << c.value;
+}
+
+TEST(Conversions, IgnoreTheLocale) {
+    const char* old = std::setlocale(LC_ALL, nullptr);
+    std::string saved = old ? old : "C";
+    if (std::setlocale(LC_ALL, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+        EXPECT_DOUBLE_EQ(numericPrefix("1.5"), 1.5);
+        EXPECT_EQ(numberText(1.5), "1.5");
+        EXPECT_EQ(dollarFormat(1234.5), "$1,234.50");
+        EXPECT_EQ(twoDecimalText(8.5), "8.50");
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+}  // namespace
+}  // namespace tolmark
