@@ -33,10 +33,12 @@ void Calculator::runTransaction(void (*run)(void*), void* operation) {
         return;
     }
     ++depth_;
+    refused_ = false;
     State before = s_;  // the tape and the saved tape are shared, not copied
     try {
         run(operation);
     } catch (const Overflow&) {
+        refused_ = true;
         s_ = std::move(before);
         for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
         // What the refused operation touched is marked still; refreshing it is harmless.

@@ -95,6 +95,9 @@ public:
     const std::vector<std::int32_t>& ParenStack() const { return parenStack_; }
     std::size_t parenDepth() const { return parenStack_.size() - 1; }
 
+    // Whether the latest whole operation was refused by the overflow rule.
+    bool lastOperationRefused() const { return refused_; }
+
     // The tape changes since the last call; the window uses it to append instead of
     // replacing the whole tape.
     TapeDelta takeTapeDelta();
@@ -206,6 +209,7 @@ private:
     std::string savedOps_;  // the memory panel's hidden saved-operator string
     std::vector<std::function<void()>> undo_;  // journal of the parenthesis stack
     int depth_ = 0;
+    bool refused_ = false;
     ChangeSet changed_ = 0;
     TapeDelta tapeDelta_;
     std::function<void(ChangeSet)> observer_;
