@@ -1,0 +1,22 @@
+#pragma once
+
+// The program's pictures, compiled in from tolmark.qrc:
+//   :/tolmark/icons/<size>.png  the program's icon, size 16, 32, 48, 64, 128 or 256
+//   :/tolmark/about.png         the About box's picture, 104 x 90 pixels
+//
+// Linking tolmark_resources is enough: the pictures are registered before main() runs.
+// initTolmarkResources() registers them again on request (a second registration is a no-op),
+// for code that wants to say so explicitly.
+
+#include <QIcon>
+
+void initTolmarkResources();
+
+namespace tolmark {
+
+inline constexpr char kAboutPicturePath[] = ":/tolmark/about.png";
+
+// The program's icon with every size it ships, for QApplication::setWindowIcon.
+QIcon programIcon();
+
+}  // namespace tolmark

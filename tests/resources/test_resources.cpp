@@ -1,0 +1,44 @@
+#include <QImage>
+#include <QtTest>
+
+#include "tolmark_resources.h"
+
+// Deliberately never calls initTolmarkResources(): linking the library must be enough.
+class TestResources : public QObject {
+    Q_OBJECT
+
+private slots:
+    void iconsAreRegisteredAtTheirSizes_data() {
+        QTest::addColumn<int>("size");
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            QTest::addRow("%d px", size) << size;
+        }
+    }
+
+    void iconsAreRegisteredAtTheirSizes() {
+        QFETCH(int, size);
+        const QImage image(QStringLiteral(":/tolmark/icons/%1.png").arg(size));
+        QVERIFY2(!image.isNull(), "icon missing from the compiled-in resources");
+        QCOMPARE(image.size(), QSize(size, size));
+        QVERIFY(image.hasAlphaChannel());
+    }
+
+    void aboutPictureIs104By90() {
+        const QImage image(QString::fromLatin1(tolmark::kAboutPicturePath));
+        QVERIFY2(!image.isNull(), "About picture missing from the compiled-in resources");
+        QCOMPARE(image.size(), QSize(104, 90));
+    }
+
+    void programIconOffersEverySize() {
+        const QIcon icon = tolmark::programIcon();
+        QVERIFY(!icon.isNull());
+        const QList<QSize> sizes = icon.availableSizes();
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
+        }
+        QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+    }
+};
+
+QTEST_MAIN(TestResources)
+#include "test_resources.moc"
