@@ -1,5 +1,6 @@
 // A short notation for driving the calculator in tests: digits type, G S K assign, + - * / =
-// operate, ( ) open and close, C clears, E is Clear entry, ~ is Sign, blanks are ignored.
+// operate, ( ) open and close, C clears, E is Clear entry, ~ is Sign, M stores, A adds to
+// memory, R recalls, X clears memory; blanks are ignored.
 #pragma once
 
 #include <string_view>
@@ -24,6 +25,10 @@ inline void press(Calculator& c, std::string_view keys) {
             case 'C': c.clear(); break;
             case 'E': c.clearEntry(); break;
             case '~': c.sign(); break;
+            case 'M': c.memoryStore(); break;
+            case 'A': c.memoryAdd(); break;
+            case 'R': c.memoryRecall(); break;
+            case 'X': c.memoryClear(); break;
             case ' ': break;
             default:
                 if (k >= '0' && k <= '9') c.digit(k == '0' ? 9 : k - '1');

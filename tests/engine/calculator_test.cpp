@@ -1,0 +1,237 @@
+// Coin arithmetic, the change notification, the entry line's handler and the overflow rule.
+#include "calculator.h"
+
+#include <gtest/gtest.h>
+
+#include "keys.h"
+
+namespace tolmark {
+namespace {
+
+using testing::press;
+using testing::tags;
+using testing::texts;
+
+TEST(StartUp, DesignTimeValuesAndNoHandlerRun) {
+    Calculator c;
+    EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 0 Knuts");
+    EXPECT_EQ(texts(c), "0/0/0");
+    EXPECT_EQ(tags(c), "//");
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(c.panel(i), "") << i;
+    EXPECT_EQ(c.tape(), "");
+    EXPECT_FALSE(c.LastCoinBox());
+    EXPECT_EQ(c.LastValue(), "0");
+    EXPECT_DOUBLE_EQ(c.ExchngeRate(), 7.33);
+    EXPECT_EQ(c.ParenStack(), std::vector<std::int32_t>{0});
+    EXPECT_TRUE(c.equalsButtonEnabled());
+    for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {
+        EXPECT_TRUE(c.boxEnabled(box));
+        EXPECT_TRUE(c.coinButtonEnabled(box));
+    }
+}
+
+TEST(CoinBoxHandler, SortsTheThreeTextsIntoTheTags) {
+    struct Case {
+        const char* g;
+        const char* s;
+        const char* k;
+        const char* tags;
+        const char* entry;
+    } cases[] = {
+        {"0", "0", "500", "1/0/7", "1 Galleons, 0 Sickles, 7 Knuts"},
+        {"1", "0", "-1", "0/16/28", "0 Galleons, 16 Sickles, 28 Knuts"},
+        {"0", "0", "-2376", "-4/-13/-27", "-4 Galleons, -13 Sickles, -27 Knuts"},
+        {"0", "0", "2147483647", "4355950/10/7", "4355950 Galleons, 10 Sickles, 7 Knuts"},
+        {"0", "0", "-2147483648", "-4355950/-10/-8", "-4355950 Galleons, -10 Sickles, -8 Knuts"},
+        {"5", "30", "", "6/13/0", "6 Galleons, 13 Sickles, 0 Knuts"},
+    };
+    for (const auto& t : cases) {
+        Calculator c;
+        c.writeText(CoinBox::Galleons, t.g);
+        c.writeText(CoinBox::Sickles, t.s);
+        c.writeText(CoinBox::Knuts, t.k);
+        EXPECT_EQ(tags(c), t.tags) << t.k;
+        EXPECT_EQ(c.entryLine(), t.entry) << t.k;
+        EXPECT_EQ(texts(c), std::string(t.g) + "/" + t.s + "/" + t.k) << "texts stay unsorted";
+    }
+}
+
+TEST(ChangeNotification, RunsOnlyWhenTheTextReallyChanges) {
+    Calculator c;
+    c.writeText(CoinBox::Knuts, "0");  // equal text: no handler
+    EXPECT_EQ(tags(c), "//");
+    EXPECT_EQ(c.panel(1), "");
+
+    c.writeText(CoinBox::Knuts, "7");
+    c.writeEntryLine("12");  // the entry line changes; the coin handler does not run again
+    c.writeText(CoinBox::Knuts, "7 ");  // a trailing blank is a change
+    EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 7 Knuts");
+}
+
+TEST(ChangeNotification, NestedChainReachesTheDollarPanel) {
+    Calculator c;
+    std::vector<ChangeSet> notified;
+    c.setObserver([&](ChangeSet set) { notified.push_back(set); });
+    c.writeText(CoinBox::Galleons, "5");
+    EXPECT_EQ(c.entryLine(), "5 Galleons, 0 Sickles, 0 Knuts");
+    EXPECT_EQ(c.panel(1), "$36.65");
+    ASSERT_EQ(notified.size(), 1u) << "one notification per operation";
+    EXPECT_EQ(notified[0], kTextGalleons | kTextResults | kPanelDollar);
+}
+
+TEST(EntryLine, WorkedValuesAtTheStartRate) {
+    struct Case {
+        const char* before;
+        const char* negativeBox;  // a knuts text, or null
+        const char* after;
+        const char* dollars;  // null: unchanged (empty)
+    } cases[] = {
+        {"12", nullptr, "12", nullptr},
+        {"12", "-1", "-12", nullptr},
+        {"-12", nullptr, "-12", nullptr},
+        {"0", "-5", "-0", nullptr},
+        {"5 Galleons, 3 Sickles, 2 Knuts", nullptr, "5 Galleons, 3 Sickles, 2 Knuts", "$37.97"},
+        {"-5 Galleons, 0 Sickles, 0 Knuts", nullptr, "-5 Galleons, 0 Sickles, 0 Knuts", "-$36.65"},
+        {"0 Galleons, 16 Sickles, 28 Knuts", nullptr, "0 Galleons, 16 Sickles, 28 Knuts", "$7.32"},
+        {"4355950 Galleons, 10 Sickles, 7 Knuts", nullptr, "4355950 Galleons, 10 Sickles, 7 Knuts",
+         "$31,929,117.92"},
+        {"0 Galleons, 0 Sickles, 1 Knuts", nullptr, "0 Galleons, 0 Sickles, 1 Knuts", "$0.01"},
+        {"0 Galleons, 0 Sickles, -1 Knuts", nullptr, "0 Galleons, 0 Sickles, -1 Knuts", "-$0.01"},
+        {"5 galleon", nullptr, "5  Galleons, 0 Sickles, 0 Knuts", "$36.65"},
+        {"-", nullptr, "0 Galleons, 0 Sickles, 0 Knuts", "$0.00"},
+        {"3 sickle 5 galleon", nullptr, "0 Galleons, 3  Sickles, 0 Knuts", "$1.29"},
+        {"GALLEON", nullptr, "0 Galleons, 0 Sickles, 0 Knuts", "$0.00"},
+        {"1 Galleons, 2 Sickles, 3 Knuts, 4", nullptr, "1  Galleons, 0 Sickles, 0 Knuts", "$7.33"},
+    };
+    for (const auto& t : cases) {
+        Calculator c;
+        if (t.negativeBox) {
+            // Put a negative text in a box without letting its handler rewrite the entry line
+            // afterwards: the entry line is written last.
+            c.writeText(CoinBox::Knuts, t.negativeBox);
+        }
+        std::string panelBefore = c.panel(1);
+        c.writeEntryLine(t.before);
+        EXPECT_EQ(c.entryLine(), t.after) << t.before;
+        EXPECT_EQ(c.panel(1), t.dollars ? t.dollars : panelBefore) << t.before;
+    }
+}
+
+TEST(EntryLine, EmptyTextChangesNothing) {
+    Calculator c;
+    c.writeText(CoinBox::Galleons, "1");
+    c.writeEntryLine("");
+    EXPECT_EQ(c.entryLine(), "");
+    EXPECT_EQ(c.panel(1), "$7.33");
+}
+
+TEST(EntryLine, DirectCallRevaluesAtTheNewRate) {
+    Calculator c;
+    c.writeText(CoinBox::Galleons, "5");
+    c.setExchngeRate(10);
+    c.TextResults_Change();
+    EXPECT_EQ(c.panel(1), "$50.00");
+    c.writeEntryLine("12");
+    c.setExchngeRate(20);
+    c.TextResults_Change();
+    EXPECT_EQ(c.panel(1), "$50.00") << "a typed number keeps the old value";
+}
+
+TEST(EntryLine, DollarValueBeyondADoubleShowsOverflowAndRefusesNothing) {
+    Calculator c;
+    c.setExchngeRate(1e308);
+    c.writeText(CoinBox::Galleons, "5");
+    EXPECT_EQ(c.panel(1), "Overflow");
+    EXPECT_EQ(c.text(CoinBox::Galleons), "5");
+    EXPECT_FALSE(c.lastOperationRefused());
+    EXPECT_EQ(c.panel(4), "");
+}
+
+TEST(ShowSortedCoins, CopiesTagsWithoutTouchingTheEntryLine) {
+    Calculator c;
+    press(c, "500K");
+    EXPECT_EQ(texts(c), "0/0/500");
+    c.writeEntryLine("12");
+    press(c, "+");  // the operator shows the sorted coins through the tags
+    EXPECT_EQ(c.entryLine(), "12");
+}
+
+// Everything a user can see or the engine keeps, for comparing before and after.
+std::string everything(const Calculator& c) {
+    std::string all = texts(c) + "|" + tags(c) + "|" + c.entryLine() + "|" + std::string(c.tape()) +
+                      "|" + std::string(c.savedTape()) + "|" + c.savedOperators() + "|" +
+                      c.LastValue() + "|";
+    for (int i = 1; i <= 3; ++i) all += c.panel(i) + "|";
+    for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts})
+        all += std::to_string(c.coinButtonEnabled(box)) + std::to_string(c.boxEnabled(box));
+    all += std::to_string(c.equalsButtonEnabled()) + std::to_string(c.PendingOp()) + "," +
+           std::to_string(c.Accumulator()) + "," + std::to_string(c.LastOperand()) + "," +
+           std::to_string(c.MemoryValue()) + "," + std::to_string(c.ParenStack().size()) + "," +
+           std::to_string(c.LastCoinBox() ? static_cast<int>(*c.LastCoinBox()) : -1);
+    return all;
+}
+
+TEST(OverflowRule, OneEFifteenInTheGalleonsBoxIsRefusedWhole) {
+    Calculator c;
+    press(c, "5G+3S");
+    const std::string before = everything(c);
+    c.writeText(CoinBox::Galleons, "1E+15");
+    EXPECT_TRUE(c.lastOperationRefused());
+    EXPECT_EQ(everything(c), before);
+    EXPECT_EQ(c.panel(4), "Overflow");
+    press(c, "=");
+    EXPECT_EQ(c.entryLine(), "5 Galleons, 3 Sickles, 0 Knuts") << "the calculation goes on";
+}
+
+TEST(OverflowRule, RefusalsAtEverySiteLeaveEverythingElse) {
+    struct Case {
+        const char* name;
+        std::string setup;
+        const char* operation;
+    } cases[] = {
+        {"typed 10^15 assigned", "1000000000000000", "G"},
+        {"4355951 galleons", "4355951", "G"},
+        {"10,000 digits", std::string(10000, '7'), "K"},
+        {"sign of the smallest total", "2147483648~K", "~"},
+        {"a digit of the multiplier", "5K*214748364", "8"},
+        {"sum", "2147483647K+1K", "="},
+        {"difference", "2147483648~K-1K", "="},
+        {"product", "65536K*65536", "="},
+        {"smallest divided by -1", "2147483648~K/1~", "="},
+        {"memory add", "2147483647KM", "A"},
+        {"closing a parenthesis", "(2147483647K+1K", ")"},
+    };
+    for (const auto& t : cases) {
+        Calculator c;
+        press(c, t.setup);
+        ASSERT_FALSE(c.lastOperationRefused()) << t.name;
+        std::string before = everything(c);
+        press(c, t.operation);
+        EXPECT_TRUE(c.lastOperationRefused()) << t.name;
+        EXPECT_EQ(everything(c), before) << t.name;
+        EXPECT_EQ(c.panel(4), "Overflow") << t.name;
+    }
+}
+
+TEST(OverflowRule, TypedNumberStaysForCorrection) {
+    Calculator c;
+    press(c, "4355951G");
+    EXPECT_EQ(c.entryLine(), "4355951");
+    EXPECT_EQ(c.panel(4), "Overflow");
+    press(c, "E");  // Clear entry drops the last digit
+    press(c, "G");
+    EXPECT_EQ(c.entryLine(), "435595 Galleons, 0 Sickles, 0 Knuts");
+    EXPECT_EQ(c.panel(4), "Overflow") << "only the next digit clears the message";
+    press(c, "1");
+    EXPECT_EQ(c.panel(4), "");
+}
+
+TEST(OverflowRule, MemoryRegisterNeverWraps) {
+    Calculator c;
+    press(c, "2147483647K M A");
+    EXPECT_EQ(c.MemoryValue(), 2147483647);
+    EXPECT_EQ(c.panel(3), "M");
+}
+
+}  // namespace
+}  // namespace tolmark
