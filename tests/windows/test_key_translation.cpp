@@ -1,0 +1,258 @@
+// Key events to the keyboard map's key codes: by key position under X11, by native virtual key
+// on Windows, by Qt key where no native code comes with the event.
+#include <QKeyEvent>
+#include <QSet>
+#include <QtTest>
+
+#include "keyboard_map.h"
+#include "platform/key_translation.h"
+
+using tolmark::platform::VirtualKey;
+
+namespace {
+
+constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
+constexpr Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+constexpr Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+constexpr Qt::KeyboardModifiers kAlt = Qt::AltModifier;
+constexpr Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
+
+struct Case {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 native;  // XKB keycode or Windows virtual key; 0 for none
+    int code;
+    int mask;
+};
+
+// What Xvfb with Debian's US keymap delivers to Qt (key, modifiers, keycode), as recorded.
+const Case kX11Events[] = {
+    {"1", Qt::Key_1, kNone, 10, 49, 0},
+    {"8", Qt::Key_8, kNone, 17, 56, 0},
+    {"0", Qt::Key_0, kNone, 19, 48, 0},
+    {"Shift+1 types !", Qt::Key_Exclam, kShift, 10, 49, 1},
+    {"Shift+8 types *", Qt::Key_Asterisk, kShift, 17, 56, 1},
+    {"Shift+9 types (", Qt::Key_ParenLeft, kShift, 18, 57, 1},
+    {"Shift+0 types )", Qt::Key_ParenRight, kShift, 19, 48, 1},
+    {"=", Qt::Key_Equal, kNone, 21, 187, 0},
+    {"Shift+= types +", Qt::Key_Plus, kShift, 21, 187, 1},
+    {"-", Qt::Key_Minus, kNone, 20, 189, 0},
+    {"/", Qt::Key_Slash, kNone, 61, 191, 0},
+    {"backslash", Qt::Key_Backslash, kNone, 51, 220, 0},
+    {"Backspace", Qt::Key_Backspace, kNone, 22, 8, 0},
+    {"Shift+Backspace", Qt::Key_Backspace, kShift, 22, 8, 1},
+    {"G", Qt::Key_G, kNone, 42, 71, 0},
+    {"Shift+G", Qt::Key_G, kShift, 42, 71, 1},
+    {"K", Qt::Key_K, kNone, 45, 75, 0},
+    {"N", Qt::Key_N, kNone, 57, 78, 0},
+    {"S", Qt::Key_S, kNone, 39, 83, 0},
+    {"P", Qt::Key_P, kNone, 33, 80, 0},
+    {"Shift+W", Qt::Key_W, kShift, 25, 87, 1},
+    {"Shift+M", Qt::Key_M, kShift, 58, 77, 1},
+    {"Ctrl+M", Qt::Key_M, kCtrl, 58, 77, 2},
+    {"Alt+M", Qt::Key_M, kAlt, 58, 77, 4},
+    {"Ctrl+Alt+M", Qt::Key_M, kCtrl | kAlt, 58, 77, 6},
+    {"Ctrl+P", Qt::Key_P, kCtrl, 33, 80, 2},
+    {"Meta is not in the mask", Qt::Key_G, Qt::MetaModifier, 42, 71, 0},
+    {"keypad 0, NumLock on", Qt::Key_0, kPad, 90, 96, 0},
+    {"keypad 5, NumLock on", Qt::Key_5, kPad, 84, 101, 0},
+    {"keypad 9, NumLock on", Qt::Key_9, kPad, 81, 105, 0},
+    {"keypad 5, NumLock off", Qt::Key_Clear, kPad, 84, 12, 0},
+    {"keypad 7, NumLock off", Qt::Key_Home, kPad, 79, 36, 0},
+    {"keypad *", Qt::Key_Asterisk, kPad, 63, 106, 0},
+    {"keypad +", Qt::Key_Plus, kPad, 86, 107, 0},
+    {"keypad -", Qt::Key_Minus, kPad, 82, 109, 0},
+    {"keypad /", Qt::Key_Slash, kPad, 106, 111, 0},
+    {"keypad ., NumLock on", Qt::Key_Period, kPad, 91, 110, 0},
+    {"keypad ., NumLock off", Qt::Key_Delete, kPad, 91, 46, 0},
+    {"Shift+keypad +", Qt::Key_Plus, kShift | kPad, 86, 107, 1},
+    {"Shift+keypad . comes as Delete", Qt::Key_Delete, kShift | kPad, 91, 110, 1},
+    {"F1", Qt::Key_F1, kNone, 67, 112, 0},
+    {"Shift+F4", Qt::Key_F4, kShift, 70, 115, 1},
+    {"F12", Qt::Key_F12, kNone, 96, 123, 0},
+    {"Enter", Qt::Key_Return, kNone, 36, 13, 0},
+    {"keypad Enter", Qt::Key_Enter, kPad, 104, 13, 0},
+    {"Escape", Qt::Key_Escape, kNone, 9, 27, 0},
+    {"Delete", Qt::Key_Delete, kNone, 119, 46, 0},
+    {"Shift itself", Qt::Key_Shift, kShift, 50, 16, 1},
+    {"right Shift", Qt::Key_Shift, kShift, 62, 16, 1},
+    {"Ctrl itself", Qt::Key_Control, kCtrl, 37, 17, 2},
+    {"Alt itself", Qt::Key_Alt, kAlt, 64, 18, 4},
+    {"Alt pressed after Shift is Meta to X", Qt::Key_Meta, kShift, 64, 18, 1},
+    // Other layouts: letters follow the layout, the rest keeps its US position.
+    {"French A on the Q key", Qt::Key_A, kNone, 24, 65, 0},
+    {"French , on the M key", Qt::Key_Comma, kNone, 58, 188, 0},
+    {"French 8 row key without Shift", Qt::Key_Underscore, kNone, 17, 56, 0},
+    {"Russian letter on the M key", 0x42C, kNone, 58, 77, 0},
+};
+
+// Events without native codes (offscreen, synthetic): the Qt key alone, US layout.
+const Case kQtKeys[] = {
+    {"5", Qt::Key_5, kNone, 0, 53, 0},
+    {"0", Qt::Key_0, kNone, 0, 48, 0},
+    {"* is Shift+8", Qt::Key_Asterisk, kShift, 0, 56, 1},
+    {"* without Shift reported", Qt::Key_Asterisk, kNone, 0, 56, 1},
+    {"( is Shift+9", Qt::Key_ParenLeft, kShift, 0, 57, 1},
+    {") is Shift+0", Qt::Key_ParenRight, kShift, 0, 48, 1},
+    {"! is Shift+1", Qt::Key_Exclam, kShift, 0, 49, 1},
+    {"+ is Shift+=", Qt::Key_Plus, kShift, 0, 187, 1},
+    {"=", Qt::Key_Equal, kNone, 0, 187, 0},
+    {"-", Qt::Key_Minus, kNone, 0, 189, 0},
+    {"/", Qt::Key_Slash, kNone, 0, 191, 0},
+    {"backslash", Qt::Key_Backslash, kNone, 0, 220, 0},
+    {"keypad 7", Qt::Key_7, kPad, 0, 103, 0},
+    {"keypad *", Qt::Key_Asterisk, kPad, 0, 106, 0},
+    {"keypad +", Qt::Key_Plus, kPad, 0, 107, 0},
+    {"Shift+keypad +", Qt::Key_Plus, kShift | kPad, 0, 107, 1},
+    {"keypad -", Qt::Key_Minus, kPad, 0, 109, 0},
+    {"keypad /", Qt::Key_Slash, kPad, 0, 111, 0},
+    {"keypad .", Qt::Key_Period, kPad, 0, 110, 0},
+    {"Shift+keypad . as Delete", Qt::Key_Delete, kShift | kPad, 0, 110, 1},
+    {"keypad Delete", Qt::Key_Delete, kPad, 0, 46, 0},
+    {"G", Qt::Key_G, kNone, 0, 71, 0},
+    {"K", Qt::Key_K, kNone, 0, 75, 0},
+    {"N", Qt::Key_N, kNone, 0, 78, 0},
+    {"S", Qt::Key_S, kNone, 0, 83, 0},
+    {"P", Qt::Key_P, kNone, 0, 80, 0},
+    {"Shift+W", Qt::Key_W, kShift, 0, 87, 1},
+    {"Shift+M", Qt::Key_M, kShift, 0, 77, 1},
+    {"Ctrl+M", Qt::Key_M, kCtrl, 0, 77, 2},
+    {"Alt+M", Qt::Key_M, kAlt, 0, 77, 4},
+    {"Ctrl+Alt+M", Qt::Key_M, kCtrl | kAlt, 0, 77, 6},
+    {"Ctrl+P", Qt::Key_P, kCtrl, 0, 80, 2},
+    {"F1", Qt::Key_F1, kNone, 0, 112, 0},
+    {"Shift+F4", Qt::Key_F4, kShift, 0, 115, 1},
+    {"F12", Qt::Key_F12, kNone, 0, 123, 0},
+    {"Backspace", Qt::Key_Backspace, kNone, 0, 8, 0},
+    {"Shift+Backspace", Qt::Key_Backspace, kShift, 0, 8, 1},
+    {"Enter", Qt::Key_Return, kNone, 0, 13, 0},
+    {"keypad Enter", Qt::Key_Enter, kPad, 0, 13, 0},
+    {"Escape", Qt::Key_Escape, kNone, 0, 27, 0},
+    {"Delete", Qt::Key_Delete, kNone, 0, 46, 0},
+    {"Shift+Tab", Qt::Key_Backtab, kShift, 0, 9, 1},
+    {"Shift", Qt::Key_Shift, kShift, 0, 16, 1},
+    {"Ctrl", Qt::Key_Control, kCtrl, 0, 17, 2},
+    {"Alt", Qt::Key_Alt, kAlt, 0, 18, 4},
+    {"a key with no code", Qt::Key_VolumeUp, kNone, 0, 0, 0},
+};
+
+// Windows: the native virtual key is the code.
+const Case kWindowsKeys[] = {
+    {"Shift+9", Qt::Key_ParenLeft, kShift, 57, 57, 1},
+    {"keypad . with NumLock off", Qt::Key_Delete, kPad, 46, 46, 0},
+    {"Shift+keypad .", Qt::Key_Period, kShift | kPad, 110, 110, 1},
+    {"Ctrl+Alt+M", Qt::Key_M, kCtrl | kAlt, 77, 77, 6},
+    {"Shift", Qt::Key_Shift, kShift, 16, 16, 1},
+    {"left Shift", Qt::Key_Shift, kShift, 160, 16, 1},
+    {"right Ctrl", Qt::Key_Control, kCtrl, 163, 17, 2},
+    {"right Alt", Qt::Key_Alt, kAlt, 165, 18, 4},
+    {"no native key", Qt::Key_Plus, kShift, 0, 187, 1},
+};
+
+template <std::size_t N>
+void addRows(const Case (&cases)[N]) {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<quint32>("native");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("mask");
+    for (const Case& c : cases) {
+        QTest::newRow(c.name) << c.key << c.modifiers << c.native << c.code << c.mask;
+    }
+}
+
+template <std::size_t N>
+QSet<int> chordsOf(const Case (&cases)[N], VirtualKey (*translate)(const Case&)) {
+    QSet<int> chords;
+    for (const Case& c : cases) {
+        const VirtualKey key = translate(c);
+        chords.insert(key.code + 256 * key.modifiers);
+    }
+    return chords;
+}
+
+QKeyEvent press(int key, Qt::KeyboardModifiers modifiers, quint32 scanCode, quint32 virtualKey) {
+    return QKeyEvent(QEvent::KeyPress, key, modifiers, scanCode, virtualKey, 0);
+}
+
+}  // namespace
+
+class TestKeyTranslation : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void x11Events_data() { addRows(kX11Events); }
+    void x11Events() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(quint32, native);
+        QFETCH(int, code);
+        QFETCH(int, mask);
+        const VirtualKey translated = tolmark::platform::translateXkbKey(key, modifiers, native);
+        QCOMPARE(translated.code, code);
+        QCOMPARE(translated.modifiers, mask);
+#if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
+        // On X11 and Wayland the event's scan code is the XKB keycode.
+        const QKeyEvent event = press(key, modifiers, native, 0);
+        const VirtualKey fromEvent = tolmark::platform::translateKey(event);
+        const VirtualKey expected = tolmark::platform::translateXkbKey(
+            event.key(), event.modifiers(), event.nativeScanCode());
+        QCOMPARE(fromEvent.code, expected.code);
+        QCOMPARE(fromEvent.modifiers, expected.modifiers);
+#endif
+    }
+
+    void qtKeysWithoutNativeCodes_data() {
+        addRows(kQtKeys);
+    }
+    void qtKeysWithoutNativeCodes() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, code);
+        QFETCH(int, mask);
+        const VirtualKey translated = tolmark::platform::translateQtKey(key, modifiers);
+        QCOMPARE(translated.code, code);
+        QCOMPARE(translated.modifiers, mask);
+        // An event without native codes takes the same way on every platform.
+        const QKeyEvent event = press(key, modifiers, 0, 0);
+        const VirtualKey fromEvent = tolmark::platform::translateKey(event);
+        const VirtualKey expected =
+            tolmark::platform::translateQtKey(event.key(), event.modifiers());
+        QCOMPARE(fromEvent.code, expected.code);
+        QCOMPARE(fromEvent.modifiers, expected.modifiers);
+    }
+
+    void windowsVirtualKeys_data() {
+        addRows(kWindowsKeys);
+    }
+    void windowsVirtualKeys() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(quint32, native);
+        QFETCH(int, code);
+        QFETCH(int, mask);
+        const VirtualKey translated =
+            tolmark::platform::translateWindowsKey(key, modifiers, native);
+        QCOMPARE(translated.code, code);
+        QCOMPARE(translated.modifiers, mask);
+    }
+
+    // Every chord of the keyboard map can be typed on a US keyboard, with and without
+    // native codes.
+    void everyChordCanBeTyped() {
+        const QSet<int> x11 = chordsOf(kX11Events, [](const Case& c) {
+            return tolmark::platform::translateXkbKey(c.key, c.modifiers, c.native);
+        });
+        const QSet<int> qt = chordsOf(kQtKeys, [](const Case& c) {
+            return tolmark::platform::translateQtKey(c.key, c.modifiers);
+        });
+        for (const tolmark::Chord& chord : tolmark::chordTable()) {
+            QVERIFY2(x11.contains(chord.code), chord.key);
+            QVERIFY2(qt.contains(chord.code), chord.key);
+        }
+    }
+};
+
+QTEST_MAIN(TestKeyTranslation)
+#include "test_key_translation.moc"

@@ -1,0 +1,17 @@
+// Keep-on-top on Windows: the window's stacking class through SetWindowPos.
+#include "platform/keep_on_top.h"
+
+#include <QWidget>
+
+#include <windows.h>
+
+namespace tolmark::platform {
+
+void setKeepOnTop(QWidget* window, bool on) {
+    if (window == nullptr) return;
+    const HWND handle = reinterpret_cast<HWND>(window->window()->winId());
+    // Only the stacking class changes; a failure is ignored, the check mark stays toggled.
+    SetWindowPos(handle, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+}
+
+}  // namespace tolmark::platform

@@ -1,0 +1,114 @@
+// Keep-on-top on X11: the EWMH state _NET_WM_STATE_ABOVE, kept by the window manager.
+// A mapped window asks the window manager with a client message to the root window; a window
+// that is not mapped yet carries the state in its _NET_WM_STATE property, which the window
+// manager reads when it maps the window. Qt's own window flags are left alone: changing them
+// would recreate the native window. Elsewhere (offscreen, Wayland) nothing happens.
+#include "platform/keep_on_top.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#if QT_CONFIG(xcb)
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <vector>
+#endif
+
+namespace tolmark::platform {
+
+#if QT_CONFIG(xcb)
+namespace {
+
+constexpr quint32 kNetWmStateRemove = 0;
+constexpr quint32 kNetWmStateAdd = 1;
+constexpr quint32 kSourceApplication = 1;
+
+struct FreeReply {
+    void operator()(void* reply) const { std::free(reply); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeReply>;
+
+xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
+    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<quint16>(std::strlen(name)), name),
+        nullptr));
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// Adds or removes the state in the property of a window that is not mapped.
+void writeInitialState(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t netWmState,
+                       xcb_atom_t above, bool on) {
+    std::vector<xcb_atom_t> states;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection, xcb_get_property(connection, 0, window, netWmState, XCB_ATOM_ATOM, 0, 1024),
+        nullptr));
+    if (reply && reply->type == XCB_ATOM_ATOM && reply->format == 32) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+        const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+        for (int i = 0; i < count; ++i) {
+            if (atoms[i] != above) states.push_back(atoms[i]);
+        }
+    }
+    if (on) states.push_back(above);
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, netWmState, XCB_ATOM_ATOM, 32,
+                        static_cast<quint32>(states.size()), states.data());
+}
+
+// Asks the window manager to add or remove the state of a mapped window.
+void sendStateMessage(xcb_connection_t* connection, xcb_window_t window, xcb_window_t root,
+                      xcb_atom_t netWmState, xcb_atom_t above, bool on) {
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = netWmState;
+    event.data.data32[0] = on ? kNetWmStateAdd : kNetWmStateRemove;
+    event.data.data32[1] = above;
+    event.data.data32[2] = 0;
+    event.data.data32[3] = kSourceApplication;
+    xcb_send_event(connection, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char*>(&event));
+}
+
+}  // namespace
+#endif
+
+void setKeepOnTop(QWidget* window, bool on) {
+#if QT_CONFIG(xcb)
+    if (window == nullptr || qGuiApp == nullptr) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || x11->connection() == nullptr) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto handle = static_cast<xcb_window_t>(window->window()->winId());
+
+    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, handle), nullptr));
+    const Reply<xcb_query_tree_reply_t> tree(
+        xcb_query_tree_reply(connection, xcb_query_tree(connection, handle), nullptr));
+    if (!attributes || !tree) return;
+    const xcb_atom_t netWmState = internAtom(connection, "_NET_WM_STATE");
+    const xcb_atom_t above = internAtom(connection, "_NET_WM_STATE_ABOVE");
+    if (netWmState == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return;
+
+    if (attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
+        writeInitialState(connection, handle, netWmState, above, on);
+    }
+    // A window shown but not yet mapped by the window manager gets both: whichever the
+    // window manager sees first does the work, the other changes nothing.
+    if (attributes->map_state != XCB_MAP_STATE_UNMAPPED || window->window()->isVisible()) {
+        sendStateMessage(connection, handle, tree->root, netWmState, above, on);
+    }
+    xcb_flush(connection);
+#else
+    (void)window;
+    (void)on;
+#endif
+}
+
+}  // namespace tolmark::platform

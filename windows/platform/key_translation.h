@@ -1,0 +1,39 @@
+// Turns Qt key events into the key codes of the keyboard map: Windows virtual-key codes and a
+// modifier mask (Shift 1, Ctrl 2, Alt 4).
+//
+// The map binds keys by their codes, not by the characters they produce: Shift+9 must stay
+// "9" (57) with Shift, although the key types "(". On Windows the native virtual key is
+// exactly that code. On X11 and Wayland the native scan code is the XKB keycode (evdev code
+// + 8), which gives the key's position; digits, punctuation, keypad and modifier keys are
+// translated by position, as a US keyboard names them. Letters follow the layout, as Windows
+// letters do. Without a native code (offscreen, synthetic events) the Qt key is translated,
+// assuming a US layout for the shifted symbols.
+#pragma once
+
+#include <Qt>
+#include <QtGlobal>
+
+class QKeyEvent;
+
+namespace tolmark::platform {
+
+struct VirtualKey {
+    int code = 0;       // Windows virtual-key code; 0 when the key has none
+    int modifiers = 0;  // Shift 1, Ctrl 2, Alt 4; the keypad modifier is not part of it
+};
+
+// The key of a key-press event, by the rules of this platform.
+VirtualKey translateKey(const QKeyEvent& event);
+
+// The steps behind translateKey, for each kind of native information.
+// The modifier mask of Qt's modifiers.
+int modifierMask(Qt::KeyboardModifiers modifiers);
+// From the Qt key alone.
+VirtualKey translateQtKey(int qtKey, Qt::KeyboardModifiers modifiers);
+// From an XKB keycode (X11 and Wayland), falling back to the Qt key where the position does
+// not name the code; a keycode of 0 means "unknown".
+VirtualKey translateXkbKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 keycode);
+// From a Windows native virtual key, falling back to the Qt key when it is 0.
+VirtualKey translateWindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 virtualKey);
+
+}  // namespace tolmark::platform
