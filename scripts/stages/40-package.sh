@@ -54,9 +54,15 @@ debs=("$BUILD"/tolmark-calculator_*.deb)
 [ -f "${debs[0]}" ] || { echo "cpack made no package" >&2; exit 1; }
 deb="${debs[0]}"
 dpkg-deb --info "$deb"
-# lintian warns about running as root; only its errors fail the stage.
-lintian --fail-on error "$deb" 2>&1 | grep -v 'running with root privileges' || true
-lintian --fail-on error "$deb" >/dev/null 2>&1
+# Only lintian's errors fail the stage; its warnings and notes are shown.
+lintian_status=0
+lintian_report="$(lintian --fail-on error --display-info "$deb" 2>&1)" || lintian_status=$?
+printf '%s\n' "$lintian_report" | grep -v 'running with root privileges' || true
+if [ "$lintian_status" -ne 0 ]; then
+    echo "lintian found errors in $(basename "$deb")" >&2
+    exit 1
+fi
+echo "lintian: no errors"
 
 if [ "$(id -u)" -ne 0 ] && ! sudo -n true 2>/dev/null; then
     echo "--- skipped: installing the package needs root"
