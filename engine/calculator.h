@@ -57,7 +57,7 @@ inline constexpr const char* kOverflowMessage = "Overflow";
 inline constexpr const char* kOperatorCaptions[5] = {"=", "-", "+", "*", "/"};
 
 class Calculator {
-public:
+  public:
     // Start-up: LastValue "0", ExchngeRate 7.33, ParenStack with one element; the controls
     // hold their design-time values and no change handler runs.
     Calculator();
@@ -129,7 +129,7 @@ public:
     void writeText(CoinBox box, std::string text);
     void writeEntryLine(std::string text);
 
-private:
+  private:
     struct TextBox {
         std::string text = "0";
         std::string tag;
@@ -206,7 +206,7 @@ private:
 
     State s_;
     std::vector<std::int32_t> parenStack_{0};
-    std::string savedOps_;  // the memory panel's hidden saved-operator string
+    std::string savedOps_;                     // the memory panel's hidden saved-operator string
     std::vector<std::function<void()>> undo_;  // journal of the parenthesis stack
     int depth_ = 0;
     bool refused_ = false;

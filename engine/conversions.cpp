@@ -8,10 +8,18 @@
 namespace tolmark {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isSkipped(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+char lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // Finds `word` in `text` from `from` on; npos when absent.
 std::size_t find(std::string_view text, std::string_view word, std::size_t from, bool ignoreCase) {
@@ -61,12 +69,14 @@ RoundedDecimal roundDecimal(double value, int decimals) {
     double magnitude = std::fabs(value);
     // Shortest round-trip form in fixed notation; a double has at most ~330 digits this way.
     char buffer[400];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
+    auto [end, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
     std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
     std::size_t point = text.find('.');
     std::string whole = point == std::string::npos ? text : text.substr(0, point);
     std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
-    bool roundUp = fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
+    bool roundUp =
+        fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
     fraction.resize(decimals, '0');
     std::string digits = whole + fraction;
     if (roundUp) {
@@ -192,7 +202,9 @@ std::string numberText(double value) {
     return text;
 }
 
-std::string decimalText(std::int32_t value) { return std::to_string(value); }
+std::string decimalText(std::int32_t value) {
+    return std::to_string(value);
+}
 
 std::optional<std::int32_t> roundToInt32(double value) {
     if (!std::isfinite(value)) return std::nullopt;
@@ -278,7 +290,9 @@ std::string joinPieces(const std::vector<std::string>& list, std::string_view se
     return result;
 }
 
-std::string firstCharacter(std::string_view text) { return std::string(text.substr(0, 1)); }
+std::string firstCharacter(std::string_view text) {
+    return std::string(text.substr(0, 1));
+}
 
 std::string dollarFormat(double value) {
     RoundedDecimal r = roundDecimal(value, 2);

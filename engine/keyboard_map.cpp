@@ -42,29 +42,62 @@ constexpr std::array<Chord, 28> kChords = {{
 // Performs a mapped action; false only for a closing key with no parenthesis open.
 bool perform(Calculator& calculator, KeyAction action) {
     switch (action) {
-        case KeyAction::ClearEntry: calculator.clearEntry(); break;
-        case KeyAction::Clear: calculator.clear(); break;
-        case KeyAction::AssignGalleons: calculator.assign(CoinBox::Galleons); break;
-        case KeyAction::AssignSickles: calculator.assign(CoinBox::Sickles); break;
-        case KeyAction::AssignKnuts: calculator.assign(CoinBox::Knuts); break;
-        case KeyAction::OpenParenthesis: calculator.OpenParenthesis(); break;
-        case KeyAction::CloseParenthesis: return calculator.CloseParenthesis();
-        case KeyAction::Equals: calculator.op(0); break;
-        case KeyAction::Subtract: calculator.op(1); break;
-        case KeyAction::Add: calculator.op(2); break;
-        case KeyAction::Multiply: calculator.op(3); break;
-        case KeyAction::Divide: calculator.op(4); break;
-        case KeyAction::MemoryRecall: calculator.memoryRecall(); break;
-        case KeyAction::MemoryStore: calculator.memoryStore(); break;
-        case KeyAction::MemoryAdd: calculator.memoryAdd(); break;
-        case KeyAction::MemoryClear: calculator.memoryClear(); break;
+        case KeyAction::ClearEntry:
+            calculator.clearEntry();
+            break;
+        case KeyAction::Clear:
+            calculator.clear();
+            break;
+        case KeyAction::AssignGalleons:
+            calculator.assign(CoinBox::Galleons);
+            break;
+        case KeyAction::AssignSickles:
+            calculator.assign(CoinBox::Sickles);
+            break;
+        case KeyAction::AssignKnuts:
+            calculator.assign(CoinBox::Knuts);
+            break;
+        case KeyAction::OpenParenthesis:
+            calculator.OpenParenthesis();
+            break;
+        case KeyAction::CloseParenthesis:
+            return calculator.CloseParenthesis();
+        case KeyAction::Equals:
+            calculator.op(0);
+            break;
+        case KeyAction::Subtract:
+            calculator.op(1);
+            break;
+        case KeyAction::Add:
+            calculator.op(2);
+            break;
+        case KeyAction::Multiply:
+            calculator.op(3);
+            break;
+        case KeyAction::Divide:
+            calculator.op(4);
+            break;
+        case KeyAction::MemoryRecall:
+            calculator.memoryRecall();
+            break;
+        case KeyAction::MemoryStore:
+            calculator.memoryStore();
+            break;
+        case KeyAction::MemoryAdd:
+            calculator.memoryAdd();
+            break;
+        case KeyAction::MemoryClear:
+            calculator.memoryClear();
+            break;
     }
     return true;
 }
 
 }  // namespace
 
-std::span<const Chord> chordTable() { return kChords; }
+std::span<const Chord> chordTable() {
+    return kChords;
+}
 
 bool keyDown(Calculator& calculator, int keyCode, int modifierMask) {
     if (keyCode == 16) return false;  // the Shift key itself

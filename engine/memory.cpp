@@ -14,9 +14,9 @@ void Calculator::memoryStore() {
 void Calculator::memoryAdd() {
     transaction([&] {
         const auto& c = s_.coins;
-        s_.memory = toKnuts(((numericPrefix(c[0].text) * 493 + s_.memory) +
-                             numericPrefix(c[1].text) * 29) +
-                            numericPrefix(c[2].text));
+        s_.memory =
+            toKnuts(((numericPrefix(c[0].text) * 493 + s_.memory) + numericPrefix(c[1].text) * 29) +
+                    numericPrefix(c[2].text));
         updateMemoryIndicator();
     });
 }

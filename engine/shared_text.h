@@ -11,7 +11,7 @@
 namespace tolmark {
 
 class SharedText {
-public:
+  public:
     SharedText() = default;
     explicit SharedText(std::string_view text) { append(text); }
     SharedText(const SharedText& other);
@@ -38,7 +38,7 @@ public:
     // buffer.
     bool beginsWith(const SharedText& other) const;
 
-private:
+  private:
     struct Buffer {
         std::string data;
         // No copy sees beyond this position, so writing from here on is safe in place.

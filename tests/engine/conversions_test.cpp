@@ -14,11 +14,16 @@ TEST(NumericPrefix, ReadsTheLeadingNumber) {
         const char* text;
         double value;
     } cases[] = {
-        {"5  Galleons", 5},  {" -13 Sickles", -13}, {"05", 5},      {"1 2", 12},
-        {"1E+15", 1e15},     {"", 0},               {"-", 0},       {"Knuts", 0},
-        {"  -7x", -7},       {"7-3", 7},            {"1.5.2", 1.5}, {"+", 0},
-        {"2e", 2},           {"3e+", 3},            {"1e-2", 0.01}, {"\t4\n2", 42},
-        {".5", 0.5},         {"1e-400", 0},         {"7 ", 7},      {"+8", 8},
+        {"5  Galleons", 5}, {" -13 Sickles", -13},
+        {"05", 5},          {"1 2", 12},
+        {"1E+15", 1e15},    {"", 0},
+        {"-", 0},           {"Knuts", 0},
+        {"  -7x", -7},      {"7-3", 7},
+        {"1.5.2", 1.5},     {"+", 0},
+        {"2e", 2},          {"3e+", 3},
+        {"1e-2", 0.01},     {"\t4\n2", 42},
+        {".5", 0.5},        {"1e-400", 0},
+        {"7 ", 7},          {"+8", 8},
     };
     for (const auto& c : cases) EXPECT_DOUBLE_EQ(numericPrefix(c.text), c.value) << c.text;
     EXPECT_EQ(numericPrefix("1e400"), std::numeric_limits<double>::infinity());
@@ -79,8 +84,8 @@ TEST(IntegerDivision, TruncatesTowardZero) {
 TEST(IsNumeric, OneNumberBetweenBlanks) {
     for (const char* yes : {"12", "-12", "05", "5 ", " 7", "-0", "1E+15", "1.5", "+3", "2e5"})
         EXPECT_TRUE(isNumeric(yes)) << yes;
-    for (const char* no : {"", "-", "5 galleon", "0 Galleons, 0 Sickles, 0 Knuts", "5 5", ".",
-                           "1e", "1.2.3", "- 5"})
+    for (const char* no :
+         {"", "-", "5 galleon", "0 Galleons, 0 Sickles, 0 Knuts", "5 5", ".", "1e", "1.2.3", "- 5"})
         EXPECT_FALSE(isNumeric(no)) << no;
 }
 
@@ -124,9 +129,9 @@ TEST(TwoDecimalText, HalvesAwayFromZero) {
         double value;
         const char* text;
     } cases[] = {
-        {7.33, "7.33"}, {7.334, "7.33"}, {8.5, "8.50"},   {9.999, "10.00"}, {-2, "-2.00"},
-        {0.001, "0.00"}, {-0.001, "-0.00"}, {1.005, "1.01"}, {0.125, "0.13"}, {-0.125, "-0.13"},
-        {0, "0.00"},    {1e20, "100000000000000000000.00"},
+        {7.33, "7.33"},  {7.334, "7.33"},   {8.5, "8.50"},     {9.999, "10.00"},
+        {-2, "-2.00"},   {0.001, "0.00"},   {-0.001, "-0.00"}, {1.005, "1.01"},
+        {0.125, "0.13"}, {-0.125, "-0.13"}, {0, "0.00"},       {1e20, "100000000000000000000.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(twoDecimalText(c.value), c.text) << c.value;
 }

@@ -12,24 +12,59 @@ namespace tolmark::testing {
 inline void press(Calculator& c, std::string_view keys) {
     for (char k : keys) {
         switch (k) {
-            case 'G': c.assign(CoinBox::Galleons); break;
-            case 'S': c.assign(CoinBox::Sickles); break;
-            case 'K': c.assign(CoinBox::Knuts); break;
-            case '=': c.op(0); break;
-            case '-': c.op(1); break;
-            case '+': c.op(2); break;
-            case '*': c.op(3); break;
-            case '/': c.op(4); break;
-            case '(': c.OpenParenthesis(); break;
-            case ')': c.CloseParenthesis(); break;
-            case 'C': c.clear(); break;
-            case 'E': c.clearEntry(); break;
-            case '~': c.sign(); break;
-            case 'M': c.memoryStore(); break;
-            case 'A': c.memoryAdd(); break;
-            case 'R': c.memoryRecall(); break;
-            case 'X': c.memoryClear(); break;
-            case ' ': break;
+            case 'G':
+                c.assign(CoinBox::Galleons);
+                break;
+            case 'S':
+                c.assign(CoinBox::Sickles);
+                break;
+            case 'K':
+                c.assign(CoinBox::Knuts);
+                break;
+            case '=':
+                c.op(0);
+                break;
+            case '-':
+                c.op(1);
+                break;
+            case '+':
+                c.op(2);
+                break;
+            case '*':
+                c.op(3);
+                break;
+            case '/':
+                c.op(4);
+                break;
+            case '(':
+                c.OpenParenthesis();
+                break;
+            case ')':
+                c.CloseParenthesis();
+                break;
+            case 'C':
+                c.clear();
+                break;
+            case 'E':
+                c.clearEntry();
+                break;
+            case '~':
+                c.sign();
+                break;
+            case 'M':
+                c.memoryStore();
+                break;
+            case 'A':
+                c.memoryAdd();
+                break;
+            case 'R':
+                c.memoryRecall();
+                break;
+            case 'X':
+                c.memoryClear();
+                break;
+            case ' ':
+                break;
             default:
                 if (k >= '0' && k <= '9') c.digit(k == '0' ? 9 : k - '1');
                 break;

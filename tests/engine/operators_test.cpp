@@ -48,8 +48,7 @@ TEST(Operators, EdgeCases) {
         {"5G++", kHeader + "  5\t0\t0\r\n+ 0\t0\t0\r\n", 2465, 3, ""},
         {"5G+3S-", kHeader + "  5\t0\t0\r\n+ 0\t3\t0\r\n", 2552, 2, ""},
         {"5G*78", kHeader + "  5\t0\t0\r\n", 2465, 4, ""},
-        {"5G*78=", kHeader + "  5\t0\t0\r\n* 0\t2\t20\r\n= 390\t0\t0\r\n" + kDashes, 192270, 0,
-         ""},
+        {"5G*78=", kHeader + "  5\t0\t0\r\n* 0\t2\t20\r\n= 390\t0\t0\r\n" + kDashes, 192270, 0, ""},
         {"5G*=", kHeader + "  5\t0\t0\r\n* 0\t0\t0\r\n= 0\t0\t0\r\n" + kDashes, 0, 0, ""},
         {"7~K/2=", kHeader + "  0\t0\t-7\r\n/ 0\t0\t2\r\n= 0\t0\t-3\r\n" + kDashes, -3, 0,
          "-1 knuts left over"},
@@ -60,8 +59,8 @@ TEST(Operators, EdgeCases) {
          kHeader + "  0\t0\t10\r\n0\t0\t0\r\n**Division by zero**\r\n/ 0\t0\t2\r\n= 0\t0\t5\r\n" +
              kDashes,
          5, 0, ""},
-        {"5G+3S=+", kHeader + "  5\t0\t0\r\n+ 0\t3\t0\r\n= 5\t3\t0\r\n" + kDashes + kHeader +
-                        "  5\t3\t0\r\n",
+        {"5G+3S=+",
+         kHeader + "  5\t0\t0\r\n+ 0\t3\t0\r\n= 5\t3\t0\r\n" + kDashes + kHeader + "  5\t3\t0\r\n",
          2552, 3, ""},
     };
     for (const auto& t : cases) {
@@ -128,13 +127,8 @@ TEST(Memory, StoreAddRecallClear) {
         std::int32_t memory;
         const char* panel;
     } cases[] = {
-        {"M", 0, ""},
-        {"5GMC X M", 0, ""},
-        {"5GA A", 4930, "M"},
-        {"5GA 5~GA", 0, ""},
-        {"30S M", 870, "M"},
-        {"5GA (X", 0, ""},
-        {"5GA C", 2465, "M"},
+        {"M", 0, ""},        {"5GMC X M", 0, ""}, {"5GA A", 4930, "M"}, {"5GA 5~GA", 0, ""},
+        {"30S M", 870, "M"}, {"5GA (X", 0, ""},   {"5GA C", 2465, "M"},
     };
     for (const auto& t : cases) {
         Calculator c;
