@@ -51,8 +51,9 @@ bool fileExists(const std::string& path)
 // Starts the program at path in a normal, focused window and does not wait for it.
 bool launch(const std::string& path)
 {
-    // The path names the program itself; the command line repeats it quoted, as the
-    // program's own first argument, so spaces in the folder names do no harm.
+    // Started by its command line, which is the path alone, quoted so that spaces in the
+    // folder names do no harm; a path without an extension gets ".exe", as on any
+    // command line.
     std::string commandLine = "\"" + path + "\"";
     std::vector<char> commandBuffer(commandLine.begin(), commandLine.end());
     commandBuffer.push_back('\0');
@@ -62,7 +63,7 @@ bool launch(const std::string& path)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(path.c_str(), commandBuffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    if (!CreateProcessA(nullptr, commandBuffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
                         nullptr, &startup, &process)) {
         return false;
     }
