@@ -65,7 +65,11 @@ export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
 measure() {  # title program -> "map_ms=.. rss_kb=.."
-    /usr/bin/python3 "$HERE/map_wait.py" --name "$1" -- "$2" 2>>"$work/programs.log"
+    if ! /usr/bin/python3 "$HERE/map_wait.py" --name "$1" -- "$2" 2>>"$work/programs.log"; then
+        cat "$work/programs.log" >&2
+        echo "measuring $2 failed" >&2
+        exit 2
+    fi
 }
 
 echo "program: $PROGRAM"
@@ -76,8 +80,8 @@ measure "$PROGRAM_TITLE" "$PROGRAM" >/dev/null
 : >"$work/minimal.txt"
 : >"$work/program.txt"
 for i in $(seq "$RUNS"); do
-    m="$(measure "$MINIMAL_TITLE" "$MINIMAL")" || { cat "$work/programs.log" >&2; exit 2; }
-    p="$(measure "$PROGRAM_TITLE" "$PROGRAM")" || { cat "$work/programs.log" >&2; exit 2; }
+    m="$(measure "$MINIMAL_TITLE" "$MINIMAL")"
+    p="$(measure "$PROGRAM_TITLE" "$PROGRAM")"
     echo "$m" >>"$work/minimal.txt"
     echo "$p" >>"$work/program.txt"
     printf 'run %2d  minimal %-28s program %s\n' "$i" "$m" "$p"
