@@ -6,7 +6,9 @@
 
 namespace tolmark {
 
-std::string rateBoxText(double rate) { return twoDecimalText(rate); }
+std::string rateBoxText(double rate) {
+    return twoDecimalText(rate);
+}
 
 RateCheck checkExchangeRate(std::string_view boxText, double currentRate) {
     RateCheck check;

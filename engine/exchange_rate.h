@@ -19,10 +19,10 @@ enum class RateDecision {
 
 struct RateCheck {
     RateDecision decision = RateDecision::Invalid;
-    double enteredRate = 0;     // the numeric prefix of the box's text
-    std::string enteredText;    // its two-decimal text ("8.50")
-    double confirmedRate = 0;   // the number read back from enteredText: what Yes stores
-    std::string question;       // "Set exhange rate to $8.50" when the decision is Ask
+    double enteredRate = 0;    // the numeric prefix of the box's text
+    std::string enteredText;   // its two-decimal text ("8.50")
+    double confirmedRate = 0;  // the number read back from enteredText: what Yes stores
+    std::string question;      // "Set exhange rate to $8.50" when the decision is Ask
 };
 
 // A rate of zero is invalid, and so is one that shows as zero to the cent ("0.001" is

@@ -15,7 +15,9 @@ struct RateCase {
     double confirmed = 0;  // what Yes stores, when asked
 };
 
-std::ostream& operator<<(std::ostream& out, const RateCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const RateCase& c) {
+    return out << c.name;
+}
 
 class RateDecisionTest : public ::testing::TestWithParam<RateCase> {};
 
@@ -54,8 +56,7 @@ const RateCase kRateCases[] = {
     {"SameRate", "7.33", RateDecision::Unchanged, "", 0},
     {"SameRateRoundedDown", "7.334", RateDecision::Unchanged, "", 0},
     {"SameRateRoundedUp", "7.325", RateDecision::Unchanged, "", 0},
-    {"SameRateWithTrailingText", "7.33" + std::string(99996, 'x'), RateDecision::Unchanged, "",
-     0},
+    {"SameRateWithTrailingText", "7.33" + std::string(99996, 'x'), RateDecision::Unchanged, "", 0},
     // Anything else is asked, rounded to the cent.
     {"NewRate", "8.5", RateDecision::Ask, "8.50", 8.5},
     {"RoundsUpToTen", "9.999", RateDecision::Ask, "10.00", 10},

@@ -1,0 +1,185 @@
+// The About box: its texts and layout, the keys that close it, "System Info..." and its single
+// instance.
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <vector>
+
+#include "about_box.h"
+#include "secondary_windows.h"
+
+using namespace tolmark;
+
+namespace {
+
+QLabel* label(QWidget* box, const char* name) {
+    return box->findChild<QLabel*>(name);
+}
+QPushButton* button(QWidget* box, const char* name) {
+    return box->findChild<QPushButton*>(name);
+}
+
+struct Asked {
+    std::vector<MessagePrompt> prompts;
+    MessageAsker asker() {
+        return [this](QWidget*, const MessagePrompt& prompt) {
+            prompts.push_back(prompt);
+            return QMessageBox::Ok;
+        };
+    }
+};
+
+}  // namespace
+
+class AboutBoxTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void showsTitleVersionAndTexts() {
+        frmAbout box;
+        QCOMPARE(box.objectName(), QString("frmAbout"));
+        QCOMPARE(box.windowTitle(), QString("About TolmarkCalculator"));
+        QCOMPARE(label(&box, "lblTitle")->text(), QString("TolmarkCalculator"));
+        QVERIFY(label(&box, "lblTitle")->font().bold());
+        QCOMPARE(label(&box, "lblTitle")->font().pointSizeF(), 8.25);
+        QCOMPARE(label(&box, "lblVersion")->text(), QString("Version 1.0.4"));
+        QVERIFY(label(&box, "lblDescription")->text().contains("fictional"));
+        QVERIFY(label(&box, "lblDisclaimer")->text().contains("beta"));
+        QVERIFY(label(&box, "lblDisclaimer")->text().contains("own risk"));
+        QCOMPARE(button(&box, "cmdOK")->text(), QString("OK"));
+        QCOMPARE(button(&box, "cmdSysInfo")->text(), QString("&System Info..."));
+    }
+
+    void hasItsFixedFrameAndLayout() {
+        frmAbout box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+
+        const Qt::WindowFlags flags = box.windowFlags();
+        QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(!box.isModal());
+        QCOMPARE(box.size(), QSize(382, 237));
+        QCOMPARE(box.minimumSize(), box.maximumSize());
+        QCOMPARE(box.geometry().topLeft(),
+                 QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(156, 129));
+
+        QLabel* picture = label(&box, "picIcon");
+        QCOMPARE(picture->pixmap().size(), QSize(104, 90));
+        QCOMPARE(picture->frameShadow(), QFrame::Sunken);
+        QCOMPARE(picture->geometry(), QRect(QPoint(8, 8), QSize(104, 90) + QSize(4, 4)));
+        QCOMPARE(button(&box, "cmdOK")->geometry(), QRect(283, 175, 84, 23));
+        QCOMPARE(button(&box, "cmdSysInfo")->geometry(), QRect(284, 205, 83, 23));
+        QCOMPARE(label(&box, "lblTitle")->geometry(), QRect(126, 16, 203, 32));
+        QCOMPARE(label(&box, "lblVersion")->geometry(), QRect(118, 52, 211, 15));
+        QCOMPARE(label(&box, "lblDescription")->geometry(), QRect(126, 75, 203, 78));
+        QCOMPARE(label(&box, "lblDisclaimer")->geometry(), QRect(17, 175, 258, 55));
+
+        // The etched separator: grey above, two rows of white under it, from its left end to
+        // its right end.
+        const QImage image = box.grab().toImage();
+        const QColor grey(0x80, 0x80, 0x80), white(Qt::white);
+        for (int x : {7, 200, 376}) {
+            QCOMPARE(image.pixelColor(x, 163), grey);
+            QCOMPARE(image.pixelColor(x, 164), white);
+            QCOMPARE(image.pixelColor(x, 165), white);
+        }
+        QCOMPARE(image.pixelColor(6, 163), grey);
+        QVERIFY(image.pixelColor(6, 164) != white);
+        QVERIFY(image.pixelColor(377, 163) != grey);
+    }
+
+    void focusStartsOnOkAndTabsBetweenTheButtons() {
+        frmAbout box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QCOMPARE(QApplication::focusWidget(), button(&box, "cmdOK"));
+        QVERIFY(button(&box, "cmdOK")->isDefault());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button(&box, "cmdSysInfo"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), button(&box, "cmdOK"));
+    }
+
+    void closesAndUnloads_data() {
+        QTest::addColumn<int>("key");  // 0: a click on OK
+        QTest::newRow("OK") << 0;
+        QTest::newRow("Enter") << int(Qt::Key_Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Escape") << int(Qt::Key_Escape);
+    }
+
+    void closesAndUnloads() {
+        QFETCH(int, key);
+        SecondaryWindows windows;
+        QPointer<frmAbout> box = windows.showAbout();
+        QVERIFY(QTest::qWaitForWindowActive(box));
+        if (key == 0) {
+            QTest::mouseClick(button(box, "cmdOK"), Qt::LeftButton);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        }
+        QVERIFY(!box || !box->isVisible());
+        QVERIFY(!windows.about());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!box);
+    }
+
+    void systemInfo_data() {
+        QTest::addColumn<int>("outcome");  // 1 started, 0 not started, -1 threw
+        QTest::newRow("tool started") << 1;
+        QTest::newRow("tool unavailable") << 0;
+        QTest::newRow("failure on the way") << -1;
+    }
+
+    void systemInfo() {
+        QFETCH(int, outcome);
+        frmAbout box;
+        Asked asked;
+        int starts = 0;
+        box.setMessageAsker(asked.asker());
+        box.setSystemInformationStarter([&starts, outcome] {
+            ++starts;
+            if (outcome < 0) {
+                throw std::runtime_error("no tool");
+            }
+            return outcome == 1;
+        });
+        box.show();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+
+        QTest::keyClick(&box, Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(starts, 1);  // an access key clicks its button after a short flash
+        if (outcome == 1) {
+            QVERIFY(asked.prompts.empty());
+        } else {
+            QCOMPARE(asked.prompts.size(), std::size_t(1));
+            const MessagePrompt& prompt = asked.prompts.front();
+            QCOMPARE(prompt.text, QString("System Information Is Unavailable At This Time"));
+            QCOMPARE(prompt.title, QString("TolmarkCalculator"));
+            QCOMPARE(prompt.icon, QMessageBox::NoIcon);
+            QCOMPARE(prompt.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        }
+        QVERIFY(box.isVisible());
+    }
+
+    void oneBoxAtATime() {
+        QWidget owner;
+        owner.show();
+        SecondaryWindows windows;
+        frmAbout* first = windows.showAbout(&owner);
+        QCOMPARE(windows.showAbout(&owner), first);
+        QCOMPARE(owner.findChildren<frmAbout*>().size(), 1);
+        QCOMPARE(first->parentWidget(), &owner);
+        QVERIFY(first->isWindow());
+        QVERIFY(!first->isModal());
+    }
+};
+
+QTEST_MAIN(AboutBoxTest)
+#include "test_about_box.moc"

@@ -1,0 +1,203 @@
+#include "about_box.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadialGradient>
+#include <QScreen>
+
+#include "dialog_layout.h"
+#include "platform/system_information.h"
+
+namespace tolmark {
+
+using dialogs::twipsRect;
+using dialogs::twipsToPixels;
+
+namespace {
+
+constexpr int kVersionMajor = 1;
+constexpr int kVersionMinor = 0;
+constexpr int kVersionRevision = 4;
+
+constexpr QSize kPictureSize(104, 90);
+
+// The etched separator above the buttons: a grey line with a white one just under it.
+class EtchedLine : public QWidget {
+  public:
+    explicit EtchedLine(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        // Both ends and rows in the dialog's coordinates, shifted to this widget's origin.
+        const QPoint origin = pos();
+        QPainter painter(this);
+        const int greyLeft = twipsToPixels(90), greyTop = twipsToPixels(2445);
+        const int whiteLeft = twipsToPixels(105), whiteTop = twipsToPixels(2460);
+        const int right = twipsToPixels(5654);
+        painter.fillRect(QRect(greyLeft, greyTop, right - greyLeft, 1).translated(-origin),
+                         QColor(0x80, 0x80, 0x80));
+        painter.fillRect(QRect(whiteLeft, whiteTop, right - whiteLeft, 2).translated(-origin),
+                         Qt::white);
+    }
+};
+
+// Stands in for the About picture when the program was built without its resources.
+QPixmap placeholderPicture() {
+    QPixmap picture(kPictureSize);
+    picture.fill(QColor(0x20, 0x30, 0x58));
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const struct {
+        QPointF centre;
+        qreal radius;
+        QColor colour;
+    } coins[] = {
+        {{34, 50}, 24, QColor(0xd4, 0xa0, 0x17)},  // Galleon
+        {{66, 38}, 18, QColor(0xc0, 0xc0, 0xc8)},  // Sickle
+        {{78, 66}, 13, QColor(0xb0, 0x6a, 0x30)},  // Knut
+    };
+    for (const auto& coin : coins) {
+        QRadialGradient shine(coin.centre - QPointF(coin.radius / 3, coin.radius / 3),
+                              coin.radius * 1.4);
+        shine.setColorAt(0, coin.colour.lighter(150));
+        shine.setColorAt(1, coin.colour.darker(130));
+        painter.setBrush(shine);
+        painter.setPen(QPen(coin.colour.darker(170), 1.5));
+        painter.drawEllipse(coin.centre, coin.radius, coin.radius);
+    }
+    return picture;
+}
+
+}  // namespace
+
+frmAbout::frmAbout(QWidget* owner)
+    : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      picIcon_(new QLabel(this)),
+      cmdOK_(new QPushButton(QStringLiteral("OK"), this)),
+      cmdSysInfo_(new QPushButton(QStringLiteral("&System Info..."), this)),
+      Line1_(new EtchedLine(this)),
+      lblDescription_(new QLabel(this)),
+      lblTitle_(new QLabel(this)),
+      lblVersion_(new QLabel(this)),
+      lblDisclaimer_(new QLabel(this)),
+      starter_(platform::startSystemInformation) {
+    setObjectName(QStringLiteral("frmAbout"));
+    setModal(false);
+    setFixedSize(twipsToPixels(5730), twipsToPixels(3555));
+
+    picIcon_->setObjectName(QStringLiteral("picIcon"));
+    picIcon_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    picIcon_->setAlignment(Qt::AlignCenter);
+    QPixmap picture(QStringLiteral(":/tolmark/about.png"));
+    if (picture.isNull()) {
+        picture = placeholderPicture();
+    }
+    picIcon_->setPixmap(picture);
+    // Sized to its picture, with the sunken border around it.
+    const int border = picIcon_->frameWidth();
+    picIcon_->setGeometry(twipsToPixels(120), twipsToPixels(120), picture.width() + 2 * border,
+                          picture.height() + 2 * border);
+    picIcon_->setAccessibleName(QStringLiteral("Coins"));
+
+    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK_->setGeometry(twipsRect(4245, 2625, 1260, 345));
+    cmdOK_->setDefault(true);
+
+    cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));
+    cmdSysInfo_->setGeometry(twipsRect(4260, 3075, 1245, 345));
+    cmdSysInfo_->setAccessibleName(QStringLiteral("System Info..."));
+
+    Line1_->setObjectName(QStringLiteral("Line1"));
+    Line1_->setGeometry(twipsToPixels(90), twipsToPixels(2445),
+                        twipsToPixels(5654) - twipsToPixels(90), 3);
+
+    const QColor black(Qt::black);
+    const auto blackText = [&black](QLabel* label) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, black);
+        label->setPalette(palette);
+    };
+
+    lblDescription_->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription_->setGeometry(twipsRect(1890, 1125, 3045, 1170));
+    lblDescription_->setWordWrap(true);
+    lblDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDescription_->setText(QStringLiteral(
+        "This calculator was made to tally the Galleons, Sickles and Knuts of a fictional "
+        "world's coin currency."));
+    blackText(lblDescription_);
+
+    lblTitle_->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle_->setGeometry(twipsRect(1890, 240, 3045, 480));
+    lblTitle_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont titleFont = lblTitle_->font();
+    titleFont.setPointSizeF(8.25);
+    titleFont.setBold(true);
+    lblTitle_->setFont(titleFont);
+    blackText(lblTitle_);
+
+    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
+    lblVersion_->setGeometry(twipsRect(1770, 780, 3165, 225));
+    lblVersion_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    lblDisclaimer_->setObjectName(QStringLiteral("lblDisclaimer"));
+    lblDisclaimer_->setGeometry(twipsRect(255, 2625, 3870, 825));
+    lblDisclaimer_->setWordWrap(true);
+    lblDisclaimer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblDisclaimer_->setText(QStringLiteral(
+        "Warning: this is beta software, not meant for serious use. You use it at your own "
+        "risk."));
+    blackText(lblDisclaimer_);
+
+    // Tab order by the tab indices; only the two buttons take the focus.
+    QWidget* const tabOrder[] = {cmdOK_,         picIcon_,  cmdSysInfo_, lblDescription_,
+                                 lblDisclaimer_, lblTitle_, lblVersion_};
+    for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    }
+
+    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::close);
+    connect(cmdSysInfo_, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+
+    Form_Load();
+    placeOnScreen();
+    cmdOK_->setFocus();
+}
+
+void frmAbout::Form_Load() {
+    const QString title = QString::fromLatin1(dialogs::kApplicationTitle);
+    setWindowTitle(QStringLiteral("About ") + title);
+    lblVersion_->setText(QStringLiteral("Version ") + QString::number(kVersionMajor) +
+                         QStringLiteral(".") + QString::number(kVersionMinor) +
+                         QStringLiteral(".") + QString::number(kVersionRevision));
+    lblTitle_->setText(title);
+}
+
+// The client area's top-left corner at 2340, 1935 twips from the screen's top-left corner.
+void frmAbout::placeOnScreen() {
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint(0, 0);
+    setGeometry(QRect(origin + QPoint(twipsToPixels(2340), twipsToPixels(1935)), size()));
+}
+
+void frmAbout::StartSysInfo() {
+    bool started = false;
+    try {
+        started = starter_ && starter_();
+    } catch (...) {
+        started = false;  // any failure on the way means the tool is unavailable
+    }
+    if (!started) {
+        asker_(this, {QMessageBox::NoIcon, QString::fromLatin1(dialogs::kApplicationTitle),
+                      QStringLiteral("System Information Is Unavailable At This Time"),
+                      QMessageBox::Ok, QMessageBox::Ok});
+    }
+}
+
+}  // namespace tolmark

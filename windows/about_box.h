@@ -1,0 +1,50 @@
+// The About box: title, version, a picture, what the program is for and a warning, and a
+// button that starts the system's own system-information tool.
+#pragma once
+
+#include <QDialog>
+
+#include <functional>
+
+#include "message_prompt.h"
+
+class QLabel;
+class QPushButton;
+
+namespace tolmark {
+
+class frmAbout : public QDialog {
+    Q_OBJECT
+
+  public:
+    // Modeless. An owner keeps the box out of the task bar; it is not centred over it: the
+    // box always opens at the same place on the screen.
+    explicit frmAbout(QWidget* owner = nullptr);
+
+    void setMessageAsker(MessageAsker asker) { asker_ = std::move(asker); }
+    // What "System Info..." runs; true when the tool started.
+    void setSystemInformationStarter(std::function<bool()> starter) {
+        starter_ = std::move(starter);
+    }
+
+    // Starts the system-information tool, or tells the user it cannot be started; the box
+    // stays open either way.
+    void StartSysInfo();
+
+  private:
+    void Form_Load();
+    void placeOnScreen();
+
+    QLabel* picIcon_;
+    QPushButton* cmdOK_;
+    QPushButton* cmdSysInfo_;
+    QWidget* Line1_;
+    QLabel* lblDescription_;
+    QLabel* lblTitle_;
+    QLabel* lblVersion_;
+    QLabel* lblDisclaimer_;
+    MessageAsker asker_ = askWithMessageBox;
+    std::function<bool()> starter_;
+};
+
+}  // namespace tolmark

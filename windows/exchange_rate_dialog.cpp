@@ -1,0 +1,126 @@
+#include "exchange_rate_dialog.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "calculator.h"
+#include "dialog_layout.h"
+#include "exchange_rate.h"
+
+namespace tolmark {
+
+using dialogs::twipsRect;
+using dialogs::twipsToPixels;
+
+TolmarkExchangeRate::TolmarkExchangeRate(Calculator& calculator, QWidget* owner)
+    : QDialog(owner,
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      calculator_(calculator),
+      Command1_(new QPushButton(QStringLiteral("Set"), this)),
+      Text1_(new QLineEdit(this)),
+      Label1_(new QLabel(QStringLiteral("$"), this)) {
+    setObjectName(QStringLiteral("TolmarkExchangeRate"));
+    setWindowTitle(QStringLiteral("Exchange Rate"));
+    setModal(true);
+    setFixedSize(twipsToPixels(1890), twipsToPixels(600));
+
+    Command1_->setObjectName(QStringLiteral("Command1"));
+    Command1_->setGeometry(twipsRect(1080, 120, 735, 255));
+    Command1_->setAutoDefault(false);
+    Command1_->setDefault(false);
+    Command1_->setAccessibleName(QStringLiteral("Set"));
+
+    Text1_->setObjectName(QStringLiteral("Text1"));
+    Text1_->setGeometry(twipsRect(360, 120, 615, 285));
+    Text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Text1_->setAccessibleName(QStringLiteral("Exchange rate"));
+
+    Label1_->setObjectName(QStringLiteral("Label1"));
+    Label1_->setGeometry(twipsRect(240, 120, 135, 255));
+    Label1_->setAccessibleName(QStringLiteral("Dollars"));
+
+    setTabOrder(Text1_, Label1_);
+    setTabOrder(Label1_, Command1_);
+
+    connect(Command1_, &QPushButton::clicked, this, &TolmarkExchangeRate::Command1_Click);
+
+    Form_Load();
+    Text1_->setFocus();
+}
+
+void TolmarkExchangeRate::Form_Load() {
+    showCurrentRate();
+}
+
+void TolmarkExchangeRate::showCurrentRate() {
+    Text1_->setText(QString::fromStdString(rateBoxText(calculator_.ExchngeRate())));
+}
+
+void TolmarkExchangeRate::Command1_Click() {
+    const RateCheck check =
+        checkExchangeRate(Text1_->text().toStdString(), calculator_.ExchngeRate());
+    enteredRate_ = check.enteredRate;
+    switch (check.decision) {
+        case RateDecision::Invalid:
+            asker_(this,
+                   {QMessageBox::Critical, QString::fromLatin1(dialogs::kApplicationTitle),
+                    QString::fromLatin1(kInvalidRateMessage), QMessageBox::Ok, QMessageBox::Ok});
+            showCurrentRate();
+            return;
+        case RateDecision::Unchanged:
+            accept();
+            return;
+        case RateDecision::Ask:
+            break;
+    }
+    const QMessageBox::StandardButton answer =
+        asker_(this, {QMessageBox::Question, QString::fromLatin1(kConfirmRateTitle),
+                      QString::fromStdString(check.question), QMessageBox::Yes | QMessageBox::No,
+                      QMessageBox::Yes});
+    if (answer == QMessageBox::Yes) {
+        calculator_.setExchngeRate(check.confirmedRate);
+        accept();
+    } else {
+        showCurrentRate();
+    }
+}
+
+void TolmarkExchangeRate::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
+    }
+}
+
+void TolmarkExchangeRate::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        centreOverOwner();
+    }
+    QDialog::setVisible(visible);
+}
+
+void TolmarkExchangeRate::centreOverOwner() {
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!owner) {
+        return;  // QDialog centres it on the screen
+    }
+    // Our own frame is not known before the window is mapped; take the owner's frame margins
+    // as the best guess so that the outer rectangles, not the client areas, are centred.
+    const QRect ownerFrame = owner->frameGeometry();
+    const QRect ownerClient = owner->geometry();
+    const QMargins margins(
+        ownerClient.left() - ownerFrame.left(), ownerClient.top() - ownerFrame.top(),
+        ownerFrame.right() - ownerClient.right(), ownerFrame.bottom() - ownerClient.bottom());
+    QRect outer(QPoint(0, 0), size().grownBy(margins));
+    outer.moveCenter(ownerFrame.center());
+    setGeometry(QRect(outer.topLeft() + QPoint(margins.left(), margins.top()), size()));
+}
+
+}  // namespace tolmark

@@ -1,0 +1,51 @@
+// The exchange-rate dialog: one box to change the dollars per Galleon. Modal over the main
+// window; it reads and writes nothing of the calculator but the rate.
+#pragma once
+
+#include <QDialog>
+
+#include "message_prompt.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace tolmark {
+
+class Calculator;
+
+class TolmarkExchangeRate : public QDialog {
+    Q_OBJECT
+
+  public:
+    // The owner is the main window: the dialog is centred over it and blocks it while open.
+    TolmarkExchangeRate(Calculator& calculator, QWidget* owner);
+
+    void setMessageAsker(MessageAsker asker) { asker_ = std::move(asker); }
+
+    // The click of "Set".
+    void Command1_Click();
+    // The rate read from the box at the last click of "Set".
+    double enteredRate() const { return enteredRate_; }
+
+    void setVisible(bool visible) override;
+
+  protected:
+    // Enter and Escape neither set the rate nor close the dialog: it has no default and no
+    // cancel button.
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void Form_Load();
+    void showCurrentRate();
+    void centreOverOwner();
+
+    Calculator& calculator_;
+    QPushButton* Command1_;
+    QLineEdit* Text1_;
+    QLabel* Label1_;
+    MessageAsker asker_ = askWithMessageBox;
+    double enteredRate_ = 0;
+};
+
+}  // namespace tolmark

@@ -1,0 +1,88 @@
+#include "secondary_windows.h"
+
+#include "about_box.h"
+#include "exchange_rate_dialog.h"
+#include "revision_history_window.h"
+
+namespace tolmark {
+
+namespace {
+
+void bringToFront(QWidget* window) {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+template <class Window>
+Window* openWindow(const QPointer<Window>& window) {
+    return window && window->isVisible() ? window.data() : nullptr;
+}
+
+}  // namespace
+
+TolmarkRevision* SecondaryWindows::revisionHistory() const {
+    return openWindow(revision_);
+}
+frmAbout* SecondaryWindows::about() const {
+    return openWindow(about_);
+}
+TolmarkExchangeRate* SecondaryWindows::exchangeRate() const {
+    return openWindow(exchangeRate_);
+}
+
+SecondaryWindows::~SecondaryWindows() {
+    delete exchangeRate_.data();
+    delete about_.data();
+    delete revision_.data();
+}
+
+TolmarkRevision* SecondaryWindows::showRevisionHistory() {
+    if (!openWindow(revision_)) {
+        revision_ = new TolmarkRevision;
+        revision_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    bringToFront(revision_);
+    return revision_;
+}
+
+frmAbout* SecondaryWindows::showAbout(QWidget* owner) {
+    if (!openWindow(about_)) {
+        about_ = new frmAbout(owner);
+        about_->setAttribute(Qt::WA_DeleteOnClose);
+        if (asker_) {
+            about_->setMessageAsker(asker_);
+        }
+        if (starter_) {
+            about_->setSystemInformationStarter(starter_);
+        }
+    }
+    bringToFront(about_);
+    return about_;
+}
+
+void SecondaryWindows::runExchangeRateDialog(Calculator& calculator, QWidget* owner) {
+    if (openWindow(exchangeRate_)) {
+        bringToFront(exchangeRate_);  // already running further up the stack
+        return;
+    }
+    exchangeRate_ = new TolmarkExchangeRate(calculator, owner);
+    exchangeRate_->setAttribute(Qt::WA_DeleteOnClose);
+    if (asker_) {
+        exchangeRate_->setMessageAsker(asker_);
+    }
+    exchangeRate_->exec();
+}
+
+void SecondaryWindows::closeAll() {
+    for (QWidget* window :
+         {static_cast<QWidget*>(exchangeRate_.data()), static_cast<QWidget*>(about_.data()),
+          static_cast<QWidget*>(revision_.data())}) {
+        if (window) {
+            window->close();
+        }
+    }
+}
+
+}  // namespace tolmark

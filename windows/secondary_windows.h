@@ -1,0 +1,64 @@
+// The main window's three secondary windows, each at most once. The main window owns one
+// SecondaryWindows; every window is created when first shown and deletes itself when closed.
+#pragma once
+
+#include <QPointer>
+
+#include <functional>
+
+#include "message_prompt.h"
+
+class QWidget;
+
+namespace tolmark {
+
+class Calculator;
+class TolmarkExchangeRate;
+class TolmarkRevision;
+class frmAbout;
+
+class SecondaryWindows {
+  public:
+    SecondaryWindows() = default;
+    SecondaryWindows(const SecondaryWindows&) = delete;
+    SecondaryWindows& operator=(const SecondaryWindows&) = delete;
+    // Deletes the windows still open.
+    ~SecondaryWindows();
+
+    // Help > Revision History: modeless, no owner, in the task bar. Shows the open window
+    // (raised, restored when minimized) instead of creating a second one.
+    TolmarkRevision* showRevisionHistory();
+
+    // Help > About: modeless. Passing the main window as owner keeps the box out of the task
+    // bar (and above the main window); the box opens at its fixed place on the screen.
+    frmAbout* showAbout(QWidget* owner = nullptr);
+
+    // Double-click on the dollar panel: shows the exchange-rate dialog modally over the owner
+    // and returns once it is closed, whatever the rate became.
+    void runExchangeRateDialog(Calculator& calculator, QWidget* owner);
+
+    // Closing the main window: closes (and so deletes) every secondary window that is open.
+    void closeAll();
+
+    // The open windows, or null. A window that was closed but is not deleted yet counts as
+    // gone: showing it again creates a new one.
+    TolmarkRevision* revisionHistory() const;
+    frmAbout* about() const;
+    TolmarkExchangeRate* exchangeRate() const;
+
+    // For tests: answers the message boxes of the windows created from now on.
+    void setMessageAsker(MessageAsker asker) { asker_ = std::move(asker); }
+    // For tests: what "System Info..." of About boxes created from now on runs.
+    void setSystemInformationStarter(std::function<bool()> starter) {
+        starter_ = std::move(starter);
+    }
+
+  private:
+    QPointer<TolmarkRevision> revision_;
+    QPointer<frmAbout> about_;
+    QPointer<TolmarkExchangeRate> exchangeRate_;
+    MessageAsker asker_;
+    std::function<bool()> starter_;
+};
+
+}  // namespace tolmark
