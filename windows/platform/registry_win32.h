@@ -31,9 +31,11 @@ inline constexpr const char* kToolsLocationKey = "SOFTWARE\\Microsoft\\Shared To
 inline constexpr const char* kToolsLocationValue = "MSINFO";
 inline constexpr const char* kMsinfoFileName = "\\MSINFO32.EXE";
 
-// Access asked for when the key is opened: query and set value, create and enumerate
-// sub-keys, notify, create link, read control.
-inline constexpr REGSAM kKeyAccess = 0x2003F;
+// Access asked for when the key is opened: read only (query value, enumerate sub-keys,
+// notify, read control). Asking for write rights as well would fail under
+// HKEY_LOCAL_MACHINE for every user who is not an administrator, and the tool would never
+// start for them.
+inline constexpr REGSAM kKeyAccess = KEY_READ;
 // Room for the value's data, in bytes; longer data is not read.
 inline constexpr DWORD kValueBufferSize = 1024;
 
