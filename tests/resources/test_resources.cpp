@@ -7,7 +7,7 @@
 class TestResources : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void iconsAreRegisteredAtTheirSizes_data() {
         QTest::addColumn<int>("size");
         for (int size : {16, 32, 48, 64, 128, 256}) {
