@@ -9,9 +9,9 @@ void Calculator::OpenParenthesis() {
 }
 
 bool Calculator::CloseParenthesis() {
-    bool closed = false;
-    transaction([&] { closed = doClose(); });
-    return closed;
+    const bool open = !savedOps_.empty();  // also when the closing is refused
+    transaction([&] { doClose(); });
+    return open;
 }
 
 void Calculator::doOpen() {

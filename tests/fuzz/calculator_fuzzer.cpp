@@ -1,0 +1,594 @@
+// Drives a fresh calculator with a sequence of operations read from the input and checks,
+// after every one of them, what must hold between operations. The first break aborts.
+//
+// One operation per byte, in the notation of the engine tests where it is readable:
+//   0-9            the digit buttons
+//   G S K          the coin buttons
+//   = - + * /      the operator buttons
+//   ( )            OpenParenthesis, CloseParenthesis
+//   C E ~          Clear, Clear entry, Sign
+//   M m a c        memory recall, store, add, clear
+//   # <vk> <mask>  a key-down of the main window: any key code with any modifier mask
+//   x <mask>       a key-down in the entry line
+//   @ <n>          a double-click on status panel 1 + n % 4 (panel 1 opens the rate dialog)
+//   $ <text> ; <answer>
+//                  the rate dialog: opened from the dollar panel, <text> typed into the rate
+//                  box and "Set" clicked; a question is answered Yes by 'y' and No by
+//                  anything else; then the dialog is closed and the entry line is valued again
+//   T              the entry line's change handler called directly
+//   bytes 0x80 and up: the chords of the keyboard map, in table order
+// Any other byte (blanks, line feeds) does nothing, so the seeds can be spaced for reading.
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calculator.h"
+#include "conversions.h"
+#include "exchange_rate.h"
+#include "keyboard_map.h"
+
+namespace {
+
+using tolmark::Calculator;
+using tolmark::CoinBox;
+
+constexpr CoinBox kBoxes[3] = {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts};
+
+// ---- What is checked on a break: the operation and what broke, then abort.
+
+std::string g_operation;
+
+[[noreturn]] void broken(const std::string& what) {
+    std::fprintf(stderr, "INVARIANT BROKEN after operation %s: %s\n", g_operation.c_str(),
+                 what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+void require(bool holds, const std::string& what) {
+    if (!holds) broken(what);
+}
+
+// ---- Coin arithmetic, computed here independently of the engine's own
+
+// (G x 493 + S x 29) + K of the numeric prefixes, rounded to the nearest, halves to even;
+// nullopt beyond the 32-bit range.
+std::optional<std::int32_t> roundedKnuts(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    const double r = std::nearbyint(value);  // the default rounding mode: halves to even
+    if (r < -2147483648.0 || r > 2147483647.0) return std::nullopt;
+    return static_cast<std::int32_t>(r);
+}
+
+std::optional<std::int32_t> knutTotal(const std::string& g, const std::string& s,
+                                      const std::string& k) {
+    using tolmark::numericPrefix;
+    return roundedKnuts((numericPrefix(g) * 493 + numericPrefix(s) * 29) + numericPrefix(k));
+}
+
+struct Coins {
+    std::string g, s, k;
+};
+
+Coins sortedCoins(std::int32_t total) {
+    const std::int32_t g = total / 493;
+    const std::int32_t r = total - g * 493;
+    const std::int32_t s = r / 29;
+    const std::int32_t k = r - s * 29;
+    return {std::to_string(g), std::to_string(s), std::to_string(k)};
+}
+
+std::optional<std::int32_t> exactInt32(long long value) {
+    if (value < INT32_MIN || value > INT32_MAX) return std::nullopt;
+    return static_cast<std::int32_t>(value);
+}
+
+// A canonical decimal text of a 32-bit integer: "0", or an optional "-" and digits without
+// a leading zero, within the range.
+bool isInt32Text(std::string_view text) {
+    std::size_t i = 0;
+    if (!text.empty() && text[0] == '-') i = 1;
+    if (i == text.size() || text.size() - i > 10) return false;
+    for (std::size_t j = i; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9') return false;
+    if (text[i] == '0' && (text.size() - i > 1 || i == 1)) return false;  // "01", "-0"
+    const long long value = std::stoll(std::string(text));
+    return value >= INT32_MIN && value <= INT32_MAX;
+}
+
+// ---- Everything an operation can change
+
+struct Snapshot {
+    std::string text[3], tag[3];
+    bool enabled[3];
+    std::string entry, tape, savedTape;
+    std::size_t selStart, selLength;
+    std::string panel[4];
+    std::string savedOps;
+    bool coinButton[3];
+    bool equals;
+    double rate;
+    std::optional<CoinBox> lastCoinBox;
+    std::string lastValue;
+    std::int32_t pendingOp, accumulator, lastOperand, memory;
+    bool ctrlHeld;
+    std::vector<std::int32_t> parenStack;
+
+    explicit Snapshot(const Calculator& c)
+        : entry(c.entryLine()),
+          tape(c.tape()),
+          savedTape(c.savedTape()),
+          selStart(c.tapeSelectionStart()),
+          selLength(c.tapeSelectionLength()),
+          savedOps(c.savedOperators()),
+          equals(c.equalsButtonEnabled()),
+          rate(c.ExchngeRate()),
+          lastCoinBox(c.LastCoinBox()),
+          lastValue(c.LastValue()),
+          pendingOp(c.PendingOp()),
+          accumulator(c.Accumulator()),
+          lastOperand(c.LastOperand()),
+          memory(c.MemoryValue()),
+          ctrlHeld(c.CtrlHeld()),
+          parenStack(c.ParenStack()) {
+        for (int i = 0; i < 3; ++i) {
+            text[i] = c.text(kBoxes[i]);
+            tag[i] = c.tag(kBoxes[i]);
+            enabled[i] = c.boxEnabled(kBoxes[i]);
+            coinButton[i] = c.coinButtonEnabled(kBoxes[i]);
+        }
+        for (int i = 0; i < 4; ++i) panel[i] = c.panel(i + 1);
+    }
+
+    // The first value that differs, or empty when none does; the message panel is left out
+    // when asked.
+    std::string difference(const Snapshot& o, bool withMessagePanel = true) const {
+        static const char* const kBox[3] = {"galleons", "sickles", "knuts"};
+        for (int i = 0; i < 3; ++i) {
+            if (text[i] != o.text[i]) return std::string(kBox[i]) + " text";
+            if (tag[i] != o.tag[i]) return std::string(kBox[i]) + " tag";
+            if (enabled[i] != o.enabled[i]) return std::string(kBox[i]) + " box enabled flag";
+            if (coinButton[i] != o.coinButton[i]) return std::string(kBox[i]) + " coin button";
+        }
+        if (entry != o.entry) return "entry line";
+        if (tape != o.tape) return "tape";
+        if (savedTape != o.savedTape) return "saved tape";
+        if (selStart != o.selStart || selLength != o.selLength) return "tape selection";
+        for (int i = 0; i < 4; ++i) {
+            if (i == 3 && !withMessagePanel) continue;
+            if (panel[i] != o.panel[i]) return "panel " + std::to_string(i + 1);
+        }
+        if (savedOps != o.savedOps) return "saved-operator string";
+        if (equals != o.equals) return "\"=\" button";
+        if (!(rate == o.rate || (std::isnan(rate) && std::isnan(o.rate)))) return "ExchngeRate";
+        if (lastCoinBox != o.lastCoinBox) return "LastCoinBox";
+        if (lastValue != o.lastValue) return "LastValue";
+        if (pendingOp != o.pendingOp) return "PendingOp";
+        if (accumulator != o.accumulator) return "Accumulator";
+        if (lastOperand != o.lastOperand) return "LastOperand";
+        if (memory != o.memory) return "MemoryValue";
+        if (ctrlHeld != o.ctrlHeld) return "CtrlHeld";
+        if (parenStack != o.parenStack) return "ParenStack";
+        return {};
+    }
+};
+
+void requireUnchanged(const Snapshot& before, const Calculator& c, const std::string& why) {
+    const std::string d = before.difference(Snapshot(c));
+    require(d.empty(), why + ", yet it changed the " + d);
+}
+
+// ---- The invariants between operations
+
+std::size_t count(std::string_view text, char c) {
+    std::size_t n = 0;
+    for (char x : text) n += x == c;
+    return n;
+}
+
+// Every line of the tape is one the operations write, and every number on it is a 32-bit
+// integer. `from` is where the lines not checked before begin.
+void checkTape(std::string_view tape, std::size_t from) {
+    require(tape.empty() || tape.ends_with("\r\n"), "the tape does not end with CR LF");
+    std::size_t pos = from;
+    while (pos < tape.size()) {
+        const std::size_t end = tape.find("\r\n", pos);
+        require(end != std::string_view::npos, "a tape line without CR LF");
+        std::string_view line = tape.substr(pos, end - pos);
+        pos = end + 2;
+        if (line == "Galleon\tSickle\tKnut" || line == std::string(20, '-') ||
+            line == "**Division by zero**" || line == "###Start Parenthesis" ||
+            line == "#####End Parenthesis")
+            continue;
+        // An operand or result line: a marker of an operator or "=" and a blank (none on the
+        // operand line of a division by zero), then three numbers between TABs.
+        if (line.size() >= 2 && line[1] == ' ') {
+            require(std::string_view(" -+*/=").find(line[0]) != std::string_view::npos,
+                    "a tape line with the marker \"" + std::string(line.substr(0, 2)) + "\"");
+            line.remove_prefix(2);
+        }
+        const std::size_t t1 = line.find('\t');
+        const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+        require(t2 != std::string_view::npos && line.find('\t', t2 + 1) == std::string_view::npos,
+                "a tape line that is not three numbers: \"" + std::string(line) + "\"");
+        for (std::string_view n : {line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1),
+                                   line.substr(t2 + 1)}) {
+            require(isInt32Text(n), "the tape holds \"" + std::string(n) +
+                                        "\", not a 32-bit integer, in the line \"" +
+                                        std::string(line) + "\"");
+        }
+    }
+}
+
+struct Checker {
+    std::string tapeChecked;  // the tape as far as its lines have been checked
+
+    void invariants(const Calculator& c) {
+        for (CoinBox box : kBoxes) require(c.boxEnabled(box), "a coin box is left disabled");
+
+        // The tags hold the sorted coins of the texts' knut total, once anything has sorted.
+        const bool noTags = c.tag(CoinBox::Galleons).empty() && c.tag(CoinBox::Sickles).empty() &&
+                            c.tag(CoinBox::Knuts).empty();
+        const auto total =
+            knutTotal(c.text(CoinBox::Galleons), c.text(CoinBox::Sickles), c.text(CoinBox::Knuts));
+        require(total.has_value(), "the knut total of the coin boxes' texts \"" +
+                                       c.text(CoinBox::Galleons) + "\", \"" +
+                                       c.text(CoinBox::Sickles) + "\", \"" +
+                                       c.text(CoinBox::Knuts) + "\" is beyond the 32-bit range");
+        if (noTags) {
+            require(*total == 0, "the tags are empty while the texts hold an amount");
+        } else {
+            const Coins want = sortedCoins(*total);
+            const std::string got = c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) +
+                                    "/" + c.tag(CoinBox::Knuts);
+            require(got == want.g + "/" + want.s + "/" + want.k,
+                    "the tags " + got + " are not the sorted coins " + want.g + "/" + want.s +
+                        "/" + want.k + " of the texts' total " + std::to_string(*total));
+        }
+        // A coin box holds a number as the operations write it: finite, whole, and plain.
+        for (CoinBox box : kBoxes) {
+            const std::string& t = c.text(box);
+            const double v = tolmark::numericPrefix(t);
+            require(tolmark::isNumeric(t) && std::isfinite(v) && v == std::trunc(v),
+                    "a coin box holds \"" + t + "\"");
+        }
+
+        // The parenthesis stack and the saved-operator string grow and shrink together.
+        const auto& stack = c.ParenStack();
+        require(!stack.empty() && stack[0] == 0, "element 0 of ParenStack is not 0");
+        require(c.parenDepth() == c.savedOperators().size(),
+                "ParenStack depth " + std::to_string(c.parenDepth()) +
+                    " differs from the saved-operator string's length " +
+                    std::to_string(c.savedOperators().size()));
+        for (char op : c.savedOperators())
+            require(std::string_view("-+*/").find(op) != std::string_view::npos,
+                    std::string("the saved-operator string holds '") + op + "'");
+
+        // The memory panel: at most one "M", shown exactly while the register holds a value,
+        // and at most one "P", shown only while a parenthesis is open.
+        const std::string& mem = c.panel(3);
+        require(count(mem, 'M') <= 1 && count(mem, 'P') <= 1 && count(mem, 'M') + count(mem, 'P') == mem.size(),
+                "the memory panel reads \"" + mem + "\"");
+        require((count(mem, 'M') == 1) == (c.MemoryValue() != 0),
+                "the memory panel reads \"" + mem + "\" with MemoryValue " +
+                    std::to_string(c.MemoryValue()));
+        require(count(mem, 'P') == 0 || c.parenDepth() > 0,
+                "\"P\" is shown with no parenthesis open");
+
+        // "=" is pending only during its own press.
+        const std::int32_t p = c.PendingOp();
+        require(p == 0 || (p >= 2 && p <= 5), "PendingOp is " + std::to_string(p));
+        const std::string& opPanel = c.panel(2);
+        require(opPanel.empty() || (opPanel.size() == 1 &&
+                                    std::string_view("=-+*/").find(opPanel[0]) != std::string_view::npos),
+                "the operator panel reads \"" + opPanel + "\"");
+        const std::string& message = c.panel(4);
+        if (!message.empty() && message != "Division by zero" && message != "Overflow") {
+            const std::string suffix = " knuts left over";
+            require(message.ends_with(suffix) &&
+                        isInt32Text(std::string_view(message).substr(0, message.size() - suffix.size())),
+                    "the message panel reads \"" + message + "\"");
+        }
+
+        require(c.tapeSelectionStart() + c.tapeSelectionLength() <= c.tape().size(),
+                "the tape's selection lies beyond its text");
+        const std::string_view tape = c.tape();
+        std::size_t from = 0;
+        if (tape.size() >= tapeChecked.size() && tape.starts_with(tapeChecked))
+            from = tapeChecked.size();
+        checkTape(tape, from);
+        tapeChecked.assign(tape);
+    }
+};
+
+// ---- Each operation with what it must have done
+
+std::string describe(unsigned char b) {
+    if (b >= 0x21 && b < 0x7f) return std::string(1, static_cast<char>(b));
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "\\x%02x", b);
+    return buffer;
+}
+
+// A refused operation changes nothing but the message panel, which then reads "Overflow".
+void checkRefusal(const Snapshot& before, const Calculator& c) {
+    if (!c.lastOperationRefused()) return;
+    const std::string d = before.difference(Snapshot(c), false);
+    require(d.empty(), "a refused operation changed the " + d);
+    require(c.panel(4) == tolmark::kOverflowMessage,
+            "a refused operation left the message panel \"" + c.panel(4) + "\"");
+}
+
+// The operator key with the index i, against the arithmetic done here in 64 bits.
+void checkOperator(const Snapshot& b, const Calculator& c, int i) {
+    const auto operand = knutTotal(b.tag[0], b.tag[1], b.tag[2]);
+    if (!operand) return;  // the invariant check before has already caught this
+    const std::int32_t x = *operand;
+    const long long acc = b.accumulator;
+    std::optional<std::int32_t> want;
+    std::int32_t remainder = 0;
+    bool divisionByZero = false;
+    switch (b.pendingOp) {
+        case 0: want = x; break;
+        case 2: want = exactInt32(acc - x); break;
+        case 3: want = exactInt32(acc + x); break;
+        case 4: want = exactInt32(acc * x); break;
+        case 5:
+            if (x == 0) {
+                divisionByZero = true;
+                want = b.accumulator;
+            } else {
+                want = exactInt32(acc / x);
+                remainder = static_cast<std::int32_t>(acc - (acc / x) * x);
+            }
+            break;
+        default: break;
+    }
+    if (c.lastOperationRefused()) {
+        require(!want, "an operator was refused although its result " +
+                           std::to_string(want.value_or(0)) + " is within the range");
+        return;
+    }
+    require(c.panel(2) == tolmark::kOperatorCaptions[i], "the operator panel does not show the key");
+    if (b.pendingOp == 0 && x == 0) {
+        Snapshot expected = b;
+        expected.panel[1] = tolmark::kOperatorCaptions[i];
+        requireUnchanged(expected, c, "an operator with nothing to operate on must stop");
+        return;
+    }
+    require(want.has_value(), "an operator went on although its result is beyond the 32-bit range");
+    require(c.Accumulator() == *want, "Accumulator is " + std::to_string(c.Accumulator()) +
+                                          ", not " + std::to_string(*want));
+    if (divisionByZero) {
+        require(c.panel(4) == "Division by zero" && c.PendingOp() == 5,
+                "a division by zero must leave \"/\" pending and say so");
+        return;
+    }
+    if (b.pendingOp == 5) {
+        const std::string message =
+            remainder != 0 ? std::to_string(remainder) + " knuts left over" : "";
+        require(c.panel(4) == message, "the message panel reads \"" + c.panel(4) +
+                                           "\", not \"" + message + "\"");
+    }
+    if (i == 0) {
+        const Coins want3 = sortedCoins(*want);
+        const std::string w = want3.g + "/" + want3.s + "/" + want3.k;
+        for (int j = 0; j < 3; ++j)
+            require(c.text(kBoxes[j]) == c.tag(kBoxes[j]), "the result is not shown sorted");
+        require(c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) + "/" +
+                        c.tag(CoinBox::Knuts) == w,
+                "the result is not shown as " + w);
+        require(c.PendingOp() == 0, "\"=\" leaves an operator pending");
+    } else {
+        require(c.PendingOp() == i + 1, "the operator is not left pending");
+        for (CoinBox box : kBoxes)
+            require(c.text(box) == "0" && c.tag(box) == "0", "an operator left coins in the boxes");
+    }
+}
+
+void checkMemory(const Snapshot& b, const Calculator& c, bool add) {
+    using tolmark::numericPrefix;
+    const double g = numericPrefix(b.text[0]), s = numericPrefix(b.text[1]),
+                 k = numericPrefix(b.text[2]);
+    const auto want = add ? roundedKnuts(((g * 493 + b.memory) + s * 29) + k)
+                          : roundedKnuts((g * 493 + s * 29) + k);
+    if (c.lastOperationRefused()) {
+        require(!want, "a memory operation was refused although its value is within the range");
+        return;
+    }
+    require(want.has_value(), "the memory register took a value beyond the 32-bit range");
+    require(c.MemoryValue() == *want, "MemoryValue is " + std::to_string(c.MemoryValue()) +
+                                          ", not " + std::to_string(*want));
+}
+
+void checkRecall(const Calculator& c) {
+    require(!c.lastOperationRefused(), "memory recall was refused");
+    const Coins want = sortedCoins(c.MemoryValue());
+    require(c.text(CoinBox::Galleons) == want.g && c.text(CoinBox::Sickles) == want.s &&
+                c.text(CoinBox::Knuts) == want.k,
+            "recall does not show the register's sorted coins");
+}
+
+void checkAssign(const Snapshot& b, const Calculator& c, CoinBox box) {
+    const int i = static_cast<int>(box);
+    if (box != CoinBox::Knuts && !b.coinButton[i]) {
+        requireUnchanged(b, c, "an assignment with its button disabled must do nothing");
+        return;
+    }
+    if (c.lastOperationRefused()) return;
+    require(c.LastCoinBox() == box && c.LastValue() == b.text[i],
+            "the assignment did not record what it replaced");
+    const auto total =
+        knutTotal(c.text(CoinBox::Galleons), c.text(CoinBox::Sickles), c.text(CoinBox::Knuts));
+    require(total && c.LastOperand() == *total, "LastOperand is not the knut total of the texts");
+}
+
+void checkClear(const Snapshot& b, const Calculator& c) {
+    require(!c.lastOperationRefused(), "Clear was refused");
+    for (CoinBox box : kBoxes)
+        require(c.text(box) == "0" && c.tag(box) == "0" && c.coinButtonEnabled(box),
+                "Clear left a coin");
+    require(c.Accumulator() == 0 && c.PendingOp() == 0 && c.LastOperand() == 0,
+            "Clear left a calculation");
+    require(c.tape().empty() && c.panel(2).empty() && c.panel(4).empty() &&
+                c.entryLine() == tolmark::kZeroCoinString,
+            "Clear left a text");
+    require(c.savedOperators() == b.savedOps && c.ParenStack() == b.parenStack &&
+                c.savedTape() == b.savedTape && c.MemoryValue() == b.memory,
+            "Clear touched the parentheses or the memory");
+}
+
+void checkOpen(const Snapshot& b, const Calculator& c) {
+    if (c.lastOperationRefused()) return;
+    require(c.parenDepth() == b.parenStack.size(), "an opening did not add one level");
+    const bool fresh = b.panel[1].empty() || b.panel[1] == "=";
+    require(c.ParenStack().back() == (fresh ? 0 : b.accumulator),
+            "an opening did not save the outer Accumulator");
+    require(c.Accumulator() == 0 && c.PendingOp() == 0 && !c.equalsButtonEnabled() &&
+                count(c.panel(3), 'P') == 1,
+            "an opening did not start an empty inner calculation");
+}
+
+void checkClose(const Snapshot& b, const Calculator& c, bool closed) {
+    if (b.savedOps.empty()) {
+        require(!closed, "a closing with nothing open returned true");
+        requireUnchanged(b, c, "a closing with nothing open must do nothing");
+        return;
+    }
+    require(closed, "a closing with a parenthesis open returned false");
+    if (c.lastOperationRefused()) return;
+    require(c.parenDepth() + 2 == b.parenStack.size(), "a closing did not remove one level");
+    require(c.Accumulator() == b.parenStack.back(), "a closing did not restore the outer Accumulator");
+    const char outer = b.savedOps.back();
+    require(c.panel(2) == std::string(1, outer) &&
+                c.PendingOp() == static_cast<std::int32_t>(std::string_view("=-+*/").find(outer) + 1),
+            "a closing did not restore the outer operator");
+    require(c.equalsButtonEnabled(), "a closing did not enable \"=\"");
+    for (CoinBox box : kBoxes)
+        require(c.text(box) == c.tag(box), "a closing did not show the inner result sorted");
+}
+
+// The rate dialog: one "Set" with the text, the answer, closing, and the direct call.
+void rateDialog(Calculator& c, Checker& checker, std::string_view text, bool yes) {
+    const double before = c.ExchngeRate();
+    c.panelDoubleClicked(1);
+    require(c.ExchngeRate() == before, "opening the rate dialog changed the rate");
+    const tolmark::RateCheck check = tolmark::checkExchangeRate(text, before);
+    if (check.decision == tolmark::RateDecision::Ask && yes) {
+        require(std::isfinite(check.confirmedRate) && check.confirmedRate != 0,
+                "the dialog would store the rate " + std::to_string(check.confirmedRate));
+        require(tolmark::twoDecimalText(check.confirmedRate) == check.enteredText,
+                "the rate stored does not read back as the rate asked about");
+        Snapshot s(c);
+        c.setExchngeRate(check.confirmedRate);
+        checkRefusal(s, c);
+        require(c.ExchngeRate() == check.confirmedRate, "Yes did not store the rate");
+    } else {
+        require(c.ExchngeRate() == before, "a refused or declined rate changed the rate");
+        if (check.decision == tolmark::RateDecision::Invalid)
+            require(tolmark::rateBoxText(before) == tolmark::twoDecimalText(before),
+                    "the rate box is not reset to the rate");
+    }
+    checker.invariants(c);
+    Snapshot s(c);
+    c.TextResults_Change();
+    checkRefusal(s, c);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Calculator c;
+    Checker checker;
+    const auto chords = tolmark::chordTable();
+    std::size_t i = 0;
+    auto next = [&]() -> int { return i < size ? data[i++] : -1; };
+    while (i < size) {
+        const std::size_t at = i;
+        const unsigned char b = data[i++];
+        g_operation = std::to_string(at) + " '" + describe(b) + "'";
+        const Snapshot before(c);
+        switch (b) {
+            case '0': case '1': case '2': case '3': case '4':
+            case '5': case '6': case '7': case '8': case '9':
+                c.digit(b == '0' ? 9 : b - '1');
+                break;
+            case 'G': c.assign(CoinBox::Galleons); checkAssign(before, c, CoinBox::Galleons); break;
+            case 'S': c.assign(CoinBox::Sickles); checkAssign(before, c, CoinBox::Sickles); break;
+            case 'K': c.assign(CoinBox::Knuts); checkAssign(before, c, CoinBox::Knuts); break;
+            case '=': c.op(0); checkOperator(before, c, 0); break;
+            case '-': c.op(1); checkOperator(before, c, 1); break;
+            case '+': c.op(2); checkOperator(before, c, 2); break;
+            case '*': c.op(3); checkOperator(before, c, 3); break;
+            case '/': c.op(4); checkOperator(before, c, 4); break;
+            case '(': c.OpenParenthesis(); checkOpen(before, c); break;
+            case ')': checkClose(before, c, c.CloseParenthesis()); break;
+            case 'C': c.clear(); checkClear(before, c); break;
+            case 'E': c.clearEntry(); break;
+            case '~': c.sign(); break;
+            case 'M': c.memoryRecall(); checkRecall(c); break;
+            case 'm': c.memoryStore(); checkMemory(before, c, false); break;
+            case 'a': c.memoryAdd(); checkMemory(before, c, true); break;
+            case 'c':
+                c.memoryClear();
+                require(c.MemoryValue() == 0 && c.panel(3).empty(), "memory clear left memory");
+                break;
+            case '#': {
+                const int vk = next();
+                const int mask = next();
+                if (vk < 0 || mask < 0) break;
+                g_operation += " key " + std::to_string(vk) + " mask " + std::to_string(mask & 7);
+                if (!tolmark::keyDown(c, vk, mask & 7))
+                    requireUnchanged(before, c, "a key that was not consumed");
+                break;
+            }
+            case 'x': {
+                const int mask = next();
+                if (mask < 0) break;
+                c.entryLineKeyDown(mask & 7);
+                require(c.CtrlHeld() == ((mask & 7) == 2), "CtrlHeld is not Ctrl alone");
+                break;
+            }
+            case '@': {
+                const int n = next();
+                if (n < 0) break;
+                const int panel = 1 + n % 4;
+                g_operation += " panel " + std::to_string(panel);
+                c.panelDoubleClicked(panel);
+                if (panel == 3) {
+                    require(c.MemoryValue() == 0 && c.panel(3).empty(), "memory clear left memory");
+                } else {
+                    requireUnchanged(before, c, "a double-click on this panel does nothing");
+                }
+                break;
+            }
+            case '$': {
+                const std::size_t start = i;
+                while (i < size && data[i] != ';') ++i;
+                const std::string_view text(reinterpret_cast<const char*>(data) + start, i - start);
+                if (i < size) ++i;  // the ';'
+                const bool yes = next() == 'y';
+                g_operation += " rate \"" + std::string(text.substr(0, 40)) + "\" " + (yes ? "Yes" : "No");
+                rateDialog(c, checker, text, yes);
+                break;
+            }
+            case 'T': c.TextResults_Change(); break;
+            default:
+                if (b >= 0x80) {
+                    const auto& chord = chords[(b - 0x80) % chords.size()];
+                    g_operation += std::string(" chord ") + chord.key;
+                    const bool consumed = tolmark::keyDown(c, chord.code % 256, chord.code / 256);
+                    if (!consumed) requireUnchanged(before, c, "a key that was not consumed");
+                }
+                break;
+        }
+        checkRefusal(before, c);
+        checker.invariants(c);
+    }
+    return 0;
+}
