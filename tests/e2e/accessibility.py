@@ -1,0 +1,134 @@
+"""Reading the calculator's window through AT-SPI (pyatspi), with the cache off so that every
+read sees the widget's current text. Import only after the session bus is set in the
+environment: pyatspi connects to the accessibility bus when it is imported."""
+
+import time
+
+import gi
+
+gi.require_version("Atspi", "2.0")
+from gi.repository import Atspi  # noqa: E402
+import pyatspi  # noqa: E402
+
+from desktop import TestFailure, wait_for  # noqa: E402
+
+
+def _fresh(accessible):
+    try:
+        accessible.clear_cache()
+    except Exception:
+        pass
+    return accessible
+
+
+def application(pid, timeout=20):
+    """The accessible application of the process; its cache is switched off."""
+    def probe():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            if app is not None and app.get_process_id() == pid:
+                try:
+                    app.set_cache_mask(Atspi.Cache.NONE)
+                except Exception:
+                    pass
+                return app
+        return None
+    return wait_for(f"the calculator (pid {pid}) on the accessibility bus", probe,
+                    timeout=timeout, interval=0.2)
+
+
+def descendants(root):
+    stack = [root]
+    while stack:
+        node = _fresh(stack.pop())
+        yield node
+        try:
+            count = node.childCount
+        except Exception:
+            continue
+        for index in reversed(range(count)):
+            child = node.getChildAtIndex(index)
+            if child is not None:
+                stack.append(child)
+
+
+def find(root, name=None, description=None, role=None, timeout=10):
+    """The first descendant with that accessible name, description and role name."""
+    what = ", ".join(f"{key}={value!r}" for key, value in
+                     (("name", name), ("description", description), ("role", role)) if value)
+
+    def probe():
+        for node in descendants(root):
+            if name is not None and node.name != name:
+                continue
+            if description is not None and node.description != description:
+                continue
+            if role is not None and node.getRoleName() != role:
+                continue
+            return node
+        return None
+    return wait_for(f"the accessible {what}", probe, timeout=timeout, interval=0.2)
+
+
+def text(accessible):
+    """The text of a text widget (the Text interface), else its accessible name."""
+    _fresh(accessible)
+    try:
+        content = accessible.queryText()
+        return content.getText(0, -1)
+    except NotImplementedError:
+        return accessible.name
+
+
+def name(accessible):
+    return _fresh(accessible).name
+
+
+def checked(accessible):
+    return _fresh(accessible).getState().contains(pyatspi.STATE_CHECKED)
+
+
+def centre(accessible):
+    """The accessible's centre in screen coordinates."""
+    box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if box.width <= 0 or box.height <= 0:
+        raise TestFailure(f"{accessible.name!r} has no extents on the screen")
+    return box.x + box.width // 2, box.y + box.height // 2
+
+
+def wait_text(accessible, expected, timeout=5, read=text):
+    """Waits until the accessible shows the expected text; fails showing what it shows."""
+    deadline = time.monotonic() + timeout
+    while True:
+        current = read(accessible)
+        if current == expected:
+            return current
+        if time.monotonic() > deadline:
+            raise TestFailure(f"{accessible.name or accessible.description!r} shows {current!r}, "
+                              f"expected {expected!r}")
+        time.sleep(0.05)
+
+
+def dump_tree(root=None, limit=400):
+    """The accessibility tree of every application, one line per node, for diagnostics."""
+    lines = ["accessibility tree:"]
+    roots = [root] if root is not None else [
+        pyatspi.Registry.getDesktop(0).getChildAtIndex(i)
+        for i in range(pyatspi.Registry.getDesktop(0).childCount)]
+
+    def walk(node, depth):
+        if len(lines) > limit or node is None:
+            return
+        _fresh(node)
+        try:
+            value = text(node) if node.getRoleName() in ("text", "entry") else ""
+        except Exception:
+            value = ""
+        lines.append(f"{'  ' * depth}[{node.getRoleName()}] name={node.name!r} "
+                     f"description={node.description!r}" + (f" text={value!r}" if value else ""))
+        for index in range(node.childCount):
+            walk(node.getChildAtIndex(index), depth + 1)
+    for node in roots:
+        walk(node, 0)
+    return "\n".join(lines)
