@@ -17,8 +17,8 @@ class frmAbout : public QDialog {
     Q_OBJECT
 
   public:
-    // Modeless. An owner keeps the box out of the task bar; it is not centred over it: the
-    // box always opens at the same place on the screen.
+    // Modeless, and out of the task bar even without an owner (X11 makes a parentless dialog
+    // transient for the application). It always opens at the same place on the screen.
     explicit frmAbout(QWidget* owner = nullptr);
 
     void setMessageAsker(MessageAsker asker) { asker_ = std::move(asker); }

@@ -29,8 +29,9 @@ class SecondaryWindows {
     // (raised, restored when minimized) instead of creating a second one.
     TolmarkRevision* showRevisionHistory();
 
-    // Help > About: modeless. Passing the main window as owner keeps the box out of the task
-    // bar (and above the main window); the box opens at its fixed place on the screen.
+    // Help > About: modeless, without an owner by default, not in the task bar; it opens at
+    // its fixed place on the screen. An owner would keep it above that window. Shows the open
+    // box instead of creating a second one.
     frmAbout* showAbout(QWidget* owner = nullptr);
 
     // Double-click on the dollar panel: shows the exchange-rate dialog modally over the owner

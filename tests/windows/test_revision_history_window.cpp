@@ -189,11 +189,14 @@ class RevisionHistoryWindowTest : public QObject {
         QCoreApplication::processEvents();
         QCOMPARE(text->geometry(), shown);
 
-        // Restored, the rule applies again; the height it would give is negative.
+        // Restored, the rule applies again; offscreen, with no frame, the height it gives is
+        // negative and the box keeps its own.
         window.showNormal();
         QCoreApplication::processEvents();
-        const QRect restored(QPoint(8, 8),
-                             QSize(window.frameGeometry().width() - 16, shown.height()));
+        const int ruleHeight = std::min(window.frameGeometry().height() - 40, window.height() - 8);
+        const QRect restored(
+            QPoint(8, 8), QSize(std::min(window.frameGeometry().width() - 16, window.width() - 8),
+                                ruleHeight < 0 ? shown.height() : ruleHeight));
         QCOMPARE(text->geometry(), restored);
 
         window.resize(10, 10);
