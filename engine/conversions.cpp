@@ -67,18 +67,30 @@ RoundedDecimal roundDecimal(double value, int decimals) {
     RoundedDecimal r;
     r.negative = std::signbit(value);
     double magnitude = std::fabs(value);
-    // Shortest round-trip form in fixed notation; a double has at most ~330 digits this way.
-    char buffer[400];
+    // The shortest digits that read back to the same double, placed by their exponent:
+    // 1e300 is a 1 and 300 zeros, 0.125 is "0" and "125".
+    char buffer[64];
     auto [end, ec] =
-        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::fixed);
-    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0");
-    std::size_t point = text.find('.');
-    std::string whole = point == std::string::npos ? text : text.substr(0, point);
-    std::string fraction = point == std::string::npos ? std::string() : text.substr(point + 1);
+        std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0e+00");
+    const std::size_t e = text.find('e');
+    std::string digits = text.substr(0, e);
+    std::erase(digits, '.');
+    const int exponent = std::stoi(text.substr(e + 1));
+    std::string whole, fraction;
+    if (exponent >= 0) {
+        const std::size_t wholeDigits = static_cast<std::size_t>(exponent) + 1;
+        if (digits.size() < wholeDigits) digits.resize(wholeDigits, '0');
+        whole = digits.substr(0, wholeDigits);
+        fraction = digits.substr(wholeDigits);
+    } else {
+        whole = "0";
+        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    }
     bool roundUp =
         fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
     fraction.resize(decimals, '0');
-    std::string digits = whole + fraction;
+    digits = whole + fraction;
     if (roundUp) {
         int i = static_cast<int>(digits.size()) - 1;
         while (i >= 0 && digits[i] == '9') digits[i--] = '0';

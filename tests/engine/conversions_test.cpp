@@ -134,6 +134,8 @@ TEST(TwoDecimalText, HalvesAwayFromZero) {
         {0.125, "0.13"}, {-0.125, "-0.13"}, {0, "0.00"},       {1e20, "100000000000000000000.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(twoDecimalText(c.value), c.text) << c.value;
+    EXPECT_EQ(twoDecimalText(1e300), "1" + std::string(300, '0') + ".00");
+    EXPECT_EQ(twoDecimalText(-1e-300), "-0.00");
 }
 
 TEST(Conversions, IgnoreTheLocale) {
