@@ -1,10 +1,12 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "main_window.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget window;
-    window.setWindowTitle(QStringLiteral("Tolmark Calculator"));
+    QApplication::setApplicationName(QStringLiteral("TolmarkCalculator"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0.4"));
+    tolmark::Tolmark window;
     window.show();
     return app.exec();
 }

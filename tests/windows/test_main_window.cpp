@@ -1,0 +1,571 @@
+// The main window offscreen: its controls as laid out, its start state, the binding of clicks,
+// keys and panel double-clicks to the calculator, and the widgets mirroring the calculator.
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTextDocument>
+#include <QTimer>
+#include <algorithm>
+#include <memory>
+
+#include "main_window.h"
+#include "status_bar.h"
+
+using tolmark::CoinBox;
+using tolmark::StatusBar;
+using tolmark::StatusPanel;
+using tolmark::Tolmark;
+
+namespace {
+
+const QString kZero = QStringLiteral("0 Galleons, 0 Sickles, 0 Knuts");
+
+}  // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void controlsAreWhereTheTableSays_data();
+    void controlsAreWhereTheTableSays();
+    void windowIsFixedAndHasItsTitle();
+    void fontsWhereTheyMatter();
+    void tabOrderFollowsTabIndices();
+    void startState();
+    void statusPanels();
+    void menus();
+    void accessibleNames();
+
+    void clickedCalculation();
+    void backspaceReachesTheWindowWhileTheEntryLineHasFocus();
+    void entryLineDiscardsCharactersButCopiesWithCtrl();
+    void accessKeysStayTheCoinButtons();
+    void mousePressOnEntryLineSelectsAll();
+    void tapeAppendsAndMirrorsItsSelection();
+    void coinButtonsAndEqualsMirrorTheCalculator();
+
+    void panelDoubleClicksRouteByIndex();
+    void dollarPanelDoubleClickRunsTheRateDialogThenRevalues();
+    void closingTheMainWindowClosesTheOthers();
+    void keepOnTopToggles();
+    void tapeFollowsButtonFace();
+
+  private:
+    template <class T>
+    T* child(const char* name) {
+        T* found = window_->findChild<T*>(QString::fromLatin1(name));
+        if (!found) qFatal("no control %s", name);
+        return found;
+    }
+    void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
+    StatusPanel* panel(int index) { return window_->statusBar1()->panel(index); }
+    QString entry() { return window_->entryLine()->text(); }
+    QString box(const char* name) { return child<QLineEdit>(name)->text(); }
+
+    std::unique_ptr<Tolmark> window_;
+};
+
+void TestMainWindow::init() {
+    window_ = std::make_unique<Tolmark>();
+    window_->show();
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void TestMainWindow::cleanup() {
+    window_.reset();
+}
+
+// Every control, with its class, caption and geometry in pixels (twips / 15).
+void TestMainWindow::controlsAreWhereTheTableSays_data() {
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QRect>("geometry");
+    auto row = [](const char* name, const char* cls, const char* caption, int l, int t, int w,
+                  int h) {
+        QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromUtf8(caption)
+                            << QRect(l / 15, t / 15, w / 15, h / 15);
+    };
+    row("TextSign", "QLineEdit", "-", 120, 360, 255, 360);
+    row("StatusBar1", "tolmark::StatusBar", "", 0, 3390, 4710, 255);
+    row("TextGalleons", "QLineEdit", "0", 3600, 840, 975, 375);
+    row("TextSickles", "QLineEdit", "0", 3600, 1320, 975, 375);
+    row("TextKnuts", "QLineEdit", "0", 3600, 1800, 975, 375);
+    row("CommandGalleons", "QPushButton", "&Galleons", 2640, 840, 855, 375);
+    row("CommandSickles", "QPushButton", "&Sickles", 2640, 1320, 855, 375);
+    row("CommandKnuts", "QPushButton", "K&nuts", 2640, 1800, 855, 375);
+    const int columns[] = {120, 600, 1080};
+    const int rows[] = {840, 1320, 1800};
+    for (int i = 0; i < 9; ++i) {
+        const QByteArray name = "cmdNumericKey_" + QByteArray::number(i);
+        const QByteArray caption = QByteArray::number(i + 1);
+        row(name.constData(), "QPushButton", caption.constData(), columns[i % 3], rows[i / 3], 375,
+            375);
+    }
+    row("cmdNumericKey_9", "QPushButton", "0", 120, 2280, 375, 375);
+    row("cmdNumericKeySign_0", "QPushButton", "\u00b1", 600, 2280, 375, 375);
+    row("TextResults", "QLineEdit", "0 Galleons, 0 Sickles, 0 Knuts", 120, 360, 4455, 375);
+    row("cmdKeyOP_4", "QPushButton", "/", 1680, 840, 375, 375);
+    row("cmdKeyOP_3", "QPushButton", "*", 1680, 1320, 375, 375);
+    row("cmdKeyOP_2", "QPushButton", "+", 1680, 1800, 375, 375);
+    row("cmdKeyOP_1", "QPushButton", "-", 1680, 2280, 375, 375);
+    row("cmdKeyOP_0", "QPushButton", "=", 1080, 2280, 375, 375);
+    row("CommandClear", "QPushButton", "C", 120, 2880, 855, 375);
+    row("CommandClearE", "QPushButton", "CE", 1200, 2880, 855, 375);
+    row("TextOperands", "QPlainTextEdit", "", 2160, 2280, 2415, 975);
+    row("cmdMemoryRecal", "QPushButton", "MR", 2160, 1320, 375, 375);
+    row("cmdMemoryStore", "QPushButton", "MS", 2160, 1800, 375, 375);
+    row("cmdMemoryAdd", "QPushButton", "M+", 2160, 840, 375, 375);
+    row("Label1", "QLabel",
+        "Tolmark Currency Calculator by tolmark-calculator@users.noreply.github.com", 120, 0, 4455,
+        255);
+}
+
+void TestMainWindow::controlsAreWhereTheTableSays() {
+    QFETCH(QString, className);
+    QFETCH(QString, caption);
+    QFETCH(QRect, geometry);
+    QWidget* widget = window_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY(widget);
+    QVERIFY(widget->inherits(className.toLatin1().constData()));
+    QCOMPARE(widget->geometry(), geometry);
+    QCOMPARE(widget->parentWidget(), window_->centralWidget());
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), caption);
+    if (auto* line = qobject_cast<QLineEdit*>(widget)) QCOMPARE(line->text(), caption);
+    if (auto* label = qobject_cast<QLabel*>(widget)) QCOMPARE(label->text(), caption);
+    if (auto* text = qobject_cast<QPlainTextEdit*>(widget)) QCOMPARE(text->toPlainText(), caption);
+}
+
+void TestMainWindow::windowIsFixedAndHasItsTitle() {
+    QCOMPARE(window_->objectName(), QStringLiteral("Tolmark"));
+    QCOMPARE(window_->windowTitle(), QStringLiteral("Tolmark Calculator"));
+    QCOMPARE(window_->centralWidget()->size(), QSize(314, 243));
+    QCOMPARE(window_->centralWidget()->y(), window_->menuBar()->geometry().bottom() + 1);
+    QCOMPARE(window_->minimumSize(), window_->maximumSize());
+    QCOMPARE(window_->height(), window_->menuBar()->height() + 243);
+    const Qt::WindowFlags flags = window_->windowFlags();
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(!(flags & Qt::WindowStaysOnTopHint));
+    const QList<QSize> iconSizes = window_->windowIcon().availableSizes();
+    QVERIFY(iconSizes.contains(QSize(16, 16)) && iconSizes.contains(QSize(32, 32)));
+    QCOMPARE(window_->windowType(), Qt::Window);  // a normal window: shown in the task bar
+    // The alignment of the text boxes.
+    QCOMPARE(child<QLineEdit>("TextResults")->alignment() & Qt::AlignHorizontal_Mask,
+             Qt::AlignRight);
+    for (const char* name : {"TextGalleons", "TextSickles", "TextKnuts"}) {
+        QCOMPARE(child<QLineEdit>(name)->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QVERIFY(child<QLineEdit>(name)->isReadOnly());
+    }
+    QVERIFY(child<QLineEdit>("TextResults")->isReadOnly());
+    QVERIFY(window_->tape()->isReadOnly());
+    QCOMPARE(window_->tape()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(child<QLineEdit>("TextSign")->isHidden());
+    QVERIFY(!child<QLineEdit>("TextSign")->isReadOnly());
+}
+
+void TestMainWindow::fontsWhereTheyMatter() {
+    const QFont entryFont = child<QLineEdit>("TextResults")->font();
+    QCOMPARE(entryFont.pointSizeF(), 9.75);
+    QVERIFY(entryFont.bold());
+    QVERIFY(QFontInfo(entryFont).styleHint() != QFont::Monospace);
+
+    const QFont tapeFont = window_->tape()->font();
+    QVERIFY(tapeFont.bold());
+    QCOMPARE(tapeFont.pointSizeF(), 6.0);
+    QVERIFY(QFontInfo(tapeFont).fixedPitch());
+
+    QCOMPARE(child<QPushButton>("cmdMemoryRecal")->font().pointSizeF(), 6.0);
+    QCOMPARE(child<QPushButton>("cmdMemoryAdd")->font().pointSizeF(), 6.0);
+    QCOMPARE(child<QPushButton>("cmdMemoryStore")->font().pointSizeF(), 5.25);
+
+    auto* sign = child<QLineEdit>("TextSign");
+    QCOMPARE(sign->font().pointSizeF(), 13.5);
+    QVERIFY(sign->font().bold());
+    QCOMPARE(sign->palette().color(QPalette::Text), QColor(Qt::red));
+
+    // The banner shows in one line, whole.
+    auto* banner = child<QLabel>("Label1");
+    QVERIFY(QFontMetrics(banner->font()).horizontalAdvance(banner->text()) <= banner->width());
+    // The tape's columns sit at tab stops eight characters apart, so "Galleon" fits.
+    const QFontMetricsF metrics(tapeFont);
+    QVERIFY(window_->tape()->tabStopDistance() >=
+            metrics.horizontalAdvance(QStringLiteral("Galleon ")));
+}
+
+void TestMainWindow::tabOrderFollowsTabIndices() {
+    const QStringList expected = {
+        "TextResults",     "CommandGalleons", "CommandSickles",      "CommandKnuts",
+        "cmdNumericKey_0", "cmdNumericKey_1", "cmdNumericKey_2",     "cmdNumericKey_3",
+        "cmdNumericKey_4", "cmdNumericKey_5", "cmdNumericKey_6",     "cmdNumericKey_7",
+        "cmdNumericKey_8", "cmdNumericKey_9", "cmdNumericKeySign_0", "cmdKeyOP_4",
+        "cmdKeyOP_3",      "cmdKeyOP_2",      "cmdKeyOP_1",          "cmdKeyOP_0",
+        "cmdMemoryAdd",    "cmdMemoryRecal",  "cmdMemoryStore",      "CommandClear",
+        "CommandClearE",   "TextOperands",    "TextKnuts",           "TextSickles",
+        "TextGalleons",    "TextResults"};
+    QCOMPARE(QApplication::focusWidget(), window_->entryLine());
+    QStringList seen = {QApplication::focusWidget()->objectName()};
+    for (int i = 1; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, expected);
+    // Tab moved the focus and did nothing else.
+    QCOMPARE(entry(), kZero);
+    QCOMPARE(window_->calculator().panel(2), std::string());
+}
+
+void TestMainWindow::startState() {
+    QCOMPARE(entry(), kZero);
+    for (const char* name : {"TextGalleons", "TextSickles", "TextKnuts"}) QCOMPARE(box(name), "0");
+    QCOMPARE(window_->tape()->toPlainText(), QString());
+    for (int i = 1; i <= StatusBar::kPanelCount; ++i) {
+        QCOMPARE(panel(i)->text(), QString());
+        QCOMPARE(panel(i)->tag(), QString());
+    }
+    for (QAbstractButton* button : window_->findChildren<QAbstractButton*>())
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
+    QCOMPARE(window_->calculator().ExchngeRate(), 7.33);
+    QVERIFY(window_->InitCommonControlsVB());
+}
+
+void TestMainWindow::statusPanels() {
+    StatusBar* bar = window_->statusBar1();
+    QCOMPARE(bar->objectName(), QStringLiteral("StatusBar1"));
+    QCOMPARE(bar->panel(QStringLiteral("OP")), panel(2));
+    QCOMPARE(bar->panel(QStringLiteral("MEM")), panel(3));
+    QCOMPARE(bar->panel(QStringLiteral("XX")), nullptr);
+    QCOMPARE(bar->panel(0), nullptr);
+    QCOMPARE(bar->panel(5), nullptr);
+    struct Expected {
+        int width, minimum;
+        const char* key;
+    };
+    const Expected expected[] = {
+        {1440, 1440, ""}, {201, 201, "OP"}, {501, 501, "MEM"}, {2505, 1440, ""}};
+    int right = -1;
+    for (int i = 1; i <= 4; ++i) {
+        StatusPanel* p = panel(i);
+        QCOMPARE(p->index(), i);
+        QCOMPARE(p->key(), QString::fromLatin1(expected[i - 1].key));
+        QCOMPARE(p->widthTwips(), expected[i - 1].width);
+        QCOMPARE(p->minimumWidthTwips(), expected[i - 1].minimum);
+        QVERIFY(p->x() > right);  // left to right, not overlapping
+        right = p->geometry().right();
+        QVERIFY(p->height() > 0 && p->geometry().bottom() < bar->height());
+    }
+    QCOMPARE(panel(1)->width(), 96);
+    QCOMPARE(panel(2)->width(), 13);
+    QCOMPARE(panel(3)->width(), 33);
+    // The message panel takes the rest of the bar: about 2505 twips.
+    QVERIFY(qAbs(panel(4)->width() - 167) <= 3);
+    QCOMPARE(panel(4)->geometry().right(), bar->width() - 1);
+}
+
+void TestMainWindow::menus() {
+    QMenuBar* bar = window_->menuBar();
+    const QList<QAction*> top = bar->actions();
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top[0]->text(), QStringLiteral("Help"));
+    QCOMPARE(top[0]->menu()->objectName(), QStringLiteral("mnuHelp"));
+    QCOMPARE(top[1]->text(), QStringLiteral("Options"));
+    QCOMPARE(top[1]->menu()->objectName(), QStringLiteral("mnuOptions"));
+    const QList<QAction*> help = top[0]->menu()->actions();
+    QCOMPARE(help.size(), 2);
+    QCOMPARE(help[0]->objectName(), QStringLiteral("mnuHelpHistory"));
+    QCOMPARE(help[0]->text(), QStringLiteral("Revision History"));
+    QCOMPARE(help[1]->objectName(), QStringLiteral("mnuHelpAbout"));
+    QCOMPARE(help[1]->text(), QStringLiteral("About tolmark Calculator"));
+    const QList<QAction*> options = top[1]->menu()->actions();
+    QCOMPARE(options.size(), 1);
+    QCOMPARE(options[0]->objectName(), QStringLiteral("mnuOptionsOnTop"));
+    QCOMPARE(options[0]->text(), QStringLiteral("Keep window on top"));
+    QVERIFY(options[0]->isCheckable());
+    QVERIFY(!options[0]->isChecked());
+    for (QAction* action : top + help + options) {
+        QVERIFY(action->isEnabled());
+        QVERIFY(action->shortcut().isEmpty());
+        QVERIFY(!action->text().contains(u'&'));
+    }
+}
+
+void TestMainWindow::accessibleNames() {
+    const std::pair<const char*, const char*> boxes[] = {{"TextResults", "Entry line"},
+                                                         {"TextGalleons", "Galleons amount"},
+                                                         {"TextSickles", "Sickles amount"},
+                                                         {"TextKnuts", "Knuts amount"},
+                                                         {"TextOperands", "Tape"}};
+    for (const auto& [name, accessible] : boxes) {
+        QWidget* widget = child<QWidget>(name);
+        QCOMPARE(widget->accessibleName(), QString::fromLatin1(accessible));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face && face->textInterface());
+    }
+    QAccessibleInterface* entryFace = QAccessible::queryAccessibleInterface(window_->entryLine());
+    QCOMPARE(entryFace->textInterface()->text(0, entryFace->textInterface()->characterCount()),
+             kZero);
+    QCOMPARE(child<QPushButton>("CommandKnuts")->accessibleName(), QStringLiteral("Knuts"));
+    QCOMPARE(child<QPushButton>("cmdNumericKeySign_0")->accessibleName(), QStringLiteral("\u00b1"));
+    const char* descriptions[] = {"Dollar value", "Operator", "Memory", "Message"};
+    for (int i = 1; i <= 4; ++i)
+        QCOMPARE(panel(i)->accessibleDescription(), QString::fromLatin1(descriptions[i - 1]));
+    click("cmdNumericKey_4");
+    click("CommandGalleons");
+    QCOMPARE(panel(1)->accessibleName(), QStringLiteral("$36.65"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel(1))->text(QAccessible::Name),
+             QStringLiteral("$36.65"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel(1))->text(QAccessible::Description),
+             QStringLiteral("Dollar value"));
+}
+
+void TestMainWindow::clickedCalculation() {
+    for (const char* name : {"cmdNumericKey_4", "CommandGalleons", "cmdKeyOP_2", "cmdNumericKey_2",
+                             "CommandSickles", "cmdKeyOP_0"})
+        click(name);
+    QCOMPARE(entry(), QStringLiteral("5 Galleons, 3 Sickles, 0 Knuts"));
+    QCOMPARE(box("TextGalleons"), "5");
+    QCOMPARE(box("TextSickles"), "3");
+    QCOMPARE(box("TextKnuts"), "0");
+    QCOMPARE(panel(2)->text(), QStringLiteral("="));
+    QCOMPARE(panel(1)->text(), QStringLiteral("$37.94"));
+    const QStringList lines = window_->tape()->toPlainText().split(u'\n');
+    QCOMPARE(lines.size(), 7);  // six lines, each ended
+    QCOMPARE(lines[0], QStringLiteral("Galleon\tSickle\tKnut"));
+    QCOMPARE(lines[1], QString(20, u'-'));
+    QCOMPARE(lines[2], QStringLiteral("  5\t0\t0"));
+    QCOMPARE(lines[3], QStringLiteral("+ 0\t3\t0"));
+    QVERIFY(lines[4].endsWith(QStringLiteral("5\t3\t0")));
+    QCOMPARE(lines[5], QString(20, u'-'));
+    QCOMPARE(lines[6], QString());
+    // The widget shows exactly the calculator's tape, without the carriage returns.
+    QCOMPARE(window_->tape()->toPlainText(),
+             QString::fromStdString(std::string(window_->calculator().tape())).remove(u'\r'));
+}
+
+void TestMainWindow::backspaceReachesTheWindowWhileTheEntryLineHasFocus() {
+    QLineEdit* line = window_->entryLine();
+    QCOMPARE(QApplication::focusWidget(), line);
+    QTest::keyClick(line, Qt::Key_1);
+    QTest::keyClick(line, Qt::Key_2);
+    QCOMPARE(entry(), QStringLiteral("12"));
+    QTest::keyClick(line, Qt::Key_Backspace);
+    QCOMPARE(entry(), QStringLiteral("1"));
+    // Keypad digits and G through the map as well, with the entry line focused.
+    QTest::keyClick(line, Qt::Key_4, Qt::KeypadModifier);
+    QTest::keyClick(line, Qt::Key_G);
+    QCOMPARE(entry(), QStringLiteral("14 Galleons, 0 Sickles, 0 Knuts"));
+    QCOMPARE(box("TextGalleons"), "14");
+    // Shift+Backspace is Clear, also from a focused button.
+    QWidget* button = child<QPushButton>("cmdKeyOP_3");
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Backspace, Qt::ShiftModifier);
+    QCOMPARE(entry(), kZero);
+    QCOMPARE(box("TextGalleons"), "0");
+}
+
+void TestMainWindow::entryLineDiscardsCharactersButCopiesWithCtrl() {
+    QLineEdit* line = window_->entryLine();
+    QTest::keyClick(line, Qt::Key_7);
+    QTest::keyClick(line, Qt::Key_K);  // 7 knuts
+    const QString shown = entry();
+    QCOMPARE(shown, QStringLiteral("0 Galleons, 0 Sickles, 7 Knuts"));
+    // Unmapped characters do not reach the text, with or without Shift.
+    QTest::keyClicks(line, QStringLiteral("xyz.,"));
+    QTest::keyClick(line, Qt::Key_Q, Qt::ShiftModifier);
+    QCOMPARE(entry(), shown);
+    QVERIFY(!window_->calculator().CtrlHeld());
+    // Ctrl alone lets Ctrl+A and Ctrl+C through to the line edit.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
+    QVERIFY(window_->calculator().CtrlHeld());
+    QCOMPARE(QApplication::clipboard()->text(), shown);
+    QCOMPARE(entry(), shown);
+    QTest::keyClick(line, Qt::Key_Left);
+    QVERIFY(!window_->calculator().CtrlHeld());
+}
+
+void TestMainWindow::accessKeysStayTheCoinButtons() {
+    QLineEdit* line = window_->entryLine();
+    QTest::keyClick(line, Qt::Key_3);
+    QTest::keyClick(line, Qt::Key_S, Qt::AltModifier);  // the mnemonic of "&Sickles"
+    QTRY_COMPARE(box("TextSickles"), "3");
+    QTest::keyClick(line, Qt::Key_2);
+    QTest::keyClick(line, Qt::Key_N, Qt::AltModifier);  // "K&nuts"
+    QTRY_COMPARE(box("TextKnuts"), "2");
+    QTest::keyClick(line, Qt::Key_4);
+    QTest::keyClick(line, Qt::Key_G, Qt::AltModifier);  // "&Galleons"
+    QTRY_COMPARE(box("TextGalleons"), "4");
+    // Alt+M is mapped (M+), not an access key.
+    QTest::keyClick(line, Qt::Key_M, Qt::AltModifier);
+    QCOMPARE(panel(3)->text(), QStringLiteral("M"));
+}
+
+void TestMainWindow::mousePressOnEntryLineSelectsAll() {
+    QLineEdit* line = window_->entryLine();
+    for (Qt::MouseButton button : {Qt::LeftButton, Qt::MiddleButton}) {
+        line->deselect();
+        QTest::mousePress(line, button, {}, QPoint(10, 10));
+        QCOMPARE(line->selectedText(), kZero);
+        QTest::mouseRelease(line, button, {}, QPoint(10, 10));
+    }
+}
+
+void TestMainWindow::tapeAppendsAndMirrorsItsSelection() {
+    QPlainTextEdit* tape = window_->tape();
+    for (const char* name : {"cmdNumericKey_4", "CommandGalleons", "cmdKeyOP_2"}) click(name);
+    // After an operator the caret stands at the end, nothing selected.
+    QCOMPARE(tape->textCursor().position(), tape->document()->characterCount() - 1);
+    QVERIFY(!tape->textCursor().hasSelection());
+
+    // The next press rewrites only the end of the tape.
+    QSignalSpy changes(tape->document(), &QTextDocument::contentsChange);
+    const int before = tape->document()->characterCount() - 1;
+    for (const char* name : {"cmdNumericKey_2", "CommandSickles", "cmdKeyOP_2"}) click(name);
+    QVERIFY(!changes.isEmpty());
+    for (const QList<QVariant>& change : changes) {
+        const int position = change[0].toInt();
+        QVERIFY2(position >= before - 10, qPrintable(QString::number(position)));
+    }
+
+    // A division by zero leaves the whole tape selected, as every change of the tape does.
+    click("cmdKeyOP_4");
+    click("cmdKeyOP_0");
+    QCOMPARE(panel(4)->text(), QStringLiteral("Division by zero"));
+    QVERIFY(tape->toPlainText().endsWith(QStringLiteral("**Division by zero**\n")));
+    QCOMPARE(tape->textCursor().selectedText().size(), tape->document()->characterCount() - 1);
+    QCOMPARE(tape->textCursor().selectionStart(), 0);
+
+    // Clear empties it.
+    click("CommandClear");
+    QCOMPARE(tape->toPlainText(), QString());
+    QVERIFY(!tape->textCursor().hasSelection());
+}
+
+void TestMainWindow::coinButtonsAndEqualsMirrorTheCalculator() {
+    auto* galleons = child<QPushButton>("CommandGalleons");
+    auto* equals = child<QPushButton>("cmdKeyOP_0");
+    for (const char* name : {"cmdNumericKey_0", "CommandKnuts", "cmdKeyOP_3"}) click(name);
+    for (const char* name : {"CommandGalleons", "CommandSickles", "CommandKnuts"})
+        QVERIFY(!child<QPushButton>(name)->isEnabled());
+    click("cmdNumericKey_2");
+    QCOMPARE(box("TextKnuts"), "3");  // the multiplier goes straight into the knuts box
+    click("cmdKeyOP_0");
+    QVERIFY(galleons->isEnabled());
+    QCOMPARE(box("TextKnuts"), "3");
+
+    // "=" is disabled from a parenthesis opening to its closing; its key still works.
+    QLineEdit* line = window_->entryLine();
+    QTest::keyClick(line, Qt::Key_P);
+    QVERIFY(!equals->isEnabled());
+    QCOMPARE(panel(3)->text(), QStringLiteral("P"));
+    QTest::keyClick(line, Qt::Key_P, Qt::ControlModifier);
+    QVERIFY(equals->isEnabled());
+    QCOMPARE(panel(3)->text(), QString());
+}
+
+void TestMainWindow::panelDoubleClicksRouteByIndex() {
+    for (const char* name : {"cmdNumericKey_4", "CommandGalleons", "cmdMemoryStore"}) click(name);
+    for (const char* name :
+         {"cmdNumericKey_6", "CommandKnuts", "cmdKeyOP_4", "cmdNumericKey_3", "cmdKeyOP_0"})
+        click(name);
+    QCOMPARE(panel(3)->text(), QStringLiteral("M"));
+    QCOMPARE(panel(2)->text(), QStringLiteral("="));
+    QCOMPARE(panel(4)->text(), QString());
+    const QString dollars = panel(1)->text();
+    // Operator and message panels: nothing.
+    for (int i : {2, 4}) QTest::mouseDClick(panel(i), Qt::LeftButton);
+    QCOMPARE(window_->calculator().MemoryValue(), 2465);
+    QCOMPARE(panel(3)->text(), QStringLiteral("M"));
+    QCOMPARE(panel(2)->text(), QStringLiteral("="));
+    // A single click or a right double-click on the memory panel: nothing.
+    QTest::mouseClick(panel(3), Qt::LeftButton);
+    QTest::mouseDClick(panel(3), Qt::RightButton);
+    QCOMPARE(window_->calculator().MemoryValue(), 2465);
+    // A double-click on the memory panel clears the memory.
+    QTest::mouseDClick(panel(3), Qt::LeftButton);
+    QCOMPARE(window_->calculator().MemoryValue(), 0);
+    QCOMPARE(panel(3)->text(), QString());
+    QCOMPARE(panel(1)->text(), dollars);
+}
+
+void TestMainWindow::dollarPanelDoubleClickRunsTheRateDialogThenRevalues() {
+    for (const char* name : {"cmdNumericKey_4", "CommandGalleons"}) click(name);
+    QCOMPARE(panel(1)->text(), QStringLiteral("$36.65"));
+    window_->calculator().setExchngeRate(8);  // not revalued yet
+    QCOMPARE(panel(1)->text(), QStringLiteral("$36.65"));
+    bool sawDialog = false;
+    QTimer::singleShot(0, this, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        sawDialog = dialog && dialog->objectName() == QStringLiteral("TolmarkExchangeRate");
+        if (dialog) dialog->close();
+    });
+    QTest::mouseDClick(panel(1), Qt::LeftButton);
+    QVERIFY(sawDialog);
+    QCOMPARE(panel(1)->text(), QStringLiteral("$40.00"));
+}
+
+void TestMainWindow::closingTheMainWindowClosesTheOthers() {
+    window_->findChild<QAction*>(QStringLiteral("mnuHelpHistory"))->trigger();
+    window_->findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    window_->findChild<QAction*>(QStringLiteral("mnuHelpAbout"))->trigger();
+    tolmark::SecondaryWindows& windows = window_->secondaryWindows();
+    QVERIFY(windows.revisionHistory());
+    QVERIFY(windows.about());
+    const QWidgetList windowsShown = QApplication::topLevelWidgets();
+    QCOMPARE(std::count_if(windowsShown.begin(), windowsShown.end(),
+                           [](QWidget* w) {
+                               return w->isVisible() &&
+                                      w->objectName() == QStringLiteral("frmAbout");
+                           }),
+             1);
+    // The main window stays usable beside them.
+    click("cmdNumericKey_9");
+    QCOMPARE(entry(), QStringLiteral("0"));
+    QVERIFY(window_->close());
+    QVERIFY(!windows.revisionHistory());
+    QVERIFY(!windows.about());
+}
+
+void TestMainWindow::keepOnTopToggles() {
+    QAction* onTop = window_->findChild<QAction*>(QStringLiteral("mnuOptionsOnTop"));
+    const WId id = window_->winId();
+    onTop->trigger();
+    QVERIFY(onTop->isChecked());
+    onTop->trigger();
+    QVERIFY(!onTop->isChecked());
+    QCOMPARE(window_->winId(), id);  // never recreated
+    QVERIFY(!(window_->windowFlags() & Qt::WindowStaysOnTopHint));
+}
+
+void TestMainWindow::tapeFollowsButtonFace() {
+    QPlainTextEdit* tape = window_->tape();
+    QCOMPARE(tape->palette().color(QPalette::Base), window_->palette().color(QPalette::Button));
+    QPalette dark = QApplication::palette();
+    dark.setColor(QPalette::Button, QColor(0x30, 0x30, 0x30));
+    dark.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    const QPalette saved = QApplication::palette();
+    QApplication::setPalette(dark);
+    QTRY_COMPARE(tape->palette().color(QPalette::Base), QColor(0x30, 0x30, 0x30));
+    QCOMPARE(tape->palette().color(QPalette::Text), QColor(0xee, 0xee, 0xee));
+    QApplication::setPalette(saved);
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_main_window.moc"

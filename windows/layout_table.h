@@ -1,0 +1,83 @@
+// The main window's controls as data: one row per control with its name, kind, place and size
+// in twips, caption, font, tab index and the few settings that differ between controls. The
+// window is built from this table alone.
+#pragma once
+
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <span>
+#include <string_view>
+
+namespace tolmark {
+
+// 15 twips are one logical pixel (1440 twips to the inch at 96 dots per inch).
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int twipsToPixels(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+// The client area below the menu bar.
+inline constexpr int kClientWidthTwips = 4710;
+inline constexpr int kClientHeightTwips = 3645;
+
+enum class ControlKind { TextBox, Button, Label, StatusBar };
+enum class TextAlign { Left, Centre, Right };
+
+// Control settings beyond place, caption and font.
+enum ControlFlag : unsigned {
+    kNoFlags = 0,
+    kReadOnly = 1u << 0,
+    kMultiLine = 1u << 1,  // with a vertical scroll bar
+    kHidden = 1u << 2,
+    kButtonFace = 1u << 3,  // background in the palette's button-face colour
+    kRedText = 1u << 4,
+};
+
+// A font as the window names it. An empty family means the window's own font. Where the
+// named family is missing, a close equivalent of the given kind is used (see resolveFont).
+struct FontSpec {
+    enum class Kind { Default, Sans, Monospace, SmallSans };
+    const char* family = nullptr;
+    double pointSize = 0;
+    bool bold = false;
+    Kind kind = Kind::Default;
+};
+
+struct ControlSpec {
+    const char* name;   // objectName; an element of a control array is "<array>_<index>"
+    const char* array;  // the control array it belongs to, or nullptr
+    int index;          // its element index in that array, -1 outside arrays
+    ControlKind kind;
+    int left, top, width, height;  // twips, from the top-left corner of the client area
+    const char* caption;           // caption or initial text (UTF-8), "&" marks the access key
+    FontSpec font;
+    int tabIndex;
+    unsigned flags;
+    TextAlign align;
+    const char* toolTip;         // or nullptr
+    const char* accessibleName;  // or nullptr: a button is then named by its caption
+};
+
+// Every control of the main window, in the order the window lists them.
+std::span<const ControlSpec> controlTable();
+// The row of the control with this objectName, or nullptr.
+const ControlSpec* findControl(std::string_view name);
+
+// Place and size of a control in logical pixels.
+QRect pixelRect(const ControlSpec& spec);
+
+// The font for a row: `base` when the row names none, else the named family where it exists
+// and a close equivalent otherwise, at the row's size and weight.
+QFont resolveFont(const FontSpec& spec, const QFont& base);
+
+// A caption without its access-key marker: "&Galleons" -> "Galleons", "&&" -> "&".
+QString stripAccessKey(const QString& caption);
+
+// The window's own font for controls that name none.
+FontSpec windowFont();
+
+// The banner of Label1.
+inline constexpr const char* kContactAddress = "tolmark-calculator@users.noreply.github.com";
+
+}  // namespace tolmark

@@ -1,0 +1,474 @@
+#include "main_window.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "keyboard_map.h"
+#include "layout_table.h"
+#include "platform/keep_on_top.h"
+#include "platform/key_translation.h"
+#include "secondary_windows.h"
+#include "status_bar.h"
+#include "tolmark_resources.h"
+
+namespace tolmark {
+
+#ifdef _WIN32
+namespace platform {
+bool initCommonControls();  // common_controls_win32.cpp
+}
+#endif
+
+namespace {
+
+QString fromEngine(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The tape's lines end with CR LF; the widget shows them as lines.
+QString tapeDisplayText(std::string_view text) {
+    QString shown = fromEngine(text);
+    shown.remove(u'\r');
+    return shown;
+}
+
+// Whether the keyboard map acts on this key (digits without modifiers and the chord table).
+bool isMappedKey(int code, int mask) {
+    if (code == 16) return false;
+    if (mask == 0 && ((code >= 48 && code <= 57) || (code >= 96 && code <= 105))) return true;
+    const int chord = code + 256 * mask;
+    const auto chords = chordTable();
+    return std::any_of(chords.begin(), chords.end(),
+                       [chord](const Chord& c) { return c.code == chord; });
+}
+
+// A label's font is the window's, made smaller where the text would not fit in one line: the
+// banner with the contact address is wider than the window's font allows.
+void fitTextToWidth(QWidget* label, const QString& text) {
+    QFont font = label->font();
+    const int room = label->width() - 2;
+    while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(text) > room)
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+    label->setFont(font);
+}
+
+}  // namespace
+
+// The entry line: read-only; typed characters are discarded unless Ctrl alone is held (so
+// Ctrl+C still copies), and any mouse press selects all of it.
+class EntryLine : public QLineEdit {
+  public:
+    EntryLine(Calculator& calc, QWidget* parent) : QLineEdit(parent), calc_(calc) {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        calc_.entryLineKeyDown(platform::translateKey(*event).modifiers);
+        if (!calc_.CtrlHeld() && !event->text().isEmpty()) {
+            event->accept();  // the character is discarded
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void mousePressEvent(QMouseEvent* event) override {
+        QLineEdit::mousePressEvent(event);
+        selectAll();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override {
+        QLineEdit::mouseDoubleClickEvent(event);
+        selectAll();
+    }
+
+  private:
+    Calculator& calc_;
+};
+
+Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
+    // The calculator's start values are set by its constructor, before any control exists.
+    setObjectName(QStringLiteral("Tolmark"));
+    setWindowTitle(QStringLiteral("Tolmark Calculator"));
+    // A fixed frame with only the close button; a normal top-level window, so in the task bar.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+    InitCommonControlsVB();  // the result is not used
+
+    setFont(resolveFont(windowFont(), font()));
+    setWindowIcon(programIcon());
+
+    createControls();
+    createMenus();
+    bindEvents();
+    applyTabOrder();
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    calc_.takeTapeDelta();
+    calc_.setObserver([this](ChangeSet changed) { refresh(changed); });
+    qApp->installEventFilter(this);
+    entry_->setFocus();
+}
+
+Tolmark::~Tolmark() {
+    qApp->removeEventFilter(this);
+    calc_.setObserver({});
+}
+
+bool Tolmark::InitCommonControlsVB() {
+#ifdef _WIN32
+    return platform::initCommonControls();
+#else
+    return true;  // the toolkit draws the system's styles by itself
+#endif
+}
+
+QLineEdit* Tolmark::entryLine() const {
+    return entry_;
+}
+
+// ---- Building the window
+
+void Tolmark::createControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("client"));
+    client->setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
+    setCentralWidget(client);
+
+    for (const ControlSpec& spec : controlTable()) {
+        const QString caption = QString::fromUtf8(spec.caption);
+        QWidget* widget = nullptr;
+        switch (spec.kind) {
+            case ControlKind::TextBox:
+                if (spec.flags & kMultiLine) {
+                    auto* box = new QPlainTextEdit(client);
+                    box->setReadOnly(spec.flags & kReadOnly);
+                    box->setUndoRedoEnabled(false);  // the tape only grows; no history needed
+                    box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+                    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+                    box->setTextInteractionFlags(Qt::TextSelectableByMouse |
+                                                 Qt::TextSelectableByKeyboard);
+                    box->setPlainText(caption);
+                    tape_ = box;
+                    widget = box;
+                } else {
+                    QLineEdit* box = spec.name == std::string_view("TextResults")
+                                         ? entry_ = new EntryLine(calc_, client)
+                                         : new QLineEdit(client);
+                    box->setText(caption);
+                    box->setReadOnly(spec.flags & kReadOnly);
+                    box->setAlignment(spec.align == TextAlign::Right    ? Qt::AlignRight
+                                      : spec.align == TextAlign::Centre ? Qt::AlignHCenter
+                                                                        : Qt::AlignLeft);
+                    box->setCursorPosition(0);
+                    widget = box;
+                }
+                break;
+            case ControlKind::Button: {
+                auto* button = new QPushButton(caption, client);
+                button->setAutoDefault(false);
+                button->setFocusPolicy(Qt::StrongFocus);
+                button->setAccessibleName(stripAccessKey(caption));
+                widget = button;
+                break;
+            }
+            case ControlKind::Label: {
+                auto* label = new QLabel(caption, client);
+                label->setTextFormat(Qt::PlainText);
+                label->setAlignment(spec.align == TextAlign::Centre ? Qt::AlignCenter
+                                                                    : Qt::AlignLeft);
+                widget = label;
+                break;
+            }
+            case ControlKind::StatusBar:
+                status_ = new StatusBar(client);
+                widget = status_;
+                break;
+        }
+        widget->setObjectName(QString::fromLatin1(spec.name));
+        widget->setProperty("tabIndex", spec.tabIndex);
+        if (spec.array) {
+            widget->setProperty("controlArray", QString::fromLatin1(spec.array));
+            widget->setProperty("controlIndex", spec.index);
+        }
+        widget->setGeometry(pixelRect(spec));
+        widget->setFont(resolveFont(spec.font, font()));
+        if (spec.toolTip) widget->setToolTip(QString::fromLatin1(spec.toolTip));
+        if (spec.accessibleName)
+            widget->setAccessibleName(QString::fromLatin1(spec.accessibleName));
+        if (spec.flags & kRedText) {
+            QPalette palette = widget->palette();
+            palette.setColor(QPalette::Text, Qt::red);
+            widget->setPalette(palette);
+        }
+        if (spec.flags & kHidden) widget->hide();
+        if (spec.kind == ControlKind::Label) fitTextToWidth(widget, caption);
+    }
+
+    for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {
+        static constexpr const char* boxes[] = {"TextGalleons", "TextSickles", "TextKnuts"};
+        static constexpr const char* buttons[] = {"CommandGalleons", "CommandSickles",
+                                                  "CommandKnuts"};
+        const int i = static_cast<int>(box);
+        coinBoxes_[i] = client->findChild<QLineEdit*>(QString::fromLatin1(boxes[i]));
+        coinButtons_[i] = client->findChild<QPushButton*>(QString::fromLatin1(buttons[i]));
+    }
+    equals_ = client->findChild<QPushButton*>(QStringLiteral("cmdKeyOP_0"));
+
+    // Windows puts tab stops every 8 average characters: the tape's columns line up.
+    tape_->setTabStopDistance(8 * QFontMetricsF(tape_->font()).horizontalAdvance(u'0'));
+    applyTapePalette();
+}
+
+void Tolmark::createMenus() {
+    auto addMenu = [this](const char* name, const char* title) {
+        QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto addItem = [this](QMenu* menu, const char* name, const char* text) {
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setParent(this);  // found by name from the window
+        action->setMenuRole(QAction::NoRole);
+        return action;
+    };
+    QMenu* help = addMenu("mnuHelp", "Help");
+    addItem(help, "mnuHelpHistory", "Revision History");
+    addItem(help, "mnuHelpAbout", "About tolmark Calculator");
+    QMenu* options = addMenu("mnuOptions", "Options");
+    onTop_ = addItem(options, "mnuOptionsOnTop", "Keep window on top");
+    onTop_->setCheckable(true);
+    onTop_->setChecked(false);  // cleared at every start, never saved
+}
+
+// The binding of control events to operations. The text boxes' change handlers are the
+// calculator's own: it runs them inside its writes. The key preview, the entry line's key and
+// mouse filters and the tape's selection are wired in eventFilter, EntryLine and refreshTape.
+std::span<const Tolmark::Binding> Tolmark::bindingTable() {
+    static constexpr Binding kBindings[] = {
+        {"cmdNumericKey", Event::Click, [](Tolmark& w, int i) { w.calc_.digit(i); }},
+        {"cmdNumericKeySign", Event::Click, [](Tolmark& w, int) { w.calc_.sign(); }},
+        {"CommandClear", Event::Click, [](Tolmark& w, int) { w.calc_.clear(); }},
+        {"CommandClearE", Event::Click, [](Tolmark& w, int) { w.calc_.clearEntry(); }},
+        {"CommandGalleons", Event::Click,
+         [](Tolmark& w, int) { w.calc_.assign(CoinBox::Galleons); }},
+        {"CommandSickles", Event::Click, [](Tolmark& w, int) { w.calc_.assign(CoinBox::Sickles); }},
+        {"CommandKnuts", Event::Click, [](Tolmark& w, int) { w.calc_.assign(CoinBox::Knuts); }},
+        {"cmdKeyOP", Event::Click, [](Tolmark& w, int i) { w.calc_.op(i); }},
+        {"cmdMemoryAdd", Event::Click, [](Tolmark& w, int) { w.calc_.memoryAdd(); }},
+        {"cmdMemoryStore", Event::Click, [](Tolmark& w, int) { w.calc_.memoryStore(); }},
+        {"cmdMemoryRecal", Event::Click, [](Tolmark& w, int) { w.calc_.memoryRecall(); }},
+        {"StatusBar1", Event::PanelDoubleClick,
+         [](Tolmark& w, int panel) { w.panelDoubleClicked(panel); }},
+        {"mnuHelpHistory", Event::MenuClick, [](Tolmark& w, int) { w.showRevisionHistory(); }},
+        {"mnuHelpAbout", Event::MenuClick, [](Tolmark& w, int) { w.showAbout(); }},
+        {"mnuOptionsOnTop", Event::MenuClick, [](Tolmark& w, int) { w.toggleKeepOnTop(); }},
+    };
+    return kBindings;
+}
+
+void Tolmark::bindEvents() {
+    for (const Binding& binding : bindingTable()) {
+        const QString source = QString::fromLatin1(binding.source);
+        const auto operation = binding.operation;
+        switch (binding.event) {
+            case Event::Click:
+                // A plain button, or every element of a control array with its index.
+                for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+                    const bool element = button->property("controlArray").toString() == source;
+                    if (!element && button->objectName() != source) continue;
+                    const int index = element ? button->property("controlIndex").toInt() : -1;
+                    connect(button, &QAbstractButton::clicked, this,
+                            [this, operation, index] { operation(*this, index); });
+                }
+                break;
+            case Event::MenuClick:
+                if (auto* action = findChild<QAction*>(source))
+                    connect(action, &QAction::triggered, this,
+                            [this, operation] { operation(*this, 0); });
+                break;
+            case Event::PanelDoubleClick:
+                connect(status_, &StatusBar::panelDoubleClicked, this,
+                        [this, operation](int panel) { operation(*this, panel); });
+                break;
+        }
+    }
+}
+
+void Tolmark::applyTabOrder() {
+    std::vector<QWidget*> order;
+    for (QWidget* w : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->property("tabIndex").isValid()) order.push_back(w);
+    std::sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) {
+        return a->property("tabIndex").toInt() < b->property("tabIndex").toInt();
+    });
+    QWidget* previous = nullptr;
+    for (QWidget* w : order) {
+        if (w->isHidden() || w->focusPolicy() == Qt::NoFocus) continue;
+        if (previous) QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+// The tape's background is the button face, with the button text on it, in every theme.
+void Tolmark::applyTapePalette() {
+    QPalette palette = this->palette();  // already the new one when it changes
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Button));
+        palette.setColor(group, QPalette::Text, palette.color(group, QPalette::ButtonText));
+    }
+    tape_->setPalette(palette);
+}
+
+void Tolmark::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (tape_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
+        applyTapePalette();
+}
+
+// ---- Mirroring the calculator
+
+void Tolmark::refresh(ChangeSet changed) {
+    for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {
+        const int i = static_cast<int>(box);
+        if (changed & coinBoxControl(box)) coinBoxes_[i]->setText(fromEngine(calc_.text(box)));
+        coinBoxes_[i]->setEnabled(calc_.boxEnabled(box));
+        if (changed & coinButtonControl(box))
+            coinButtons_[i]->setEnabled(calc_.coinButtonEnabled(box));
+    }
+    if (changed & kTextResults) entry_->setText(fromEngine(calc_.entryLine()));
+    if (changed & kEqualsButton) equals_->setEnabled(calc_.equalsButtonEnabled());
+    for (int index = 1; index <= StatusBar::kPanelCount; ++index)
+        if (changed & (kPanelDollar << (index - 1)))
+            status_->panel(index)->setPanelText(fromEngine(calc_.panel(index)));
+    status_->panel(3)->setTag(fromEngine(calc_.savedOperators()));
+    if (changed & kTextOperands) refreshTape();
+}
+
+// Only the lines from the first changed one on are rewritten, so a press on a long tape
+// appends at the end instead of laying out the whole tape again.
+void Tolmark::refreshTape() {
+    const TapeDelta delta = calc_.takeTapeDelta();
+    if (delta.changed) {
+        const std::string_view text = calc_.tape();
+        std::size_t start = std::min(delta.position, text.size());
+        while (start > 0 && text[start - 1] != '\n') --start;  // the changed line's start
+        QTextDocument* document = tape_->document();
+        QTextCursor cursor(document);
+        const QTextBlock block = document->findBlockByNumber(static_cast<int>(delta.line));
+        if (block.isValid())
+            cursor.setPosition(block.position());
+        else
+            cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.insertText(tapeDisplayText(text.substr(start)));
+    }
+    mirrorTapeSelection();
+}
+
+void Tolmark::mirrorTapeSelection() {
+    const std::string_view text = calc_.tape();
+    const int end = tape_->document()->characterCount() - 1;
+    // A position in the calculator's text, where each line ends with CR LF, in the widget.
+    auto shown = [&](std::size_t position) {
+        if (position >= text.size()) return end;
+        const auto crs = std::count(text.begin(), text.begin() + position, '\r');
+        return static_cast<int>(position - crs);
+    };
+    const std::size_t start = calc_.tapeSelectionStart();
+    const int anchor = start == 0 ? 0 : shown(start);
+    const int position = shown(start + calc_.tapeSelectionLength());
+    QTextCursor cursor = tape_->textCursor();
+    if (cursor.anchor() != anchor || cursor.position() != position) {
+        cursor.setPosition(anchor);
+        cursor.setPosition(position, QTextCursor::KeepAnchor);
+        tape_->setTextCursor(cursor);
+    }
+    tape_->ensureCursorVisible();
+}
+
+// ---- Keys
+
+// The key preview: every key-down in this window reaches the keyboard map before the
+// focused control, even keys a focused control would take for itself (a read-only line edit
+// eats Backspace). A mapped key is consumed.
+bool Tolmark::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != this) return false;
+    // A key the focused control ignores is offered to its parents with the same event: only
+    // the first delivery is previewed. (A second look would be harmless, since a key the map
+    // does not consume has no effect, but the map runs once per key-down.)
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key == lastKey_.event && key->timestamp() == lastKey_.timestamp && type == lastKey_.type &&
+        lastKey_.receiver && widget->isAncestorOf(lastKey_.receiver))
+        return false;
+    lastKey_ = {key, type, key->timestamp(), widget};
+    return previewKey(key, type == QEvent::ShortcutOverride);
+}
+
+bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
+    const platform::VirtualKey key = platform::translateKey(*event);
+    if (shortcutOverride) {
+        // A mapped key is the window's, not a shortcut's; access keys such as Alt+G are not
+        // mapped and stay the buttons' own.
+        if (!isMappedKey(key.code, key.modifiers)) return false;
+        event->accept();
+        return true;
+    }
+    return keyDown(calc_, key.code, key.modifiers);
+}
+
+// ---- Windows and menus
+
+void Tolmark::panelDoubleClicked(int index) {
+    calc_.panelDoubleClicked(index);
+    if (index == 1) {
+        secondary_.runExchangeRateDialog(calc_, this);
+        calc_.TextResults_Change();  // whether or not the rate changed
+        status_->repaint();
+    }
+}
+
+void Tolmark::showRevisionHistory() {
+    secondary_.showRevisionHistory();
+}
+
+// Modeless and without an owner, like the revision history.
+void Tolmark::showAbout() {
+    secondary_.showAbout();
+}
+
+void Tolmark::toggleKeepOnTop() {
+    // The menu item has already turned its check mark over; read it back.
+    platform::setKeepOnTop(this, onTop_->isChecked());
+}
+
+void Tolmark::closeEvent(QCloseEvent* event) {
+    // Closing the main window closes every other window of the program; the program ends
+    // with its last window.
+    secondary_.closeAll();
+    event->accept();
+}
+
+}  // namespace tolmark

@@ -1,0 +1,96 @@
+// The main window Tolmark: the controls of the layout table, the status bar and the menus,
+// bound to one Calculator that it owns. The widgets only mirror the calculator: after each
+// operation the controls the calculator reports as changed are refreshed from it.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <span>
+
+#include "calculator.h"
+#include "secondary_windows.h"
+
+class QAction;
+class QKeyEvent;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace tolmark {
+
+class EntryLine;
+class StatusBar;
+
+class Tolmark : public QMainWindow {
+    Q_OBJECT
+  public:
+    explicit Tolmark(QWidget* parent = nullptr);
+    ~Tolmark() override;
+
+    Calculator& calculator() { return calc_; }
+    const Calculator& calculator() const { return calc_; }
+
+    // Initialises the common controls for the system's visual styles. True when the call
+    // raised no error; elsewhere than on Windows there is nothing to initialise.
+    bool InitCommonControlsVB();
+
+    StatusBar* statusBar1() const { return status_; }
+    QPlainTextEdit* tape() const { return tape_; }
+    QLineEdit* entryLine() const;
+    // The revision history, the About box and the exchange-rate dialog, each at most once.
+    SecondaryWindows& secondaryWindows() { return secondary_; }
+
+    // What a control event does (the binding table).
+    enum class Event { Click, MenuClick, PanelDoubleClick };
+    struct Binding {
+        const char* source;  // objectName, or the control array's name
+        Event event;
+        void (*operation)(Tolmark& window, int index);  // index: array element or panel
+    };
+    static std::span<const Binding> bindingTable();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void createControls();
+    void createMenus();
+    void bindEvents();
+    void applyTabOrder();
+    void applyTapePalette();
+
+    // Mirrors the calculator after one operation.
+    void refresh(ChangeSet changed);
+    void refreshTape();
+    void mirrorTapeSelection();
+
+    // Key preview: the window's key-down before the focused control.
+    bool previewKey(QKeyEvent* event, bool shortcutOverride);
+
+    void panelDoubleClicked(int index);
+    void showRevisionHistory();
+    void showAbout();
+    void toggleKeepOnTop();
+
+    Calculator calc_;
+    QLineEdit* coinBoxes_[3] = {};
+    EntryLine* entry_ = nullptr;
+    QPlainTextEdit* tape_ = nullptr;
+    QPushButton* coinButtons_[3] = {};
+    QPushButton* equals_ = nullptr;
+    StatusBar* status_ = nullptr;
+    QAction* onTop_ = nullptr;
+    SecondaryWindows secondary_;
+    // The key event last previewed, to tell its offers to parent widgets from a new key.
+    struct {
+        const QKeyEvent* event = nullptr;
+        int type = 0;
+        quint64 timestamp = 0;
+        QPointer<QWidget> receiver;
+    } lastKey_;
+};
+
+}  // namespace tolmark

@@ -1,0 +1,72 @@
+// The main window's status bar StatusBar1: four panels addressed by index (from 1) or by
+// key, each with a text and a hidden tag; a double-click on a panel reports its index.
+#pragma once
+
+#include <QLabel>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <span>
+
+namespace tolmark {
+
+struct PanelSpec {
+    int index;        // from 1
+    const char* key;  // "" for none
+    int widthTwips;   // at the design size
+    int minimumWidthTwips;
+    bool fillsRest;           // takes the rest of the bar
+    const char* description;  // accessible description
+};
+
+// The four panels: dollar, operator ("OP"), memory ("MEM") and message.
+std::span<const PanelSpec> panelTable();
+
+class StatusPanel : public QLabel {
+  public:
+    StatusPanel(const PanelSpec& spec, QWidget* parent);
+
+    int index() const { return spec_.index; }
+    QString key() const { return QString::fromLatin1(spec_.key); }
+    int widthTwips() const { return spec_.widthTwips; }
+    int minimumWidthTwips() const { return spec_.minimumWidthTwips; }
+    bool fillsRest() const { return spec_.fillsRest; }
+
+    // The text shown; it is also the panel's accessible name.
+    void setPanelText(const QString& text);
+    // The hidden string the panel carries (the memory panel's saved operators).
+    const QString& tag() const { return tag_; }
+    void setTag(const QString& tag) { tag_ = tag; }
+
+  private:
+    PanelSpec spec_;
+    QString tag_;
+};
+
+class StatusBar : public QWidget {
+    Q_OBJECT
+  public:
+    explicit StatusBar(QWidget* parent = nullptr);
+
+    static constexpr int kPanelCount = 4;
+    // By index from 1, or nullptr.
+    StatusPanel* panel(int index) const;
+    // By key ("OP", "MEM"), or nullptr.
+    StatusPanel* panel(const QString& key) const;
+
+  signals:
+    // A left double-click on a panel; single clicks do nothing.
+    void panelDoubleClicked(int index);
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+  private:
+    void placePanels();
+
+    std::array<StatusPanel*, kPanelCount> panels_{};
+};
+
+}  // namespace tolmark
