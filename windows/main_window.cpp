@@ -182,7 +182,7 @@ void Tolmark::createControls() {
                 break;
             case ControlKind::Button: {
                 auto* button = new QPushButton(caption, client);
-                button->setAutoDefault(false);
+                button->setAutoDefault(true);  // Enter clicks the focused button
                 button->setFocusPolicy(Qt::StrongFocus);
                 button->setAccessibleName(stripAccessKey(caption));
                 widget = button;

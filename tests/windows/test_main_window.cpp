@@ -371,6 +371,11 @@ void TestMainWindow::backspaceReachesTheWindowWhileTheEntryLineHasFocus() {
     QTest::keyClick(line, Qt::Key_G);
     QCOMPARE(entry(), QStringLiteral("14 Galleons, 0 Sickles, 0 Knuts"));
     QCOMPARE(box("TextGalleons"), "14");
+    // Enter is not mapped: it goes to the focused control, which a focused button clicks.
+    QWidget* five = child<QPushButton>("cmdNumericKey_4");
+    five->setFocus();
+    QTest::keyClick(five, Qt::Key_Return);
+    QCOMPARE(entry(), QStringLiteral("5"));
     // Shift+Backspace is Clear, also from a focused button.
     QWidget* button = child<QPushButton>("cmdKeyOP_3");
     button->setFocus();
