@@ -262,10 +262,19 @@ class Desktop:
 
     # --- input through XTEST ------------------------------------------------------------
 
+    # Keys named by a keysym that more than one key carries: the key a person presses is the
+    # one named here by the keysym on its first level. (Debian's keymap also puts KP_Decimal
+    # alone on keycode 129, which is not the keypad's "." key.)
+    PHYSICAL = {"KP_Decimal": "KP_Delete"}
+
     def keycode(self, name):
         from Xlib import XK
-        code = self.x.keysym_to_keycode(XK.string_to_keysym(name))
+        keysym = XK.string_to_keysym(name)
+        check(keysym != 0, f"no keysym named {name}")
+        code = self.x.keysym_to_keycode(XK.string_to_keysym(self.PHYSICAL.get(name, name)))
         check(code != 0, f"no keycode for keysym {name}")
+        carried = [self.x.keycode_to_keysym(code, index) for index in range(4)]
+        check(keysym in carried, f"keycode {code} does not type {name}")
         return code
 
     def key(self, keycode, press):

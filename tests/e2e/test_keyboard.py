@@ -18,6 +18,8 @@ def coins(g, s, k):
 # Each step: a name and checkpoints of (keys typed, what the window then shows). Keys are X
 # keysym names; "S-", "C-" and "A-" hold Shift, Ctrl and Alt. Each step starts with
 # Shift+Backspace (Clear). Shown: "entry", "G", "S", "K" (coin boxes) or a panel's description.
+# The first thing shown at each checkpoint differs from what was shown before its keys, so
+# that reading it back waits until the calculator has taken all of them.
 STEPS = [
     ("parentheses inside a calculation", [
         ("5 g KP_Add S-9 3 s KP_Multiply 2 S-0 equal",
@@ -35,9 +37,11 @@ STEPS = [
     ("the 0 key and Shift+W", [
         ("1 0 S-w", {"entry": coins(10, 0, 0), "G": "10"}),
     ]),
-    ("Shift+G does nothing, G assigns", [
-        ("7 S-g", {"entry": "7"}),
-        ("g", {"entry": coins(7, 0, 0)}),
+    # A key that does nothing is followed by a digit: had it assigned, the digit would start
+    # a new number instead of extending this one.
+    ("Shift+G and Shift+1 do nothing, G assigns", [
+        ("7 S-g 8 S-1 9", {"entry": "789"}),
+        ("g", {"entry": coins(789, 0, 0)}),
     ]),
     ("Shift+F4 assigns to Sickles", [("3 S-F4", {"entry": coins(0, 3, 0), "S": "3"})]),
     ("Shift+keypad + assigns to Knuts", [("7 S-KP_Add", {"entry": coins(0, 0, 7)})]),
@@ -72,7 +76,8 @@ STEPS = [
     ]),
     ("memory: Ctrl+M stores, Alt+M adds, Shift+M recalls, Ctrl+Alt+M clears", [
         ("5 g C-m", {"Memory": "M"}),
-        ("S-BackSpace S-m", {"entry": coins(5, 0, 0)}),
+        ("S-BackSpace", {"entry": ZERO}),
+        ("S-m", {"entry": coins(5, 0, 0)}),
         ("1 g A-m S-BackSpace S-m", {"entry": coins(6, 0, 0), "Memory": "M"}),
         ("C-A-m", {"Memory": ""}),
         ("S-m", {"entry": ZERO}),
@@ -127,7 +132,8 @@ def run(d):
             log(f"ok: {step}")
         except TestFailure as failure:
             log(f"FAILED: {step}: {failure}")
-            d.screenshot("keyboard-" + "".join(c if c.isalnum() else "-" for c in step))
+            shot = d.screenshot("keyboard-" + "".join(c if c.isalnum() else "-" for c in step))
+            log("screenshot:", shot)
             failures.append(f"{step}: {failure}")
             d.activate(d.window)
             d.set_numlock(True)
