@@ -12,16 +12,19 @@ ABOVE = "_NET_WM_STATE_ABOVE"
 
 
 def open_other_window(d):
-    """An ordinary window of our own, to stack the calculator against."""
+    """An ordinary window of our own over half of the calculator, to stack it against."""
     from Xlib import X
     screen = d.x.screen()
-    other = d.root.create_window(600, 100, 300, 300, 0, screen.root_depth, X.InputOutput,
-                                 X.CopyFromParent, background_pixel=screen.white_pixel)
+    x, y, width, height = d.geometry(d.window)
+    other = d.root.create_window(x + width // 2, y, width, height, 0, screen.root_depth,
+                                 X.InputOutput, X.CopyFromParent,
+                                 background_pixel=screen.white_pixel)
     other.set_wm_name("Other window")
+    other.set_wm_normal_hints(flags=1 | 4, x=x + width // 2, y=y)  # USPosition | PPosition
     other.map()
     d.x.flush()
-    return wait_for("the other window to be managed",
-                    lambda: other.id if other.id in d.client_windows() else None)
+    wait_for("the other window to be managed", lambda: other.id in d.client_windows())
+    return other.id
 
 
 def is_above(d, upper, lower):
