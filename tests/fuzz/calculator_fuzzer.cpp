@@ -18,6 +18,7 @@
 //   T              the entry line's change handler called directly
 //   bytes 0x80 and up: the chords of the keyboard map, in table order
 // Any other byte (blanks, line feeds) does nothing, so the seeds can be spaced for reading.
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -50,9 +51,11 @@ std::string g_operation;
     std::abort();
 }
 
-void require(bool holds, const std::string& what) {
-    if (!holds) broken(what);
-}
+// The message is built only when the condition fails.
+#define REQUIRE(condition, message)      \
+    do {                                 \
+        if (!(condition)) broken(message); \
+    } while (false)
 
 // ---- Coin arithmetic, computed here independently of the engine's own
 
@@ -180,7 +183,7 @@ struct Snapshot {
 
 void requireUnchanged(const Snapshot& before, const Calculator& c, const std::string& why) {
     const std::string d = before.difference(Snapshot(c));
-    require(d.empty(), why + ", yet it changed the " + d);
+    REQUIRE(d.empty(), why + ", yet it changed the " + d);
 }
 
 // ---- The invariants between operations
@@ -194,31 +197,31 @@ std::size_t count(std::string_view text, char c) {
 // Every line of the tape is one the operations write, and every number on it is a 32-bit
 // integer. `from` is where the lines not checked before begin.
 void checkTape(std::string_view tape, std::size_t from) {
-    require(tape.empty() || tape.ends_with("\r\n"), "the tape does not end with CR LF");
+    REQUIRE(tape.empty() || tape.ends_with("\r\n"), "the tape does not end with CR LF");
     std::size_t pos = from;
     while (pos < tape.size()) {
         const std::size_t end = tape.find("\r\n", pos);
-        require(end != std::string_view::npos, "a tape line without CR LF");
+        REQUIRE(end != std::string_view::npos, "a tape line without CR LF");
         std::string_view line = tape.substr(pos, end - pos);
         pos = end + 2;
-        if (line == "Galleon\tSickle\tKnut" || line == std::string(20, '-') ||
+        if (line == "Galleon\tSickle\tKnut" || line == "--------------------" ||
             line == "**Division by zero**" || line == "###Start Parenthesis" ||
             line == "#####End Parenthesis")
             continue;
         // An operand or result line: a marker of an operator or "=" and a blank (none on the
         // operand line of a division by zero), then three numbers between TABs.
         if (line.size() >= 2 && line[1] == ' ') {
-            require(std::string_view(" -+*/=").find(line[0]) != std::string_view::npos,
+            REQUIRE(std::string_view(" -+*/=").find(line[0]) != std::string_view::npos,
                     "a tape line with the marker \"" + std::string(line.substr(0, 2)) + "\"");
             line.remove_prefix(2);
         }
         const std::size_t t1 = line.find('\t');
         const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
-        require(t2 != std::string_view::npos && line.find('\t', t2 + 1) == std::string_view::npos,
+        REQUIRE(t2 != std::string_view::npos && line.find('\t', t2 + 1) == std::string_view::npos,
                 "a tape line that is not three numbers: \"" + std::string(line) + "\"");
         for (std::string_view n : {line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1),
                                    line.substr(t2 + 1)}) {
-            require(isInt32Text(n), "the tape holds \"" + std::string(n) +
+            REQUIRE(isInt32Text(n), "the tape holds \"" + std::string(n) +
                                         "\", not a 32-bit integer, in the line \"" +
                                         std::string(line) + "\"");
         }
@@ -229,24 +232,24 @@ struct Checker {
     std::string tapeChecked;  // the tape as far as its lines have been checked
 
     void invariants(const Calculator& c) {
-        for (CoinBox box : kBoxes) require(c.boxEnabled(box), "a coin box is left disabled");
+        for (CoinBox box : kBoxes) REQUIRE(c.boxEnabled(box), "a coin box is left disabled");
 
         // The tags hold the sorted coins of the texts' knut total, once anything has sorted.
         const bool noTags = c.tag(CoinBox::Galleons).empty() && c.tag(CoinBox::Sickles).empty() &&
                             c.tag(CoinBox::Knuts).empty();
         const auto total =
             knutTotal(c.text(CoinBox::Galleons), c.text(CoinBox::Sickles), c.text(CoinBox::Knuts));
-        require(total.has_value(), "the knut total of the coin boxes' texts \"" +
+        REQUIRE(total.has_value(), "the knut total of the coin boxes' texts \"" +
                                        c.text(CoinBox::Galleons) + "\", \"" +
                                        c.text(CoinBox::Sickles) + "\", \"" +
                                        c.text(CoinBox::Knuts) + "\" is beyond the 32-bit range");
         if (noTags) {
-            require(*total == 0, "the tags are empty while the texts hold an amount");
+            REQUIRE(*total == 0, "the tags are empty while the texts hold an amount");
         } else {
             const Coins want = sortedCoins(*total);
             const std::string got = c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) +
                                     "/" + c.tag(CoinBox::Knuts);
-            require(got == want.g + "/" + want.s + "/" + want.k,
+            REQUIRE(got == want.g + "/" + want.s + "/" + want.k,
                     "the tags " + got + " are not the sorted coins " + want.g + "/" + want.s +
                         "/" + want.k + " of the texts' total " + std::to_string(*total));
         }
@@ -254,48 +257,48 @@ struct Checker {
         for (CoinBox box : kBoxes) {
             const std::string& t = c.text(box);
             const double v = tolmark::numericPrefix(t);
-            require(tolmark::isNumeric(t) && std::isfinite(v) && v == std::trunc(v),
+            REQUIRE(tolmark::isNumeric(t) && std::isfinite(v) && v == std::trunc(v),
                     "a coin box holds \"" + t + "\"");
         }
 
         // The parenthesis stack and the saved-operator string grow and shrink together.
         const auto& stack = c.ParenStack();
-        require(!stack.empty() && stack[0] == 0, "element 0 of ParenStack is not 0");
-        require(c.parenDepth() == c.savedOperators().size(),
+        REQUIRE(!stack.empty() && stack[0] == 0, "element 0 of ParenStack is not 0");
+        REQUIRE(c.parenDepth() == c.savedOperators().size(),
                 "ParenStack depth " + std::to_string(c.parenDepth()) +
                     " differs from the saved-operator string's length " +
                     std::to_string(c.savedOperators().size()));
         for (char op : c.savedOperators())
-            require(std::string_view("-+*/").find(op) != std::string_view::npos,
+            REQUIRE(std::string_view("-+*/").find(op) != std::string_view::npos,
                     std::string("the saved-operator string holds '") + op + "'");
 
         // The memory panel: at most one "M", shown exactly while the register holds a value,
         // and at most one "P", shown only while a parenthesis is open.
         const std::string& mem = c.panel(3);
-        require(count(mem, 'M') <= 1 && count(mem, 'P') <= 1 && count(mem, 'M') + count(mem, 'P') == mem.size(),
+        REQUIRE(count(mem, 'M') <= 1 && count(mem, 'P') <= 1 && count(mem, 'M') + count(mem, 'P') == mem.size(),
                 "the memory panel reads \"" + mem + "\"");
-        require((count(mem, 'M') == 1) == (c.MemoryValue() != 0),
+        REQUIRE((count(mem, 'M') == 1) == (c.MemoryValue() != 0),
                 "the memory panel reads \"" + mem + "\" with MemoryValue " +
                     std::to_string(c.MemoryValue()));
-        require(count(mem, 'P') == 0 || c.parenDepth() > 0,
+        REQUIRE(count(mem, 'P') == 0 || c.parenDepth() > 0,
                 "\"P\" is shown with no parenthesis open");
 
         // "=" is pending only during its own press.
         const std::int32_t p = c.PendingOp();
-        require(p == 0 || (p >= 2 && p <= 5), "PendingOp is " + std::to_string(p));
+        REQUIRE(p == 0 || (p >= 2 && p <= 5), "PendingOp is " + std::to_string(p));
         const std::string& opPanel = c.panel(2);
-        require(opPanel.empty() || (opPanel.size() == 1 &&
+        REQUIRE(opPanel.empty() || (opPanel.size() == 1 &&
                                     std::string_view("=-+*/").find(opPanel[0]) != std::string_view::npos),
                 "the operator panel reads \"" + opPanel + "\"");
         const std::string& message = c.panel(4);
         if (!message.empty() && message != "Division by zero" && message != "Overflow") {
             const std::string suffix = " knuts left over";
-            require(message.ends_with(suffix) &&
+            REQUIRE(message.ends_with(suffix) &&
                         isInt32Text(std::string_view(message).substr(0, message.size() - suffix.size())),
                     "the message panel reads \"" + message + "\"");
         }
 
-        require(c.tapeSelectionStart() + c.tapeSelectionLength() <= c.tape().size(),
+        REQUIRE(c.tapeSelectionStart() + c.tapeSelectionLength() <= c.tape().size(),
                 "the tape's selection lies beyond its text");
         const std::string_view tape = c.tape();
         std::size_t from = 0;
@@ -303,6 +306,67 @@ struct Checker {
             from = tapeChecked.size();
         checkTape(tape, from);
         tapeChecked.assign(tape);
+    }
+};
+
+// ---- What a window sees: the controls the observer names, and the tape from its delta
+
+// The controls whose shown value differs between two snapshots.
+tolmark::ChangeSet shownChanges(const Snapshot& a, const Snapshot& b) {
+    tolmark::ChangeSet set = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (a.text[i] != b.text[i]) set |= tolmark::coinBoxControl(kBoxes[i]);
+        if (a.coinButton[i] != b.coinButton[i]) set |= tolmark::coinButtonControl(kBoxes[i]);
+    }
+    if (a.entry != b.entry) set |= tolmark::kTextResults;
+    if (a.tape != b.tape || a.selStart != b.selStart || a.selLength != b.selLength)
+        set |= tolmark::kTextOperands;
+    if (a.equals != b.equals) set |= tolmark::kEqualsButton;
+    for (int i = 0; i < 4; ++i)
+        if (a.panel[i] != b.panel[i]) set |= tolmark::kPanelDollar << i;
+    return set;
+}
+
+// Follows the calculator as the main window does: it refreshes only the controls the observer
+// reported, and rewrites the tape from the line the delta names.
+struct WindowMirror {
+    tolmark::ChangeSet reported = 0;
+    std::string tape;
+
+    explicit WindowMirror(Calculator& c) {
+        c.takeTapeDelta();
+        c.setObserver([this](tolmark::ChangeSet set) { reported |= set; });
+    }
+
+    void follow(const Snapshot& before, Calculator& c) {
+        const Snapshot after(c);
+        const tolmark::ChangeSet missed = shownChanges(before, after) & ~reported;
+        REQUIRE(missed == 0, "the observer was not told of the controls 0x" + [&] {
+            char buffer[16];
+            std::snprintf(buffer, sizeof buffer, "%x", missed);
+            return std::string(buffer);
+        }());
+        if (reported & tolmark::kTextOperands) {
+            const tolmark::TapeDelta delta = c.takeTapeDelta();
+            if (delta.changed) {
+                const std::string_view text = c.tape();
+                std::size_t start = std::min(delta.position, text.size());
+                while (start > 0 && text[start - 1] != '\n') --start;
+                // Keep the lines before delta.line, or all of the old tape when it has fewer.
+                std::size_t keep = tape.size();
+                std::size_t lines = 0, at = 0;
+                while (lines < delta.line && at < tape.size()) {
+                    const std::size_t lf = tape.find('\n', at);
+                    if (lf == std::string::npos) break;
+                    at = lf + 1;
+                    ++lines;
+                }
+                if (lines == delta.line) keep = at;
+                tape = tape.substr(0, keep) + std::string(text.substr(start));
+            }
+        }
+        REQUIRE(tape == c.tape(), "a window following the tape's deltas shows another tape");
+        reported = 0;
     }
 };
 
@@ -319,8 +383,8 @@ std::string describe(unsigned char b) {
 void checkRefusal(const Snapshot& before, const Calculator& c) {
     if (!c.lastOperationRefused()) return;
     const std::string d = before.difference(Snapshot(c), false);
-    require(d.empty(), "a refused operation changed the " + d);
-    require(c.panel(4) == tolmark::kOverflowMessage,
+    REQUIRE(d.empty(), "a refused operation changed the " + d);
+    REQUIRE(c.panel(4) == tolmark::kOverflowMessage,
             "a refused operation left the message panel \"" + c.panel(4) + "\"");
 }
 
@@ -350,44 +414,44 @@ void checkOperator(const Snapshot& b, const Calculator& c, int i) {
         default: break;
     }
     if (c.lastOperationRefused()) {
-        require(!want, "an operator was refused although its result " +
+        REQUIRE(!want, "an operator was refused although its result " +
                            std::to_string(want.value_or(0)) + " is within the range");
         return;
     }
-    require(c.panel(2) == tolmark::kOperatorCaptions[i], "the operator panel does not show the key");
+    REQUIRE(c.panel(2) == tolmark::kOperatorCaptions[i], "the operator panel does not show the key");
     if (b.pendingOp == 0 && x == 0) {
         Snapshot expected = b;
         expected.panel[1] = tolmark::kOperatorCaptions[i];
         requireUnchanged(expected, c, "an operator with nothing to operate on must stop");
         return;
     }
-    require(want.has_value(), "an operator went on although its result is beyond the 32-bit range");
-    require(c.Accumulator() == *want, "Accumulator is " + std::to_string(c.Accumulator()) +
+    REQUIRE(want.has_value(), "an operator went on although its result is beyond the 32-bit range");
+    REQUIRE(c.Accumulator() == *want, "Accumulator is " + std::to_string(c.Accumulator()) +
                                           ", not " + std::to_string(*want));
     if (divisionByZero) {
-        require(c.panel(4) == "Division by zero" && c.PendingOp() == 5,
+        REQUIRE(c.panel(4) == "Division by zero" && c.PendingOp() == 5,
                 "a division by zero must leave \"/\" pending and say so");
         return;
     }
     if (b.pendingOp == 5) {
         const std::string message =
             remainder != 0 ? std::to_string(remainder) + " knuts left over" : "";
-        require(c.panel(4) == message, "the message panel reads \"" + c.panel(4) +
+        REQUIRE(c.panel(4) == message, "the message panel reads \"" + c.panel(4) +
                                            "\", not \"" + message + "\"");
     }
     if (i == 0) {
         const Coins want3 = sortedCoins(*want);
         const std::string w = want3.g + "/" + want3.s + "/" + want3.k;
         for (int j = 0; j < 3; ++j)
-            require(c.text(kBoxes[j]) == c.tag(kBoxes[j]), "the result is not shown sorted");
-        require(c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) + "/" +
+            REQUIRE(c.text(kBoxes[j]) == c.tag(kBoxes[j]), "the result is not shown sorted");
+        REQUIRE(c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) + "/" +
                         c.tag(CoinBox::Knuts) == w,
                 "the result is not shown as " + w);
-        require(c.PendingOp() == 0, "\"=\" leaves an operator pending");
+        REQUIRE(c.PendingOp() == 0, "\"=\" leaves an operator pending");
     } else {
-        require(c.PendingOp() == i + 1, "the operator is not left pending");
+        REQUIRE(c.PendingOp() == i + 1, "the operator is not left pending");
         for (CoinBox box : kBoxes)
-            require(c.text(box) == "0" && c.tag(box) == "0", "an operator left coins in the boxes");
+            REQUIRE(c.text(box) == "0" && c.tag(box) == "0", "an operator left coins in the boxes");
     }
 }
 
@@ -398,18 +462,18 @@ void checkMemory(const Snapshot& b, const Calculator& c, bool add) {
     const auto want = add ? roundedKnuts(((g * 493 + b.memory) + s * 29) + k)
                           : roundedKnuts((g * 493 + s * 29) + k);
     if (c.lastOperationRefused()) {
-        require(!want, "a memory operation was refused although its value is within the range");
+        REQUIRE(!want, "a memory operation was refused although its value is within the range");
         return;
     }
-    require(want.has_value(), "the memory register took a value beyond the 32-bit range");
-    require(c.MemoryValue() == *want, "MemoryValue is " + std::to_string(c.MemoryValue()) +
+    REQUIRE(want.has_value(), "the memory register took a value beyond the 32-bit range");
+    REQUIRE(c.MemoryValue() == *want, "MemoryValue is " + std::to_string(c.MemoryValue()) +
                                           ", not " + std::to_string(*want));
 }
 
 void checkRecall(const Calculator& c) {
-    require(!c.lastOperationRefused(), "memory recall was refused");
+    REQUIRE(!c.lastOperationRefused(), "memory recall was refused");
     const Coins want = sortedCoins(c.MemoryValue());
-    require(c.text(CoinBox::Galleons) == want.g && c.text(CoinBox::Sickles) == want.s &&
+    REQUIRE(c.text(CoinBox::Galleons) == want.g && c.text(CoinBox::Sickles) == want.s &&
                 c.text(CoinBox::Knuts) == want.k,
             "recall does not show the register's sorted coins");
 }
@@ -421,77 +485,77 @@ void checkAssign(const Snapshot& b, const Calculator& c, CoinBox box) {
         return;
     }
     if (c.lastOperationRefused()) return;
-    require(c.LastCoinBox() == box && c.LastValue() == b.text[i],
+    REQUIRE(c.LastCoinBox() == box && c.LastValue() == b.text[i],
             "the assignment did not record what it replaced");
     const auto total =
         knutTotal(c.text(CoinBox::Galleons), c.text(CoinBox::Sickles), c.text(CoinBox::Knuts));
-    require(total && c.LastOperand() == *total, "LastOperand is not the knut total of the texts");
+    REQUIRE(total && c.LastOperand() == *total, "LastOperand is not the knut total of the texts");
 }
 
 void checkClear(const Snapshot& b, const Calculator& c) {
-    require(!c.lastOperationRefused(), "Clear was refused");
+    REQUIRE(!c.lastOperationRefused(), "Clear was refused");
     for (CoinBox box : kBoxes)
-        require(c.text(box) == "0" && c.tag(box) == "0" && c.coinButtonEnabled(box),
+        REQUIRE(c.text(box) == "0" && c.tag(box) == "0" && c.coinButtonEnabled(box),
                 "Clear left a coin");
-    require(c.Accumulator() == 0 && c.PendingOp() == 0 && c.LastOperand() == 0,
+    REQUIRE(c.Accumulator() == 0 && c.PendingOp() == 0 && c.LastOperand() == 0,
             "Clear left a calculation");
-    require(c.tape().empty() && c.panel(2).empty() && c.panel(4).empty() &&
+    REQUIRE(c.tape().empty() && c.panel(2).empty() && c.panel(4).empty() &&
                 c.entryLine() == tolmark::kZeroCoinString,
             "Clear left a text");
-    require(c.savedOperators() == b.savedOps && c.ParenStack() == b.parenStack &&
+    REQUIRE(c.savedOperators() == b.savedOps && c.ParenStack() == b.parenStack &&
                 c.savedTape() == b.savedTape && c.MemoryValue() == b.memory,
             "Clear touched the parentheses or the memory");
 }
 
 void checkOpen(const Snapshot& b, const Calculator& c) {
     if (c.lastOperationRefused()) return;
-    require(c.parenDepth() == b.parenStack.size(), "an opening did not add one level");
+    REQUIRE(c.parenDepth() == b.parenStack.size(), "an opening did not add one level");
     const bool fresh = b.panel[1].empty() || b.panel[1] == "=";
-    require(c.ParenStack().back() == (fresh ? 0 : b.accumulator),
+    REQUIRE(c.ParenStack().back() == (fresh ? 0 : b.accumulator),
             "an opening did not save the outer Accumulator");
-    require(c.Accumulator() == 0 && c.PendingOp() == 0 && !c.equalsButtonEnabled() &&
+    REQUIRE(c.Accumulator() == 0 && c.PendingOp() == 0 && !c.equalsButtonEnabled() &&
                 count(c.panel(3), 'P') == 1,
             "an opening did not start an empty inner calculation");
 }
 
 void checkClose(const Snapshot& b, const Calculator& c, bool closed) {
     if (b.savedOps.empty()) {
-        require(!closed, "a closing with nothing open returned true");
+        REQUIRE(!closed, "a closing with nothing open returned true");
         requireUnchanged(b, c, "a closing with nothing open must do nothing");
         return;
     }
-    require(closed, "a closing with a parenthesis open returned false");
+    REQUIRE(closed, "a closing with a parenthesis open returned false");
     if (c.lastOperationRefused()) return;
-    require(c.parenDepth() + 2 == b.parenStack.size(), "a closing did not remove one level");
-    require(c.Accumulator() == b.parenStack.back(), "a closing did not restore the outer Accumulator");
+    REQUIRE(c.parenDepth() + 2 == b.parenStack.size(), "a closing did not remove one level");
+    REQUIRE(c.Accumulator() == b.parenStack.back(), "a closing did not restore the outer Accumulator");
     const char outer = b.savedOps.back();
-    require(c.panel(2) == std::string(1, outer) &&
+    REQUIRE(c.panel(2) == std::string(1, outer) &&
                 c.PendingOp() == static_cast<std::int32_t>(std::string_view("=-+*/").find(outer) + 1),
             "a closing did not restore the outer operator");
-    require(c.equalsButtonEnabled(), "a closing did not enable \"=\"");
+    REQUIRE(c.equalsButtonEnabled(), "a closing did not enable \"=\"");
     for (CoinBox box : kBoxes)
-        require(c.text(box) == c.tag(box), "a closing did not show the inner result sorted");
+        REQUIRE(c.text(box) == c.tag(box), "a closing did not show the inner result sorted");
 }
 
 // The rate dialog: one "Set" with the text, the answer, closing, and the direct call.
 void rateDialog(Calculator& c, Checker& checker, std::string_view text, bool yes) {
     const double before = c.ExchngeRate();
     c.panelDoubleClicked(1);
-    require(c.ExchngeRate() == before, "opening the rate dialog changed the rate");
+    REQUIRE(c.ExchngeRate() == before, "opening the rate dialog changed the rate");
     const tolmark::RateCheck check = tolmark::checkExchangeRate(text, before);
     if (check.decision == tolmark::RateDecision::Ask && yes) {
-        require(std::isfinite(check.confirmedRate) && check.confirmedRate != 0,
+        REQUIRE(std::isfinite(check.confirmedRate) && check.confirmedRate != 0,
                 "the dialog would store the rate " + std::to_string(check.confirmedRate));
-        require(tolmark::twoDecimalText(check.confirmedRate) == check.enteredText,
+        REQUIRE(tolmark::twoDecimalText(check.confirmedRate) == check.enteredText,
                 "the rate stored does not read back as the rate asked about");
         Snapshot s(c);
         c.setExchngeRate(check.confirmedRate);
         checkRefusal(s, c);
-        require(c.ExchngeRate() == check.confirmedRate, "Yes did not store the rate");
+        REQUIRE(c.ExchngeRate() == check.confirmedRate, "Yes did not store the rate");
     } else {
-        require(c.ExchngeRate() == before, "a refused or declined rate changed the rate");
+        REQUIRE(c.ExchngeRate() == before, "a refused or declined rate changed the rate");
         if (check.decision == tolmark::RateDecision::Invalid)
-            require(tolmark::rateBoxText(before) == tolmark::twoDecimalText(before),
+            REQUIRE(tolmark::rateBoxText(before) == tolmark::twoDecimalText(before),
                     "the rate box is not reset to the rate");
     }
     checker.invariants(c);
@@ -505,6 +569,7 @@ void rateDialog(Calculator& c, Checker& checker, std::string_view text, bool yes
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Calculator c;
     Checker checker;
+    WindowMirror window(c);
     const auto chords = tolmark::chordTable();
     std::size_t i = 0;
     auto next = [&]() -> int { return i < size ? data[i++] : -1; };
@@ -536,7 +601,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 'a': c.memoryAdd(); checkMemory(before, c, true); break;
             case 'c':
                 c.memoryClear();
-                require(c.MemoryValue() == 0 && c.panel(3).empty(), "memory clear left memory");
+                REQUIRE(c.MemoryValue() == 0 && c.panel(3).empty(), "memory clear left memory");
                 break;
             case '#': {
                 const int vk = next();
@@ -551,7 +616,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 const int mask = next();
                 if (mask < 0) break;
                 c.entryLineKeyDown(mask & 7);
-                require(c.CtrlHeld() == ((mask & 7) == 2), "CtrlHeld is not Ctrl alone");
+                REQUIRE(c.CtrlHeld() == ((mask & 7) == 2), "CtrlHeld is not Ctrl alone");
                 break;
             }
             case '@': {
@@ -561,7 +626,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 g_operation += " panel " + std::to_string(panel);
                 c.panelDoubleClicked(panel);
                 if (panel == 3) {
-                    require(c.MemoryValue() == 0 && c.panel(3).empty(), "memory clear left memory");
+                    REQUIRE(c.MemoryValue() == 0 && c.panel(3).empty(), "memory clear left memory");
                 } else {
                     requireUnchanged(before, c, "a double-click on this panel does nothing");
                 }
@@ -589,6 +654,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         checkRefusal(before, c);
         checker.invariants(c);
+        window.follow(before, c);
     }
     return 0;
 }
