@@ -119,43 +119,43 @@ std::span<const ControlSpec> controlTable() {
 }
 
 const ControlSpec* findControl(std::string_view name) {
-    for (const ControlSpec& spec : kControls)
-        if (name == spec.name) return &spec;
+    for (const ControlSpec& item : kControls)
+        if (name == item.name) return &item;
     return nullptr;
 }
 
-QRect pixelRect(const ControlSpec& spec) {
-    return QRect(twipsToPixels(spec.left), twipsToPixels(spec.top), twipsToPixels(spec.width),
-                 twipsToPixels(spec.height));
+QRect pixelRect(const ControlSpec& item) {
+    return QRect(twipsToPixels(item.left), twipsToPixels(item.top), twipsToPixels(item.width),
+                 twipsToPixels(item.height));
 }
 
 FontSpec windowFont() {
     return FontSpec{"MS Sans Serif", 8.25, false, FontSpec::Kind::Sans};
 }
 
-QFont resolveFont(const FontSpec& spec, const QFont& base) {
-    if (!spec.family) return base;
+QFont resolveFont(const FontSpec& item, const QFont& base) {
+    if (!item.family) return base;
     QFont font(base);
-    QString family = QString::fromLatin1(spec.family);
+    QString family = QString::fromLatin1(item.family);
     if (!QFontDatabase::hasFamily(family)) {
         family.clear();
-        for (const char* candidate : equivalents(spec.kind)) {
+        for (const char* candidate : equivalents(item.kind)) {
             if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) {
                 family = QString::fromLatin1(candidate);
                 break;
             }
         }
     }
-    font.setStyleHint(spec.kind == FontSpec::Kind::Monospace ? QFont::Monospace : QFont::SansSerif);
+    font.setStyleHint(item.kind == FontSpec::Kind::Monospace ? QFont::Monospace : QFont::SansSerif);
     if (family.isEmpty()) {
         // Nothing known is installed: let the font system pick by kind.
-        family = spec.kind == FontSpec::Kind::Monospace
+        family = item.kind == FontSpec::Kind::Monospace
                      ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }
     font.setFamilies(QStringList{family});
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
+    font.setPointSizeF(item.pointSize);
+    font.setBold(item.bold);
     return font;
 }
 

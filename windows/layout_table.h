@@ -65,11 +65,11 @@ std::span<const ControlSpec> controlTable();
 const ControlSpec* findControl(std::string_view name);
 
 // Place and size of a control in logical pixels.
-QRect pixelRect(const ControlSpec& spec);
+QRect pixelRect(const ControlSpec& item);
 
 // The font for a row: `base` when the row names none, else the named family where it exists
 // and a close equivalent otherwise, at the row's size and weight.
-QFont resolveFont(const FontSpec& spec, const QFont& base);
+QFont resolveFont(const FontSpec& item, const QFont& base);
 
 // A caption without its access-key marker: "&Galleons" -> "Galleons", "&&" -> "&".
 QString stripAccessKey(const QString& caption);

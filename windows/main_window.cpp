@@ -149,14 +149,14 @@ void Tolmark::createControls() {
     client->setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
     setCentralWidget(client);
 
-    for (const ControlSpec& spec : controlTable()) {
-        const QString caption = QString::fromUtf8(spec.caption);
+    for (const ControlSpec& item : controlTable()) {
+        const QString caption = QString::fromUtf8(item.caption);
         QWidget* widget = nullptr;
-        switch (spec.kind) {
+        switch (item.kind) {
             case ControlKind::TextBox:
-                if (spec.flags & kMultiLine) {
+                if (item.flags & kMultiLine) {
                     auto* box = new QPlainTextEdit(client);
-                    box->setReadOnly(spec.flags & kReadOnly);
+                    box->setReadOnly(item.flags & kReadOnly);
                     box->setUndoRedoEnabled(false);  // the tape only grows; no history needed
                     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
                     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -166,13 +166,13 @@ void Tolmark::createControls() {
                     tape_ = box;
                     widget = box;
                 } else {
-                    QLineEdit* box = spec.name == std::string_view("TextResults")
+                    QLineEdit* box = item.name == std::string_view("TextResults")
                                          ? entry_ = new EntryLine(calc_, client)
                                          : new QLineEdit(client);
                     box->setText(caption);
-                    box->setReadOnly(spec.flags & kReadOnly);
-                    box->setAlignment(spec.align == TextAlign::Right    ? Qt::AlignRight
-                                      : spec.align == TextAlign::Centre ? Qt::AlignHCenter
+                    box->setReadOnly(item.flags & kReadOnly);
+                    box->setAlignment(item.align == TextAlign::Right    ? Qt::AlignRight
+                                      : item.align == TextAlign::Centre ? Qt::AlignHCenter
                                                                         : Qt::AlignLeft);
                     box->setCursorPosition(0);
                     widget = box;
@@ -189,7 +189,7 @@ void Tolmark::createControls() {
             case ControlKind::Label: {
                 auto* label = new QLabel(caption, client);
                 label->setTextFormat(Qt::PlainText);
-                label->setAlignment(spec.align == TextAlign::Centre ? Qt::AlignCenter
+                label->setAlignment(item.align == TextAlign::Centre ? Qt::AlignCenter
                                                                     : Qt::AlignLeft);
                 widget = label;
                 break;
@@ -199,24 +199,24 @@ void Tolmark::createControls() {
                 widget = status_;
                 break;
         }
-        widget->setObjectName(QString::fromLatin1(spec.name));
-        widget->setProperty("tabIndex", spec.tabIndex);
-        if (spec.array) {
-            widget->setProperty("controlArray", QString::fromLatin1(spec.array));
-            widget->setProperty("controlIndex", spec.index);
+        widget->setObjectName(QString::fromLatin1(item.name));
+        widget->setProperty("tabIndex", item.tabIndex);
+        if (item.array) {
+            widget->setProperty("controlArray", QString::fromLatin1(item.array));
+            widget->setProperty("controlIndex", item.index);
         }
-        widget->setGeometry(pixelRect(spec));
-        widget->setFont(resolveFont(spec.font, font()));
-        if (spec.toolTip) widget->setToolTip(QString::fromLatin1(spec.toolTip));
-        if (spec.accessibleName)
-            widget->setAccessibleName(QString::fromLatin1(spec.accessibleName));
-        if (spec.flags & kRedText) {
+        widget->setGeometry(pixelRect(item));
+        widget->setFont(resolveFont(item.font, font()));
+        if (item.toolTip) widget->setToolTip(QString::fromLatin1(item.toolTip));
+        if (item.accessibleName)
+            widget->setAccessibleName(QString::fromLatin1(item.accessibleName));
+        if (item.flags & kRedText) {
             QPalette palette = widget->palette();
             palette.setColor(QPalette::Text, Qt::red);
             widget->setPalette(palette);
         }
-        if (spec.flags & kHidden) widget->hide();
-        if (spec.kind == ControlKind::Label) fitTextToWidth(widget, caption);
+        if (item.flags & kHidden) widget->hide();
+        if (item.kind == ControlKind::Label) fitTextToWidth(widget, caption);
     }
 
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {

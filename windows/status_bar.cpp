@@ -27,13 +27,13 @@ std::span<const PanelSpec> panelTable() {
     return kPanels;
 }
 
-StatusPanel::StatusPanel(const PanelSpec& spec, QWidget* parent) : QLabel(parent), spec_(spec) {
+StatusPanel::StatusPanel(const PanelSpec& item, QWidget* parent) : QLabel(parent), item_(item) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setIndent(2);
     setTextFormat(Qt::PlainText);
-    setMinimumWidth(twipsToPixels(spec.minimumWidthTwips));
-    setAccessibleDescription(QString::fromLatin1(spec.description));
+    setMinimumWidth(twipsToPixels(item.minimumWidthTwips));
+    setAccessibleDescription(QString::fromLatin1(item.description));
     setAccessibleName(QString());
 }
 
@@ -44,10 +44,10 @@ void StatusPanel::setPanelText(const QString& text) {
 }
 
 StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
-    for (const PanelSpec& spec : kPanels) {
-        auto* p = new StatusPanel(spec, this);
-        p->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(spec.index));
-        panels_[spec.index - 1] = p;
+    for (const PanelSpec& item : kPanels) {
+        auto* p = new StatusPanel(item, this);
+        p->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(item.index));
+        panels_[item.index - 1] = p;
     }
     setFocusPolicy(Qt::NoFocus);
     placePanels();

@@ -24,13 +24,13 @@ std::span<const PanelSpec> panelTable();
 
 class StatusPanel : public QLabel {
   public:
-    StatusPanel(const PanelSpec& spec, QWidget* parent);
+    StatusPanel(const PanelSpec& item, QWidget* parent);
 
-    int index() const { return spec_.index; }
-    QString key() const { return QString::fromLatin1(spec_.key); }
-    int widthTwips() const { return spec_.widthTwips; }
-    int minimumWidthTwips() const { return spec_.minimumWidthTwips; }
-    bool fillsRest() const { return spec_.fillsRest; }
+    int index() const { return item_.index; }
+    QString key() const { return QString::fromLatin1(item_.key); }
+    int widthTwips() const { return item_.widthTwips; }
+    int minimumWidthTwips() const { return item_.minimumWidthTwips; }
+    bool fillsRest() const { return item_.fillsRest; }
 
     // The text shown; it is also the panel's accessible name.
     void setPanelText(const QString& text);
@@ -39,7 +39,7 @@ class StatusPanel : public QLabel {
     void setTag(const QString& tag) { tag_ = tag; }
 
   private:
-    PanelSpec spec_;
+    PanelSpec item_;
     QString tag_;
 };
 
