@@ -31,5 +31,32 @@ TEST(Regression, RefusedClosingStillReportsTheOpenParenthesis) {
     }
 }
 
+// Recall replaces all three boxes with the register's sorted coins; the register is always
+// within the range, so recall has nothing to refuse. The boxes may hold raw amounts whose total
+// is in range only together: after a closing that leaves -1 Galleon with "*" pending, the
+// multiplier 2147483648 is typed into the knuts box (total 2147483155). Recall writes the
+// galleons box "0" first, and those 2147483648 knuts must not be sorted on their own.
+TEST(Regression, MemoryRecallIsNotRefusedForAnAmountItReplaces) {
+    for (const char* stored : {"", "7K"}) {
+        Calculator c;
+        if (*stored) {
+            press(c, stored);
+            c.memoryStore();
+            c.clear();
+        }
+        const std::int32_t memory = c.MemoryValue();
+        press(c, "5G*(493~K)2147483648");
+        ASSERT_EQ(texts(c), "-1/0/2147483648");
+        ASSERT_FALSE(c.lastOperationRefused());
+
+        c.memoryRecall();
+        EXPECT_FALSE(c.lastOperationRefused()) << stored;
+        EXPECT_EQ(c.panel(4), "") << stored;
+        EXPECT_EQ(texts(c), memory == 0 ? "0/0/0" : "0/0/7") << stored;
+        EXPECT_EQ(c.PendingOp(), 4) << "recall leaves the calculation as it was";
+        EXPECT_EQ(c.Accumulator(), 2465);
+    }
+}
+
 }  // namespace
 }  // namespace tolmark
