@@ -33,10 +33,19 @@ void Calculator::updateMemoryIndicator() {
 
 void Calculator::memoryRecall() {
     transaction([&] {
-        s_.coins[0].tag = "0";
-        setText(CoinBox::Galleons, "0");
-        s_.coins[1].tag = "0";
-        setText(CoinBox::Sickles, "0");
+        // The galleons and sickles writes sort amounts that the knuts write replaces at once.
+        // Raw amounts in range only together (-1 Galleon beside 2147483648 Knuts typed as a
+        // multiplier) leave the range while half replaced; such a passing sort is skipped
+        // rather than refusing the recall, whose own amount always fits.
+        auto replace = [this](CoinBox box) {
+            s_.coins[index(box)].tag = "0";
+            try {
+                setText(box, "0");
+            } catch (const Overflow&) {
+            }
+        };
+        replace(CoinBox::Galleons);
+        replace(CoinBox::Sickles);
         s_.coins[2].tag = decimalText(s_.memory);
         // The trailing blank always changes the text, so the knuts handler always runs.
         setText(CoinBox::Knuts, decimalText(s_.memory) + " ");
