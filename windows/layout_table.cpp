@@ -134,9 +134,23 @@ FontSpec windowFont() {
 }
 
 QFont resolveFont(const FontSpec& item, const QFont& base) {
+    return FontResolver().resolve(item, base);
+}
+
+QFont FontResolver::resolve(const FontSpec& item, const QFont& base) {
     if (!item.family) return base;
     QFont font(base);
+    font.setStyleHint(item.kind == FontSpec::Kind::Monospace ? QFont::Monospace : QFont::SansSerif);
+    font.setFamilies(QStringList{family(item)});
+    font.setPointSizeF(item.pointSize);
+    font.setBold(item.bold);
+    return font;
+}
+
+QString FontResolver::family(const FontSpec& item) {
     QString family = QString::fromLatin1(item.family);
+    const QString key = family + u'/' + QString::number(static_cast<int>(item.kind));
+    if (const auto known = families_.constFind(key); known != families_.cend()) return *known;
     if (!QFontDatabase::hasFamily(family)) {
         family.clear();
         for (const char* candidate : equivalents(item.kind)) {
@@ -146,17 +160,14 @@ QFont resolveFont(const FontSpec& item, const QFont& base) {
             }
         }
     }
-    font.setStyleHint(item.kind == FontSpec::Kind::Monospace ? QFont::Monospace : QFont::SansSerif);
     if (family.isEmpty()) {
         // Nothing known is installed: let the font system pick by kind.
         family = item.kind == FontSpec::Kind::Monospace
                      ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }
-    font.setFamilies(QStringList{family});
-    font.setPointSizeF(item.pointSize);
-    font.setBold(item.bold);
-    return font;
+    families_.insert(key, family);
+    return family;
 }
 
 QString stripAccessKey(const QString& caption) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QFont>
+#include <QHash>
 #include <QRect>
 #include <QString>
 #include <span>
@@ -70,6 +71,18 @@ QRect pixelRect(const ControlSpec& item);
 // The font for a row: `base` when the row names none, else the named family where it exists
 // and a close equivalent otherwise, at the row's size and weight.
 QFont resolveFont(const FontSpec& item, const QFont& base);
+
+// resolveFont for many rows, looking each named family up once: every lookup asks the font
+// system to resolve the name's aliases, and several rows name the same family.
+class FontResolver {
+  public:
+    QFont resolve(const FontSpec& item, const QFont& base);
+
+  private:
+    QString family(const FontSpec& item);
+
+    QHash<QString, QString> families_;  // named family and kind -> the family used
+};
 
 // A caption without its access-key marker: "&Galleons" -> "Galleons", "&&" -> "&".
 QString stripAccessKey(const QString& caption);

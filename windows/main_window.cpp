@@ -109,10 +109,11 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
 
     InitCommonControlsVB();  // the result is not used
 
-    setFont(resolveFont(windowFont(), font()));
+    FontResolver fonts;
+    setFont(fonts.resolve(windowFont(), font()));
     setWindowIcon(programIcon());
 
-    createControls();
+    createControls(fonts);
     createMenus();
     bindEvents();
     applyTabOrder();
@@ -143,7 +144,7 @@ QLineEdit* Tolmark::entryLine() const {
 
 // ---- Building the window
 
-void Tolmark::createControls() {
+void Tolmark::createControls(FontResolver& fonts) {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
@@ -206,7 +207,7 @@ void Tolmark::createControls() {
             widget->setProperty("controlIndex", item.index);
         }
         widget->setGeometry(pixelRect(item));
-        widget->setFont(resolveFont(item.font, font()));
+        widget->setFont(fonts.resolve(item.font, font()));
         if (item.toolTip) widget->setToolTip(QString::fromLatin1(item.toolTip));
         if (item.accessibleName)
             widget->setAccessibleName(QString::fromLatin1(item.accessibleName));

@@ -20,6 +20,7 @@ class QPushButton;
 namespace tolmark {
 
 class EntryLine;
+class FontResolver;
 class StatusBar;
 
 class Tolmark : public QMainWindow {
@@ -56,7 +57,7 @@ class Tolmark : public QMainWindow {
     void changeEvent(QEvent* event) override;
 
   private:
-    void createControls();
+    void createControls(FontResolver& fonts);
     void createMenus();
     void bindEvents();
     void applyTabOrder();
