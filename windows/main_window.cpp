@@ -18,6 +18,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "keyboard_map.h"
@@ -60,12 +61,36 @@ bool isMappedKey(int code, int mask) {
 }
 
 // A label's font is the window's, made smaller where the text would not fit in one line: the
-// banner with the contact address is wider than the window's font allows.
+// banner with the contact address is wider than the window's font allows. The size is the
+// largest one fitting, in steps of a quarter point down from the window's, but not below 5
+// points. Each size measured loads a font, so the search starts where the text's width at the
+// window's size says the answer lies and moves from there one step at a time.
 void fitTextToWidth(QWidget* label, const QString& text) {
     QFont font = label->font();
     const int room = label->width() - 2;
-    while (font.pointSizeF() > 5 && QFontMetrics(font).horizontalAdvance(text) > room)
-        font.setPointSizeF(font.pointSizeF() - 0.25);
+    const qreal top = font.pointSizeF();
+    constexpr qreal kStep = 0.25;
+    auto size = [top](int steps) { return top - steps * kStep; };
+    auto fits = [&](int steps) {
+        font.setPointSizeF(size(steps));
+        return QFontMetrics(font).horizontalAdvance(text) <= room;
+    };
+    // The most steps down: the first size at or below 5 points.
+    const int last = top > 5 ? static_cast<int>(std::ceil((top - 5) / kStep)) : 0;
+    const int width = QFontMetrics(font).horizontalAdvance(text);
+    int steps = 0;
+    if (width > room && last > 0) {
+        // The width grows with the size, about in proportion.
+        const qreal guess = top * std::max(room, 0) / std::max(width, 1);
+        steps = std::clamp(static_cast<int>(std::ceil((top - guess) / kStep)), 1, last);
+        if (fits(steps)) {
+            while (steps > 1 && fits(steps - 1)) --steps;
+        } else {
+            while (steps < last && !fits(steps + 1)) ++steps;
+            if (steps < last) ++steps;
+        }
+    }
+    font.setPointSizeF(size(steps));
     label->setFont(font);
 }
 
