@@ -93,10 +93,26 @@ bool perform(Calculator& calculator, KeyAction action) {
     return true;
 }
 
+const Chord* findChord(int chord) {
+    auto it = std::find_if(kChords.begin(), kChords.end(),
+                           [chord](const Chord& c) { return c.code == chord; });
+    return it == kChords.end() ? nullptr : &*it;
+}
+
+bool isDigitKey(int keyCode, int modifierMask) {
+    return modifierMask == 0 &&
+           ((keyCode >= 48 && keyCode <= 57) || (keyCode >= 96 && keyCode <= 105));
+}
+
 }  // namespace
 
 std::span<const Chord> chordTable() {
     return kChords;
+}
+
+bool isMapped(int keyCode, int modifierMask) {
+    if (keyCode == 16) return false;
+    return isDigitKey(keyCode, modifierMask) || findChord(keyCode + 256 * modifierMask);
 }
 
 bool keyDown(Calculator& calculator, int keyCode, int modifierMask) {
@@ -107,10 +123,8 @@ bool keyDown(Calculator& calculator, int keyCode, int modifierMask) {
         calculator.digit(keyCode == 48 ? 9 : keyCode - 49);
         return true;
     }
-    auto it = std::find_if(kChords.begin(), kChords.end(),
-                           [chord](const Chord& c) { return c.code == chord; });
-    if (it == kChords.end()) return false;
-    return perform(calculator, it->action);
+    const Chord* found = findChord(chord);
+    return found && perform(calculator, found->action);
 }
 
 }  // namespace tolmark

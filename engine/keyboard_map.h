@@ -40,6 +40,9 @@ inline constexpr int kAlt = 4;
 // The 28 mapped chords.
 std::span<const Chord> chordTable();
 
+// Whether the map acts on this key: a digit without modifiers or a chord of the table.
+bool isMapped(int keyCode, int modifierMask);
+
 // Key-down of the main window, seen before the focused control. Returns true when the key is
 // consumed (the Windows handler sets the key code to 0); false lets it go on to the focused
 // control.

@@ -50,16 +50,6 @@ QString tapeDisplayText(std::string_view text) {
     return shown;
 }
 
-// Whether the keyboard map acts on this key (digits without modifiers and the chord table).
-bool isMappedKey(int code, int mask) {
-    if (code == 16) return false;
-    if (mask == 0 && ((code >= 48 && code <= 57) || (code >= 96 && code <= 105))) return true;
-    const int chord = code + 256 * mask;
-    const auto chords = chordTable();
-    return std::any_of(chords.begin(), chords.end(),
-                       [chord](const Chord& c) { return c.code == chord; });
-}
-
 // A label's font is the window's, made smaller where the text would not fit in one line: the
 // banner with the contact address is wider than the window's font allows. The size is the
 // largest one fitting, in steps of a quarter point down from the window's, but not below 5
@@ -456,7 +446,7 @@ bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
     if (shortcutOverride) {
         // A mapped key is the window's, not a shortcut's; access keys such as Alt+G are not
         // mapped and stay the buttons' own.
-        if (!isMappedKey(key.code, key.modifiers)) return false;
+        if (!isMapped(key.code, key.modifiers)) return false;
         event->accept();
         return true;
     }

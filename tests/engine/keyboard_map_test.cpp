@@ -58,6 +58,7 @@ TEST(KeyboardMap, EveryChordRowPerformsItsAction) {
     for (const auto& row : rows) {
         Calculator c;
         press(c, row.setup);
+        EXPECT_TRUE(isMapped(row.code % 256, row.code / 256)) << row.code;
         EXPECT_TRUE(keyDown(c, row.code % 256, row.code / 256)) << row.code << " is consumed";
         EXPECT_TRUE(row.effect(c)) << "chord " << row.code;
         tested.insert(row.code);
@@ -89,10 +90,12 @@ TEST(KeyboardMap, UnmappedKeysGoOnToTheFocusedControl) {
         {16, 0},    {16, kShift}, {13, 0},      {27, 0},      {46, 0},      {110, 0},
         {190, 0},   {188, 0},     {71, kShift}, {75, kShift}, {78, kShift}, {83, kShift},
         {71, kAlt}, {83, kAlt},   {78, kAlt},   {49, kShift}, {55, kShift}, {80, kShift},
-        {77, 0},    {115, 0},     {304, 0},     {8, kCtrl},
+        {77, 0},    {115, 0},     {48, kCtrl},     {8, kCtrl},
     };
-    for (const auto& k : unmapped)
+    for (const auto& k : unmapped) {
+        EXPECT_FALSE(isMapped(k.code, k.mask)) << k.code << "/" << k.mask;
         EXPECT_FALSE(keyDown(c, k.code, k.mask)) << k.code << "/" << k.mask;
+    }
     EXPECT_EQ(c.entryLine(), "5");
 }
 
