@@ -27,6 +27,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TOLMARK_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The libraries come from shlibdeps; the window system plugins are loaded at run time, so
+# shlibdeps cannot see them, and Qt only recommends them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CPACK_PACKAGE_HOMEPAGE_URL}")
 
 # What Debian wants beside the program: the copyright file, the changelog and the manual
