@@ -129,6 +129,7 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(programIcon());
 
     createControls(fonts);
+    installTapeContextMenu(tape_, [this] { return calc_.tape(); }, tapeSaver_);
     createMenus();
     bindEvents();
     applyTabOrder();
