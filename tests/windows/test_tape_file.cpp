@@ -1,0 +1,338 @@
+// "Save Tape As..." offscreen: the tape's context menu, both kinds of file byte for byte
+// through a stand-in for the save dialog, the failures that keep the earlier file, and the
+// save dialog itself.
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "main_window.h"
+#include "tape_file.h"
+
+using namespace tolmark;
+
+Q_DECLARE_METATYPE(tolmark::TapeFormat)
+
+namespace {
+
+// A division with a remainder inside a parenthesis: 5 G + ( 10 K / 3 ) =.
+void calculateWithParenthesis(Calculator& c) {
+    c.digit(4);
+    c.assign(CoinBox::Galleons);
+    c.op(2);
+    c.OpenParenthesis();
+    c.digit(0);
+    c.digit(9);
+    c.assign(CoinBox::Knuts);
+    c.op(4);
+    c.digit(2);
+    c.CloseParenthesis();
+    c.op(0);
+}
+
+const QByteArray kTapeText =
+    "Galleon\tSickle\tKnut\r\n--------------------\r\n  5\t0\t0\r\n###Start Parenthesis\r\n"
+    "Galleon\tSickle\tKnut\r\n--------------------\r\n  0\t0\t10\r\n/ 0\t0\t3\r\n= 0\t0\t3\r\n"
+    "--------------------\r\n#####End Parenthesis\r\n+ 0\t0\t3\r\n= 5\t0\t3\r\n"
+    "--------------------\r\n";
+const QByteArray kTapeCsv =
+    "operator,galleons,sickles,knuts\r\n\"Galleon\tSickle\tKnut\"\r\n--------------------\r\n"
+    ",5,0,0\r\n###Start Parenthesis\r\n\"Galleon\tSickle\tKnut\"\r\n--------------------\r\n"
+    ",0,0,10\r\n/,0,0,3\r\n=,0,0,3\r\n--------------------\r\n#####End Parenthesis\r\n"
+    "+,0,0,3\r\n=,5,0,3\r\n--------------------\r\n";
+const QByteArray kEarlier = "the earlier tape\r\n";
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// Runs `act` on the first modal widget of type T that opens, from inside its event loop.
+template <class T>
+void onNextModal(std::function<void(T*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            act(widget);
+        }
+    });
+    poll->start();
+}
+
+// Runs the operation with the file rights of an ordinary user, so that a read-only folder
+// refuses it also when the tests run as root.
+template <class F>
+void asOrdinaryUser(F&& operation) {
+    const uid_t user = geteuid();
+    if (user == 0 && seteuid(65534) != 0) qFatal("cannot drop to uid 65534");
+    operation();
+    if (user == 0 && seteuid(0) != 0) qFatal("cannot return to uid 0");
+}
+
+}  // namespace
+
+class TestTapeFile : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void init();
+    void cleanup();
+
+    void menuKeepsTheStandardEntriesAndIsDisabledOnAnEmptyTape();
+    void savesBothKindsFromTheMenu_data();
+    void savesBothKindsFromTheMenu();
+    void failureKeepsTheEarlierFileAndSaysWhy_data();
+    void failureKeepsTheEarlierFileAndSaysWhy();
+    void saveDialog();
+
+  private:
+    // Opens the tape's context menu as the mouse (on the viewport) or the Menu key (on the
+    // box) does; returns it open.
+    QMenu* openMenu(QContextMenuEvent::Reason reason);
+    QAction* saveItem(QMenu* menu) {
+        return menu->findChild<QAction*>(QStringLiteral("mnuTapeSaveAs"));
+    }
+
+    std::unique_ptr<Tolmark> window_;
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::optional<TapeFileChoice> choice_;  // what the stand-in dialog answers
+    int dialogs_ = 0;
+    std::vector<MessagePrompt> prompts_;
+};
+
+void TestTapeFile::init() {
+    window_ = std::make_unique<Tolmark>();
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+    dir_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir_->isValid());
+    // An ordinary user must reach the folders below it.
+    QVERIFY(QFile::setPermissions(
+        dir_->path(), QFile::permissions(dir_->path()) | QFile::ReadOther | QFile::ExeOther));
+    choice_.reset();
+    dialogs_ = 0;
+    prompts_.clear();
+    TapeSaver& saver = window_->tapeSaver();
+    saver.setChooser([this](QWidget* parent) {
+        ++dialogs_;
+        if (parent != window_.get()) qWarning("the dialog is not over the main window");
+        return choice_;
+    });
+    saver.setMessageAsker([this](QWidget*, const MessagePrompt& prompt) {
+        prompts_.push_back(prompt);
+        return QMessageBox::Ok;
+    });
+}
+
+void TestTapeFile::cleanup() {
+    window_.reset();
+    dir_.reset();
+}
+
+QMenu* TestTapeFile::openMenu(QContextMenuEvent::Reason reason) {
+    QPlainTextEdit* tape = window_->tape();
+    QWidget* target = reason == QContextMenuEvent::Mouse ? tape->viewport() : tape;
+    const QPoint at = target->rect().center();
+    QContextMenuEvent event(reason, at, target->mapToGlobal(at));
+    QApplication::sendEvent(target, &event);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!menu || !menu->isVisible()) qWarning("no context menu opened");
+    return menu;
+}
+
+void TestTapeFile::menuKeepsTheStandardEntriesAndIsDisabledOnAnEmptyTape() {
+    for (auto reason : {QContextMenuEvent::Mouse, QContextMenuEvent::Keyboard}) {
+        QMenu* menu = openMenu(reason);
+        QVERIFY(menu);
+        QStringList texts;
+        for (QAction* action : menu->actions())
+            if (!action->isSeparator()) texts << action->text().section(u'\t', 0, 0).remove(u'&');
+        QVERIFY2(texts.contains(QStringLiteral("Copy")), qPrintable(texts.join(u'|')));
+        QVERIFY2(texts.contains(QStringLiteral("Select All")), qPrintable(texts.join(u'|')));
+        QCOMPARE(texts.last(), QStringLiteral("Save Tape As..."));
+        QVERIFY(!saveItem(menu)->isEnabled());
+        menu->close();
+    }
+    window_->calculator().digit(4);
+    window_->calculator().assign(CoinBox::Galleons);
+    window_->calculator().op(2);
+    QMenu* menu = openMenu(QContextMenuEvent::Mouse);
+    QVERIFY(saveItem(menu)->isEnabled());
+    menu->close();
+    QCOMPARE(dialogs_, 0);
+}
+
+void TestTapeFile::savesBothKindsFromTheMenu_data() {
+    QTest::addColumn<TapeFormat>("format");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("text") << TapeFormat::Text << kTapeText;
+    QTest::newRow("csv") << TapeFormat::Csv << kTapeCsv;
+}
+
+void TestTapeFile::savesBothKindsFromTheMenu() {
+    QFETCH(TapeFormat, format);
+    QFETCH(QByteArray, expected);
+    calculateWithParenthesis(window_->calculator());
+    const QString path = dir_->filePath(QStringLiteral("kept"));
+    QVERIFY(writeFile(path, kEarlier));  // replaced whole
+    choice_ = TapeFileChoice{path, format};
+    QMenu* menu = openMenu(QContextMenuEvent::Keyboard);
+    QVERIFY(menu);
+    saveItem(menu)->trigger();
+    menu->close();
+    QTRY_COMPARE(dialogs_, 1);
+    QCOMPARE(contents(path), expected);
+    QVERIFY(prompts_.empty());
+    QCOMPARE(QDir(dir_->path()).entryList(QDir::Files), QStringList{QStringLiteral("kept")});
+}
+
+void TestTapeFile::failureKeepsTheEarlierFileAndSaysWhy_data() {
+    QTest::addColumn<QString>("folder");  // under the test's folder; "" is the folder itself
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");  // what the message box must say
+    QTest::addColumn<bool>("failWriting");
+    QTest::newRow("read-only folder") << "locked"
+                                      << "tape.txt"
+                                      << "Permission denied" << false;
+    QTest::newRow("target is a folder") << ""
+                                        << "tape.txt"
+                                        << "directory" << false;
+    QTest::newRow("folder gone") << "gone"
+                                 << "tape.txt"
+                                 << "No such file or directory" << false;
+    QTest::newRow("writing fails") << ""
+                                   << "tape.csv"
+                                   << "No space left on device" << true;
+}
+
+void TestTapeFile::failureKeepsTheEarlierFileAndSaysWhy() {
+    QFETCH(QString, folder);
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QFETCH(bool, failWriting);
+    Calculator& calc = window_->calculator();
+    calculateWithParenthesis(calc);
+    const std::string tapeBefore(calc.tape());
+    const std::string entryBefore = calc.entryLine();
+    const QString tapeShown = window_->tape()->toPlainText();
+
+    QDir base(dir_->path());
+    const QString path = base.filePath(folder.isEmpty() ? name : folder + u'/' + name);
+    QString earlier;  // the file that was there before, if any
+    if (QTest::currentDataTag() == QByteArray("target is a folder")) {
+        QVERIFY(base.mkpath(name));
+        QVERIFY(writeFile(base.filePath(name + QStringLiteral("/inside")), kEarlier));
+        earlier = base.filePath(name + QStringLiteral("/inside"));
+    } else if (folder != QStringLiteral("gone")) {
+        if (!folder.isEmpty()) QVERIFY(base.mkpath(folder));
+        QVERIFY(writeFile(path, kEarlier));
+        earlier = path;
+    }
+    const QString parent = QFileInfo(earlier.isEmpty() ? path : earlier).absolutePath();
+    const QStringList before = QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    if (folder == QStringLiteral("locked"))
+        QVERIFY(QFile::setPermissions(base.filePath(folder), QFile::ReadOwner | QFile::ExeOwner |
+                                                                 QFile::ReadOther |
+                                                                 QFile::ExeOther));
+    if (failWriting)
+        window_->tapeSaver().setWriter([](QSaveFile& file, const QByteArray& bytes) {
+            file.write(bytes.left(bytes.size() / 2));  // half of it reached the disk
+            return QStringLiteral("No space left on device");
+        });
+
+    choice_ = TapeFileChoice{path, TapeFormat::Csv};
+    bool saved = true;
+    auto save = [&] { saved = window_->tapeSaver().saveAs(calc.tape(), window_.get()); };
+    if (folder == QStringLiteral("locked"))
+        asOrdinaryUser(save);
+    else
+        save();
+    if (folder == QStringLiteral("locked"))
+        QVERIFY(QFile::setPermissions(base.filePath(folder),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QVERIFY(!saved);
+    QCOMPARE(prompts_.size(), std::size_t(1));
+    QCOMPARE(prompts_[0].title, QStringLiteral("TolmarkCalculator"));
+    QCOMPARE(prompts_[0].icon, QMessageBox::Warning);
+    QVERIFY2(prompts_[0].text.contains(reason), qPrintable(prompts_[0].text));
+    QVERIFY2(prompts_[0].text.contains(QDir::toNativeSeparators(path)),
+             qPrintable(prompts_[0].text));
+    if (!earlier.isEmpty()) QCOMPARE(contents(earlier), kEarlier);
+    // No temporary file is left beside it.
+    QCOMPARE(QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    QCOMPARE(std::string(calc.tape()), tapeBefore);
+    QCOMPARE(calc.entryLine(), entryBefore);
+    QCOMPARE(window_->tape()->toPlainText(), tapeShown);
+}
+
+// The real save dialog (Qt's own offscreen): its title, folder, name and kinds; choosing CSV
+// changes the name's ending; an existing file is asked about before it is chosen.
+void TestTapeFile::saveDialog() {
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(dir_->path()));
+    const QString documents = dir_->filePath(QStringLiteral("Documents"));
+    QVERIFY(QDir().mkpath(documents));
+    QVERIFY(writeFile(documents + QStringLiteral("/tape.csv"), kEarlier));
+
+    QString title, folder, typed, asked;
+    QStringList filters;
+    bool confirms = false;
+    onNextModal<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        folder = dialog->directory().absolutePath();
+        filters = dialog->nameFilters();
+        confirms = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* kinds = dialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        if (!name || !kinds) return dialog->reject();
+        typed = name->text();
+        QTest::keyClick(kinds, Qt::Key_Down);  // CSV, as the user chooses it
+        onNextModal<QMessageBox>([&](QMessageBox* box) {
+            asked = box->text();
+            box->button(QMessageBox::Yes)->click();
+        });
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    const std::optional<TapeFileChoice> choice = chooseTapeFileWithDialog(window_.get());
+    qputenv("HOME", home);
+
+    QCOMPARE(title, QStringLiteral("Save Tape As"));
+    QCOMPARE(folder, QDir(documents).absolutePath());
+    QCOMPARE(typed, QStringLiteral("tape.txt"));
+    QCOMPARE(filters, (QStringList{QStringLiteral("Text (*.txt)"), QStringLiteral("CSV (*.csv)")}));
+    QVERIFY(confirms);
+    QVERIFY2(asked.contains(QStringLiteral("tape.csv")), qPrintable(asked));
+    QVERIFY(choice);
+    QCOMPARE(choice->path, QDir(documents).absoluteFilePath(QStringLiteral("tape.csv")));
+    QCOMPARE(choice->format, TapeFormat::Csv);
+    QCOMPARE(contents(documents + QStringLiteral("/tape.csv")), kEarlier);  // only chosen
+}
+
+QTEST_MAIN(TestTapeFile)
+#include "test_tape_file.moc"
