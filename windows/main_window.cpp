@@ -129,7 +129,7 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(programIcon());
 
     createControls(fonts);
-    installTapeContextMenu(tape_, [this] { return calc_.tape(); }, tapeSaver_);
+    installTapeContextMenu(tape_, tapeSaver_, [this] { return calc_.tape(); });
     createMenus();
     bindEvents();
     applyTabOrder();

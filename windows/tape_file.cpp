@@ -39,23 +39,23 @@ const Kind& kindOfFilter(const QString& filter) {
 // for the mouse, on the box itself for the keyboard.
 class TapeMenuFilter : public QObject {
   public:
-    TapeMenuFilter(QPlainTextEdit* box, std::function<std::string_view()> tape,
-                   const TapeSaver& saver)
-        : QObject(box), box_(box), tape_(std::move(tape)), saver_(saver) {}
+    TapeMenuFilter(QPlainTextEdit* box, const TapeSaver& saver,
+                   std::function<std::string_view()> tape)
+        : QObject(box), box_(box), saver_(saver), tape_(std::move(tape)) {}
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::ContextMenu) return false;
         if (watched != box_ && watched != box_->viewport()) return false;
-        createTapeContextMenu(box_, tape_, saver_)
+        createTapeContextMenu(box_, saver_, tape_)
             ->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
 
   private:
     QPlainTextEdit* box_;
-    std::function<std::string_view()> tape_;
     const TapeSaver& saver_;
+    std::function<std::string_view()> tape_;
 };
 
 }  // namespace
@@ -123,8 +123,8 @@ bool TapeSaver::saveAs(std::string_view tape, QWidget* parent) const {
     return false;
 }
 
-QMenu* createTapeContextMenu(QPlainTextEdit* box, std::function<std::string_view()> tape,
-                             const TapeSaver& saver) {
+QMenu* createTapeContextMenu(QPlainTextEdit* box, const TapeSaver& saver,
+                             std::function<std::string_view()> tape) {
     QMenu* menu = box->createStandardContextMenu();
     menu->setParent(box, menu->windowFlags());
     menu->setObjectName(QStringLiteral("TapeContextMenu"));
@@ -141,9 +141,9 @@ QMenu* createTapeContextMenu(QPlainTextEdit* box, std::function<std::string_view
     return menu;
 }
 
-void installTapeContextMenu(QPlainTextEdit* box, std::function<std::string_view()> tape,
-                            const TapeSaver& saver) {
-    auto* filter = new TapeMenuFilter(box, std::move(tape), saver);
+void installTapeContextMenu(QPlainTextEdit* box, const TapeSaver& saver,
+                            std::function<std::string_view()> tape) {
+    auto* filter = new TapeMenuFilter(box, saver, std::move(tape));
     box->installEventFilter(filter);
     box->viewport()->installEventFilter(filter);
 }

@@ -63,9 +63,9 @@ class TapeSaver {
 // The tape's context menu, on the right mouse button and the Menu key: the box's standard
 // entries, then "Save Tape As...", disabled while the tape is empty. The menu deletes itself
 // when it closes.
-QMenu* createTapeContextMenu(QPlainTextEdit* box, std::function<std::string_view()> tape,
-                             const TapeSaver& saver);
-void installTapeContextMenu(QPlainTextEdit* box, std::function<std::string_view()> tape,
-                            const TapeSaver& saver);
+QMenu* createTapeContextMenu(QPlainTextEdit* box, const TapeSaver& saver,
+                             std::function<std::string_view()> tape);
+void installTapeContextMenu(QPlainTextEdit* box, const TapeSaver& saver,
+                            std::function<std::string_view()> tape);
 
 }  // namespace tolmark
