@@ -10,6 +10,8 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <string>
+
 namespace tolmark {
 namespace {
 
@@ -136,7 +138,8 @@ QMenu* createTapeContextMenu(QPlainTextEdit* box, const TapeSaver& saver,
     QWidget* window = box->window();
     // Queued: the dialog opens once the menu has closed and let the pointer go.
     QObject::connect(
-        save, &QAction::triggered, box, [tape, &saver, window] { saver.saveAs(tape(), window); },
+        save, &QAction::triggered, box,
+        [tape, &saver, window] { saver.saveAs(std::string(tape()), window); },
         Qt::QueuedConnection);
     return menu;
 }

@@ -84,16 +84,6 @@ void onNextModal(std::function<void(T*)> act) {
     poll->start();
 }
 
-// Runs the operation with the file rights of an ordinary user, so that a read-only folder
-// refuses it also when the tests run as root.
-template <class F>
-void asOrdinaryUser(F&& operation) {
-    const uid_t user = geteuid();
-    if (user == 0 && seteuid(65534) != 0) qFatal("cannot drop to uid 65534");
-    operation();
-    if (user == 0 && seteuid(0) != 0) qFatal("cannot return to uid 0");
-}
-
 }  // namespace
 
 class TestTapeFile : public QObject {
@@ -268,10 +258,14 @@ void TestTapeFile::failureKeepsTheEarlierFileAndSaysWhy() {
     choice_ = TapeFileChoice{path, TapeFormat::Csv};
     bool saved = true;
     auto save = [&] { saved = window_->tapeSaver().saveAs(calc.tape(), window_.get()); };
-    if (folder == QStringLiteral("locked"))
-        asOrdinaryUser(save);
-    else
+    // Root may write into a read-only folder: the save runs with an ordinary user's rights.
+    if (folder == QStringLiteral("locked") && geteuid() == 0) {
+        if (seteuid(65534) != 0) QSKIP("cannot take an ordinary user's rights (uid 65534)");
         save();
+        QVERIFY(seteuid(0) == 0);
+    } else {
+        save();
+    }
     if (folder == QStringLiteral("locked"))
         QVERIFY(QFile::setPermissions(base.filePath(folder),
                                       QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
