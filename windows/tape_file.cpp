@@ -10,7 +10,14 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace tolmark {
 namespace {
@@ -60,6 +67,16 @@ class TapeMenuFilter : public QObject {
     std::function<std::string_view()> tape_;
 };
 
+// Empty, or why the file's bytes could not be brought to the disk.
+QString syncToDisk(QSaveFile& file) {
+#ifdef _WIN32
+    const bool synced = _commit(file.handle()) == 0;
+#else
+    const bool synced = ::fsync(file.handle()) == 0;
+#endif
+    return synced ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+}
+
 }  // namespace
 
 std::optional<TapeFileChoice> chooseTapeFileWithDialog(QWidget* parent) {
@@ -92,17 +109,25 @@ std::optional<TapeFileChoice> chooseTapeFileWithDialog(QWidget* parent) {
 }
 
 QString writeAll(QSaveFile& file, const QByteArray& bytes) {
-    return file.write(bytes) == bytes.size() ? QString() : file.errorString();
+    // A short write is followed by another, which reports why the rest did not fit.
+    for (qsizetype done = 0; done < bytes.size();) {
+        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
+        if (written <= 0) return file.errorString();
+        done += static_cast<qsizetype>(written);
+    }
+    return {};
 }
 
 QString TapeSaver::save(std::string_view tape, const TapeFileChoice& choice) const {
     const std::string text = renderTape(tape, choice.format);
     // The temporary file is written and flushed to disk in the target's folder, then renamed
     // over the target; dropped without a commit, it goes and the target stays as it was.
+    // Unbuffered: QSaveFile's commit goes on after a failed flush of its buffer, and after a
+    // failed sync, so each write reaches the system at once and the sync is checked here.
     QSaveFile file(choice.path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    const QString failure =
-        writer_(file, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return file.errorString();
+    QString failure = writer_(file, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    if (failure.isEmpty()) failure = syncToDisk(file);
     if (!failure.isEmpty()) {
         file.cancelWriting();
         return failure;

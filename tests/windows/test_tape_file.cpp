@@ -18,7 +18,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <sys/resource.h>
 #include <unistd.h>
+#include <csignal>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -29,6 +31,10 @@
 using namespace tolmark;
 
 Q_DECLARE_METATYPE(tolmark::TapeFormat)
+
+// How a save fails.
+enum class Fault { ReadOnlyFolder, TargetIsFolder, FolderGone, WriterFails, FileSizeLimit };
+Q_DECLARE_METATYPE(Fault)
 
 namespace {
 
@@ -202,54 +208,43 @@ void TestTapeFile::savesBothKindsFromTheMenu() {
 }
 
 void TestTapeFile::failureKeepsTheEarlierFileAndSaysWhy_data() {
-    QTest::addColumn<QString>("folder");  // under the test's folder; "" is the folder itself
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<Fault>("fault");
     QTest::addColumn<QString>("reason");  // what the message box must say
-    QTest::addColumn<bool>("failWriting");
-    QTest::newRow("read-only folder") << "locked"
-                                      << "tape.txt"
-                                      << "Permission denied" << false;
-    QTest::newRow("target is a folder") << ""
-                                        << "tape.txt"
-                                        << "directory" << false;
-    QTest::newRow("folder gone") << "gone"
-                                 << "tape.txt"
-                                 << "No such file or directory" << false;
-    QTest::newRow("writing fails") << ""
-                                   << "tape.csv"
-                                   << "No space left on device" << true;
+    QTest::newRow("read-only folder") << Fault::ReadOnlyFolder << "Permission denied";
+    QTest::newRow("target is a folder") << Fault::TargetIsFolder << "directory";
+    QTest::newRow("folder gone") << Fault::FolderGone << "No such file or directory";
+    QTest::newRow("writing fails") << Fault::WriterFails << "No space left on device";
+    // The system refuses the bytes past a file size limit: a real write failure, as from a
+    // full disk, that no buffering may hide.
+    QTest::newRow("file size limit") << Fault::FileSizeLimit << "File too large";
 }
 
 void TestTapeFile::failureKeepsTheEarlierFileAndSaysWhy() {
-    QFETCH(QString, folder);
-    QFETCH(QString, name);
+    QFETCH(Fault, fault);
     QFETCH(QString, reason);
-    QFETCH(bool, failWriting);
     Calculator& calc = window_->calculator();
     calculateWithParenthesis(calc);
     const std::string tapeBefore(calc.tape());
     const std::string entryBefore = calc.entryLine();
     const QString tapeShown = window_->tape()->toPlainText();
 
-    QDir base(dir_->path());
-    const QString path = base.filePath(folder.isEmpty() ? name : folder + u'/' + name);
-    QString earlier;  // the file that was there before, if any
-    if (QTest::currentDataTag() == QByteArray("target is a folder")) {
-        QVERIFY(base.mkpath(name));
-        QVERIFY(writeFile(base.filePath(name + QStringLiteral("/inside")), kEarlier));
-        earlier = base.filePath(name + QStringLiteral("/inside"));
-    } else if (folder != QStringLiteral("gone")) {
-        if (!folder.isEmpty()) QVERIFY(base.mkpath(folder));
-        QVERIFY(writeFile(path, kEarlier));
-        earlier = path;
+    // The folder saved into, the target in it, and the file that was there before.
+    const QString folder = dir_->filePath(fault == Fault::FolderGone       ? "gone"
+                                          : fault == Fault::ReadOnlyFolder ? "locked"
+                                                                           : "");
+    const QString path = folder + QStringLiteral("/tape.csv");
+    QString earlier = path;
+    if (fault == Fault::FolderGone) {
+        earlier.clear();
+    } else if (fault == Fault::TargetIsFolder) {
+        QVERIFY(QDir().mkpath(path));
+        earlier = path + QStringLiteral("/inside");
     }
-    const QString parent = QFileInfo(earlier.isEmpty() ? path : earlier).absolutePath();
+    QVERIFY(QDir().mkpath(QFileInfo(earlier.isEmpty() ? dir_->path() : earlier).path()));
+    if (!earlier.isEmpty()) QVERIFY(writeFile(earlier, kEarlier));
+    const QString parent = QFileInfo(earlier.isEmpty() ? folder : earlier).path();
     const QStringList before = QDir(parent).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
-    if (folder == QStringLiteral("locked"))
-        QVERIFY(QFile::setPermissions(base.filePath(folder), QFile::ReadOwner | QFile::ExeOwner |
-                                                                 QFile::ReadOther |
-                                                                 QFile::ExeOther));
-    if (failWriting)
+    if (fault == Fault::WriterFails)
         window_->tapeSaver().setWriter([](QSaveFile& file, const QByteArray& bytes) {
             file.write(bytes.left(bytes.size() / 2));  // half of it reached the disk
             return QStringLiteral("No space left on device");
@@ -258,17 +253,32 @@ void TestTapeFile::failureKeepsTheEarlierFileAndSaysWhy() {
     choice_ = TapeFileChoice{path, TapeFormat::Csv};
     bool saved = true;
     auto save = [&] { saved = window_->tapeSaver().saveAs(calc.tape(), window_.get()); };
-    // Root may write into a read-only folder: the save runs with an ordinary user's rights.
-    if (folder == QStringLiteral("locked") && geteuid() == 0) {
-        if (seteuid(65534) != 0) QSKIP("cannot take an ordinary user's rights (uid 65534)");
+    if (fault == Fault::ReadOnlyFolder) {
+        const auto rights = QFile::permissions(folder);
+        QVERIFY(QFile::setPermissions(
+            folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
+        // Root may write into a read-only folder: the save runs with an ordinary user's rights.
+        const bool root = geteuid() == 0;
+        if (root && seteuid(65534) != 0) {
+            QFile::setPermissions(folder, rights);
+            QSKIP("cannot take an ordinary user's rights (uid 65534)");
+        }
         save();
-        QVERIFY(seteuid(0) == 0);
+        if (root) QVERIFY(seteuid(0) == 0);
+        QVERIFY(QFile::setPermissions(folder, rights));
+    } else if (fault == Fault::FileSizeLimit) {
+        rlimit limit{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &limit) == 0);
+        const rlimit unlimited = limit;
+        limit.rlim_cur = 64;  // less than the tape, more than the earlier file
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limit) == 0);
+        save();
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &unlimited) == 0);
+        std::signal(SIGXFSZ, handler);
     } else {
         save();
     }
-    if (folder == QStringLiteral("locked"))
-        QVERIFY(QFile::setPermissions(base.filePath(folder),
-                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
     QVERIFY(!saved);
     QCOMPARE(prompts_.size(), std::size_t(1));
