@@ -129,6 +129,7 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     setWindowIcon(programIcon());
 
     createControls(fonts);
+    installTapeContextMenu(tape_, tapeSaver_, [this] { return calc_.tape(); });
     createMenus();
     bindEvents();
     applyTabOrder();

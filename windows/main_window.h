@@ -10,6 +10,7 @@
 
 #include "calculator.h"
 #include "secondary_windows.h"
+#include "tape_file.h"
 
 class QAction;
 class QKeyEvent;
@@ -41,6 +42,8 @@ class Tolmark : public QMainWindow {
     QLineEdit* entryLine() const;
     // The revision history, the About box and the exchange-rate dialog, each at most once.
     SecondaryWindows& secondaryWindows() { return secondary_; }
+    // What "Save Tape As..." of the tape's context menu saves with.
+    TapeSaver& tapeSaver() { return tapeSaver_; }
 
     // What a control event does (the binding table).
     enum class Event { Click, MenuClick, PanelDoubleClick };
@@ -85,6 +88,7 @@ class Tolmark : public QMainWindow {
     StatusBar* status_ = nullptr;
     QAction* onTop_ = nullptr;
     SecondaryWindows secondary_;
+    TapeSaver tapeSaver_;
     // The key event last previewed, to tell its offers to parent widgets from a new key.
     struct {
         const QKeyEvent* event = nullptr;
