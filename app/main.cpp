@@ -4,10 +4,10 @@
 #include "platform/window_system.h"
 
 int main(int argc, char** argv) {
-    // Qt reads its platform when the application object is made; the choice is not passed on.
-    const bool chosen = tolmark::platform::chooseWindowSystem();
+    // Qt reads its platform when the application object is made.
+    tolmark::platform::WindowSystemChoice windowSystem;
     QApplication app(argc, argv);
-    if (chosen) qunsetenv("QT_QPA_PLATFORM");
+    windowSystem.applicationStarted();
     QApplication::setApplicationName(QStringLiteral("TolmarkCalculator"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.4"));
     tolmark::Tolmark window;

@@ -77,11 +77,18 @@ class TestWindowSystem : public QObject {
         setVariable("DISPLAY", value(display));
         setVariable("WAYLAND_DISPLAY", value(wayland));
         setVariable("WAYLAND_SOCKET", nullptr);
-        QCOMPARE(tolmark::platform::chooseWindowSystem(), chosen);
+        tolmark::platform::WindowSystemChoice choice;
+        QCOMPARE(choice.chosen(), chosen);
         if (result == "-")
             QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
         else
             QCOMPARE(qgetenv("QT_QPA_PLATFORM"), result);
+        // Once the application exists, the choice goes; the user's stays.
+        choice.applicationStarted();
+        if (chosen)
+            QVERIFY(!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"));
+        else
+            QCOMPARE(qgetenv("QT_QPA_PLATFORM"), platform == "-" ? QByteArray() : platform);
     }
 };
 
