@@ -12,41 +12,31 @@ import wayland
 from desktop import check, log, wait_for
 
 
-def disabled_unchecked(a11y, item):
-    states = a11y._fresh(item).getState()
-    return (not states.contains(a11y.pyatspi.STATE_ENABLED) and
-            not states.contains(a11y.pyatspi.STATE_SENSITIVE) and
-            not states.contains(a11y.pyatspi.STATE_CHECKED))
-
-
-def press(item):
-    """The accessible's first action (click or press): no pointer position is needed."""
-    item.queryAction().doAction(0)
+def offered(a11y, item):
+    return a11y.enabled(item) or a11y.checked(item)
 
 
 def run(d):
     import accessibility as a11y
     app = d.accessible
     item = a11y.find(app, name="Keep window on top", role="menu item")
-    check(disabled_unchecked(a11y, item),
-          f"Keep window on top is offered: states {a11y._fresh(item).getState().getStates()}")
+    check(not offered(a11y, item), "Keep window on top is enabled or checked")
     log("Keep window on top: disabled, unchecked")
 
     test_keyboard.type_every_step(d, app)
     d.screenshot("wayland-native-keys")
 
-    press(a11y.find(app, name="About tolmark Calculator", role="menu item"))
+    a11y.press(a11y.find(app, name="About tolmark Calculator", role="menu item"))
     ok = a11y.find(app, name="OK", role="push button")
     d.screenshot("wayland-native-about")
-    press(ok)
+    a11y.press(ok)
 
     def about_closed():
         return not any(node.name == "OK" and node.getRoleName() == "push button"
                        for node in a11y.descendants(app))
     wait_for("the About box to close", about_closed, timeout=5)
     check(d.app.poll() is None, f"the calculator exited with {d.app.returncode}")
-    # Opening the menu again finds the item as it was.
-    check(disabled_unchecked(a11y, item), "Keep window on top is offered after all")
+    check(not offered(a11y, item), "Keep window on top is offered after all")
 
 
 if __name__ == "__main__":

@@ -18,9 +18,7 @@ ABOVE = "_NET_WM_STATE_ABOVE"
 
 def menu_state(a11y, app):
     item = a11y.find(app, name="Keep window on top", role="menu item")
-    states = a11y._fresh(item).getState()
-    return item, states.contains(a11y.pyatspi.STATE_ENABLED), \
-        states.contains(a11y.pyatspi.STATE_CHECKED)
+    return item, a11y.enabled(item), a11y.checked(item)
 
 
 def run(d):
@@ -42,7 +40,7 @@ def run(d):
     check(not checked, "Keep window on top starts checked")
     if announced:
         # A window manager that keeps windows on top: the state comes as on an X11 desktop.
-        item.queryAction().doAction(0)
+        a11y.press(item)
         wait_for(f"{ABOVE} set", lambda: ABOVE in d.window_states(d.window), timeout=5)
         wait_for("the check mark", lambda: menu_state(a11y, d.accessible)[2], timeout=5)
     d.screenshot("wayland-xwayland")
