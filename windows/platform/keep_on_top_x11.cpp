@@ -85,6 +85,18 @@ xcb_connection_t* x11Connection() {
     return x11 != nullptr ? x11->connection() : nullptr;
 }
 
+// The screen DISPLAY names (":0.1" is the second), whose window manager manages our windows.
+const xcb_screen_t* displayScreen(xcb_connection_t* connection) {
+    int number = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &number) == 0) number = 0;
+    std::free(host);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < number && screens.rem > 1; ++i) xcb_screen_next(&screens);
+    return screens.data;
+}
+
 }  // namespace
 #endif
 
@@ -92,7 +104,7 @@ bool keepOnTopAvailable() {
 #if QT_CONFIG(xcb)
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) return false;
-    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_screen_t* screen = displayScreen(connection);
     const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
     const xcb_atom_t above = internAtom(connection, "_NET_WM_STATE_ABOVE");
     if (screen == nullptr || supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return false;
