@@ -18,6 +18,7 @@ import glob
 import os
 import re
 import shutil
+import subprocess
 
 import desktop
 from desktop import TestFailure, log, wait_for
@@ -163,7 +164,7 @@ class XwaylandDesktop(WestonDesktop):
         if not windows:
             return None
         path = os.path.join(self.artifacts, f"{name}.png")
-        result = desktop.subprocess.run(
+        result = subprocess.run(
             ["import", "-display", self.display, "-window", hex(windows[0]), path],
             env=self.env, capture_output=True, timeout=30)
         return path if result.returncode == 0 else None
