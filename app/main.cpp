@@ -1,9 +1,13 @@
 #include <QApplication>
 
 #include "main_window.h"
+#include "platform/window_system.h"
 
 int main(int argc, char** argv) {
+    // Qt reads its platform when the application object is made.
+    tolmark::platform::WindowSystemChoice windowSystem;
     QApplication app(argc, argv);
+    windowSystem.applicationStarted();
     QApplication::setApplicationName(QStringLiteral("TolmarkCalculator"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.4"));
     tolmark::Tolmark window;

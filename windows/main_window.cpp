@@ -271,7 +271,22 @@ void Tolmark::createMenus() {
     QMenu* options = addMenu("mnuOptions", "Options");
     onTop_ = addItem(options, "mnuOptionsOnTop", "Keep window on top");
     onTop_->setCheckable(true);
-    onTop_->setChecked(false);  // cleared at every start, never saved
+    onTop_->setChecked(false);          // cleared at every start, never saved
+    options->setToolTipsVisible(true);  // the reason when the item is disabled
+    offerKeepOnTop();
+    // The window manager may have changed since the last look.
+    connect(options, &QMenu::aboutToShow, this, &Tolmark::offerKeepOnTop);
+}
+
+// Where the desktop cannot keep a window on top, the item is disabled and says why: a check
+// mark there would claim a state the window does not have.
+void Tolmark::offerKeepOnTop() {
+    const bool available = platform::keepOnTopAvailable();
+    if (!available) onTop_->setChecked(false);
+    onTop_->setEnabled(available);
+    onTop_->setToolTip(available ? QString()
+                                 : QStringLiteral("This desktop does not let programs keep a "
+                                                  "window on top"));
 }
 
 // The binding of control events to operations. The text boxes' change handlers are the

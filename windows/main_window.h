@@ -78,6 +78,7 @@ class Tolmark : public QMainWindow {
     void showRevisionHistory();
     void showAbout();
     void toggleKeepOnTop();
+    void offerKeepOnTop();
 
     Calculator calc_;
     QLineEdit* coinBoxes_[3] = {};

@@ -89,6 +89,17 @@ def checked(accessible):
     return _fresh(accessible).getState().contains(pyatspi.STATE_CHECKED)
 
 
+def enabled(accessible):
+    """Enabled and sensitive: it can be chosen."""
+    state = _fresh(accessible).getState()
+    return state.contains(pyatspi.STATE_ENABLED) and state.contains(pyatspi.STATE_SENSITIVE)
+
+
+def press(accessible):
+    """Its first action (click, press): no position on the screen is needed for it."""
+    accessible.queryAction().doAction(0)
+
+
 def centre(accessible):
     """The accessible's centre in screen coordinates."""
     box = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)

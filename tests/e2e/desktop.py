@@ -53,15 +53,19 @@ def wait_for(what, probe, timeout=10.0, interval=0.05):
         time.sleep(interval)
 
 
+def skip_or_fail(message):
+    """Ends the test for want of a display server: a skip outside CI, a failure in CI."""
+    if os.environ.get("CI"):
+        log("FAIL:", message)
+        sys.exit(1)
+    log("SKIP:", message)
+    sys.exit(SKIP)
+
+
 def require_tools():
     """Xvfb absent: skip outside CI, fail in CI. Any other missing tool fails."""
     if shutil.which("Xvfb") is None:
-        message = "Xvfb is not installed (Debian package xvfb): end-to-end tests need it"
-        if os.environ.get("CI"):
-            log("FAIL:", message)
-            sys.exit(1)
-        log("SKIP:", message)
-        sys.exit(SKIP)
+        skip_or_fail("Xvfb is not installed (Debian package xvfb): end-to-end tests need it")
     missing = [tool for tool in ("openbox", "dbus-daemon", "import") if shutil.which(tool) is None]
     if not os.path.exists("/usr/libexec/at-spi-bus-launcher"):
         missing.append("/usr/libexec/at-spi-bus-launcher (at-spi2-core)")
@@ -101,6 +105,14 @@ class Desktop:
         return process
 
     def start_x(self):
+        self.start_xvfb()
+        self.env["DISPLAY"] = self.display
+        os.environ["DISPLAY"] = self.display
+        self._spawn("openbox", ["openbox", "--sm-disable"])
+        wait_for("the window manager", lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"))
+
+    def start_xvfb(self):
+        """Xvfb on a free display, connected to as self.x; nothing else is started on it."""
         read_end, write_end = os.pipe()
         xvfb = self._spawn("xvfb", ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                                     "1024x768x24", "-nolisten", "tcp", "-noreset"],
@@ -118,16 +130,11 @@ class Desktop:
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
-        self.env["DISPLAY"] = self.display
-        os.environ["DISPLAY"] = self.display
         log("Xvfb on display", self.display)
 
         from Xlib import display as xdisplay
         self.x = xdisplay.Display(self.display)
         self.root = self.x.screen().root
-
-        self._spawn("openbox", ["openbox", "--sm-disable"])
-        wait_for("the window manager", lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"))
 
     def start_dbus(self):
         """A session bus and the accessibility bus on it (the at-spi bus launcher)."""
@@ -367,9 +374,11 @@ class Desktop:
         shutil.rmtree(self.tmp, ignore_errors=True)
 
 
-def main(test, argv):
-    """Runs test(desktop) on a fresh desktop; argv: program path and artifact folder."""
-    require_tools()
+def main(test, argv, desktop_class=None, require=require_tools):
+    """Runs test(desktop) on a fresh desktop (an X11 one unless another class is named);
+    argv: program path and artifact folder."""
+    desktop_class = desktop_class or Desktop
+    require()
     if len(argv) < 2:
         log("usage: test_*.py PROGRAM [ARTIFACT-DIR]")
         return 2
@@ -378,7 +387,7 @@ def main(test, argv):
     artifacts = argv[2] if len(argv) > 2 else os.path.join(tempfile.gettempdir(), "tolmark-e2e")
     name = os.path.splitext(os.path.basename(sys.argv[0]))[0]
     try:
-        with Desktop(program, os.path.join(artifacts, name)) as desktop:
+        with desktop_class(program, os.path.join(artifacts, name)) as desktop:
             test(desktop)
     except TestFailure as failure:
         log("FAIL:", failure)

@@ -104,7 +104,12 @@ def type_keys(d, keys):
 
 def run(d):
     import accessibility as a11y
-    app = a11y.application(d.app.pid)
+    type_every_step(d, a11y.application(d.app.pid))
+
+
+def type_every_step(d, app):
+    """Types each step into the calculator's window; d.activate gives it the keyboard."""
+    import accessibility as a11y
     shown = {"entry": a11y.find(app, name="Entry line")}
     for key, name in COIN_BOXES.items():
         shown[key] = a11y.find(app, name=name)

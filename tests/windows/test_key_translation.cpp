@@ -1,5 +1,5 @@
-// Key events to the keyboard map's key codes: by key position under X11, by native virtual key
-// on Windows, by Qt key where no native code comes with the event.
+// Key events to the keyboard map's key codes: by key position under X11 and Wayland, by native
+// virtual key on Windows, by Qt key where no native code comes with the event.
 #include <QKeyEvent>
 #include <QSet>
 #include <QtTest>
@@ -85,6 +85,74 @@ const Case kX11Events[] = {
     {"French , on the M key", Qt::Key_Comma, kNone, 58, 188, 0},
     {"French 8 row key without Shift", Qt::Key_Underscore, kNone, 17, 56, 0},
     {"Russian letter on the M key", 0x42C, kNone, 58, 77, 0},
+};
+
+struct NativeCase {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    quint32 scanCode;  // XKB keycode (evdev code + 8)
+    quint32 keysym;    // what Qt gives as the native virtual key
+    int code;
+    int mask;
+};
+
+// What Qt's Wayland plugin delivers from weston with its default US keymap (key, modifiers,
+// scan code, keysym), as recorded. The scan code is the XKB keycode, as on X11, but the keypad's
+// keys carry no keypad modifier, and NumLock off gives Home, Clear, Delete without it. A
+// modifier key's own press comes without its modifier; the event adds it (QKeyEvent::modifiers).
+const NativeCase kWaylandEvents[] = {
+    {"1", Qt::Key_1, kNone, 10, 0x31, 49, 0},
+    {"8", Qt::Key_8, kNone, 17, 0x38, 56, 0},
+    {"0", Qt::Key_0, kNone, 19, 0x30, 48, 0},
+    {"Shift+1 types !", Qt::Key_Exclam, kShift, 10, 0x21, 49, 1},
+    {"Shift+8 types *", Qt::Key_Asterisk, kShift, 17, 0x2a, 56, 1},
+    {"Shift+9 types (", Qt::Key_ParenLeft, kShift, 18, 0x28, 57, 1},
+    {"Shift+0 types )", Qt::Key_ParenRight, kShift, 19, 0x29, 48, 1},
+    {"=", Qt::Key_Equal, kNone, 21, 0x3d, 187, 0},
+    {"Shift+= types +", Qt::Key_Plus, kShift, 21, 0x2b, 187, 1},
+    {"-", Qt::Key_Minus, kNone, 20, 0x2d, 189, 0},
+    {"/", Qt::Key_Slash, kNone, 61, 0x2f, 191, 0},
+    {"backslash", Qt::Key_Backslash, kNone, 51, 0x5c, 220, 0},
+    {"Backspace", Qt::Key_Backspace, kNone, 22, 0xff08, 8, 0},
+    {"Shift+Backspace", Qt::Key_Backspace, kShift, 22, 0xff08, 8, 1},
+    {"G", Qt::Key_G, kNone, 42, 0x67, 71, 0},
+    {"Shift+G", Qt::Key_G, kShift, 42, 0x47, 71, 1},
+    {"K", Qt::Key_K, kNone, 45, 0x6b, 75, 0},
+    {"N", Qt::Key_N, kNone, 57, 0x6e, 78, 0},
+    {"S", Qt::Key_S, kNone, 39, 0x73, 83, 0},
+    {"P", Qt::Key_P, kNone, 33, 0x70, 80, 0},
+    {"Shift+W", Qt::Key_W, kShift, 25, 0x57, 87, 1},
+    {"Shift+M", Qt::Key_M, kShift, 58, 0x4d, 77, 1},
+    {"Ctrl+M", Qt::Key_M, kCtrl, 58, 0x6d, 77, 2},
+    {"Alt+M", Qt::Key_M, kAlt, 58, 0x6d, 77, 4},
+    {"Ctrl+Alt+M", Qt::Key_M, kCtrl | kAlt, 58, 0x6d, 77, 6},
+    {"Ctrl+P", Qt::Key_P, kCtrl, 33, 0x70, 80, 2},
+    {"keypad 0, NumLock on", Qt::Key_0, kNone, 90, 0xffb0, 96, 0},
+    {"keypad 5, NumLock on", Qt::Key_5, kNone, 84, 0xffb5, 101, 0},
+    {"keypad 9, NumLock on", Qt::Key_9, kNone, 81, 0xffb9, 105, 0},
+    {"keypad 5, NumLock off", Qt::Key_Clear, kNone, 84, 0xff9d, 12, 0},
+    {"keypad 7, NumLock off", Qt::Key_Home, kNone, 79, 0xff95, 36, 0},
+    {"keypad *", Qt::Key_Asterisk, kNone, 63, 0xffaa, 106, 0},
+    {"keypad +", Qt::Key_Plus, kNone, 86, 0xffab, 107, 0},
+    {"keypad -", Qt::Key_Minus, kNone, 82, 0xffad, 109, 0},
+    {"keypad /", Qt::Key_Slash, kNone, 106, 0xffaf, 111, 0},
+    {"keypad ., NumLock on", Qt::Key_Period, kNone, 91, 0xffae, 110, 0},
+    {"keypad ., NumLock off", Qt::Key_Delete, kNone, 91, 0xff9f, 46, 0},
+    {"Shift+keypad +", Qt::Key_Plus, kShift, 86, 0xffab, 107, 1},
+    {"Shift+keypad . comes as Delete", Qt::Key_Delete, kShift, 91, 0xff9f, 110, 1},
+    {"F1", Qt::Key_F1, kNone, 67, 0xffbe, 112, 0},
+    {"Shift+F4", Qt::Key_F4, kShift, 70, 0xffc1, 115, 1},
+    {"F12", Qt::Key_F12, kNone, 96, 0xffc9, 123, 0},
+    {"Enter", Qt::Key_Return, kNone, 36, 0xff0d, 13, 0},
+    {"keypad Enter", Qt::Key_Enter, kNone, 104, 0xff8d, 13, 0},
+    {"Escape", Qt::Key_Escape, kNone, 9, 0xff1b, 27, 0},
+    {"Delete", Qt::Key_Delete, kNone, 119, 0xffff, 46, 0},
+    {"Shift itself", Qt::Key_Shift, kNone, 50, 0xffe1, 16, 1},
+    {"right Shift", Qt::Key_Shift, kNone, 62, 0xffe2, 16, 1},
+    {"Ctrl itself", Qt::Key_Control, kNone, 37, 0xffe3, 17, 2},
+    {"Alt itself", Qt::Key_Alt, kNone, 64, 0xffe9, 18, 4},
+    {"Alt pressed after Shift is Meta", Qt::Key_Meta, kShift, 64, 0xffe7, 18, 1},
 };
 
 // Events without native codes (offscreen, synthetic): the Qt key alone, US layout.
@@ -203,6 +271,36 @@ class TestKeyTranslation : public QObject {
 #endif
     }
 
+    // The event as Qt's Wayland plugin makes it, native codes and all.
+    void waylandEvents_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<quint32>("scanCode");
+        QTest::addColumn<quint32>("keysym");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("mask");
+        for (const NativeCase& c : kWaylandEvents)
+            QTest::newRow(c.name) << c.key << c.modifiers << c.scanCode << c.keysym << c.code
+                                  << c.mask;
+    }
+    void waylandEvents() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(quint32, scanCode);
+        QFETCH(quint32, keysym);
+        QFETCH(int, code);
+        QFETCH(int, mask);
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+        Q_UNUSED(keysym);
+        const VirtualKey translated = tolmark::platform::translateXkbKey(key, modifiers, scanCode);
+#else
+        const VirtualKey translated =
+            tolmark::platform::translateKey(press(key, modifiers, scanCode, keysym));
+#endif
+        QCOMPARE(translated.code, code);
+        QCOMPARE(translated.modifiers, mask);
+    }
+
     void qtKeysWithoutNativeCodes_data() {
         addRows(kQtKeys);
     }
@@ -239,7 +337,7 @@ class TestKeyTranslation : public QObject {
     }
 
     // Every chord of the keyboard map can be typed on a US keyboard, with and without
-    // native codes.
+    // native codes, on X11 and on Wayland.
     void everyChordCanBeTyped() {
         const QSet<int> x11 = chordsOf(kX11Events, [](const Case& c) {
             return tolmark::platform::translateXkbKey(c.key, c.modifiers, c.native);
@@ -247,8 +345,15 @@ class TestKeyTranslation : public QObject {
         const QSet<int> qt = chordsOf(kQtKeys, [](const Case& c) {
             return tolmark::platform::translateQtKey(c.key, c.modifiers);
         });
+        QSet<int> wayland;
+        for (const NativeCase& c : kWaylandEvents) {
+            const VirtualKey key =
+                tolmark::platform::translateXkbKey(c.key, c.modifiers, c.scanCode);
+            wayland.insert(key.code + 256 * key.modifiers);
+        }
         for (const tolmark::Chord& chord : tolmark::chordTable()) {
             QVERIFY2(x11.contains(chord.code), chord.key);
+            QVERIFY2(wayland.contains(chord.code), chord.key);
             QVERIFY2(qt.contains(chord.code), chord.key);
         }
     }

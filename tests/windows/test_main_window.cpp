@@ -21,6 +21,7 @@
 #include <memory>
 
 #include "main_window.h"
+#include "platform/keep_on_top.h"
 #include "status_bar.h"
 
 using tolmark::CoinBox;
@@ -62,7 +63,7 @@ class TestMainWindow : public QObject {
     void panelDoubleClicksRouteByIndex();
     void dollarPanelDoubleClickRunsTheRateDialogThenRevalues();
     void closingTheMainWindowClosesTheOthers();
-    void keepOnTopToggles();
+    void keepOnTopOnlyWhereItWorks();
     void tapeFollowsButtonFace();
 
   private:
@@ -299,7 +300,8 @@ void TestMainWindow::menus() {
     QVERIFY(options[0]->isCheckable());
     QVERIFY(!options[0]->isChecked());
     for (QAction* action : top + help + options) {
-        QVERIFY(action->isEnabled());
+        // Keep-on-top is offered only where the desktop has it (keepOnTopOnlyWhereItWorks).
+        if (action != options[0]) QVERIFY(action->isEnabled());
         QVERIFY(action->shortcut().isEmpty());
         QVERIFY(!action->text().contains(u'&'));
     }
@@ -548,13 +550,25 @@ void TestMainWindow::closingTheMainWindowClosesTheOthers() {
     QVERIFY(!windows.about());
 }
 
-void TestMainWindow::keepOnTopToggles() {
+// Offscreen there is no window manager to keep the window on top: the item is disabled, says
+// why in a tool tip the menu shows, and choosing it changes nothing. (Toggling it where it works
+// is tried on a real X11 desktop by the end-to-end tests.)
+void TestMainWindow::keepOnTopOnlyWhereItWorks() {
+    QVERIFY(!tolmark::platform::keepOnTopAvailable());
     QAction* onTop = window_->findChild<QAction*>(QStringLiteral("mnuOptionsOnTop"));
+    auto* options = window_->findChild<QMenu*>(QStringLiteral("mnuOptions"));
+    QVERIFY(options->toolTipsVisible());
     const WId id = window_->winId();
-    onTop->trigger();
-    QVERIFY(onTop->isChecked());
-    onTop->trigger();
-    QVERIFY(!onTop->isChecked());
+    for (int pass = 0; pass < 2; ++pass) {
+        QVERIFY(!onTop->isEnabled());
+        QCOMPARE(onTop->toolTip(),
+                 QStringLiteral("This desktop does not let programs keep a window on top"));
+        onTop->trigger();
+        QVERIFY(!onTop->isChecked());
+        // Opening the menu looks again and finds the same.
+        options->popup(QPoint(0, 0));
+        options->hide();
+    }
     QCOMPARE(window_->winId(), id);  // never recreated
     QVERIFY(!(window_->windowFlags() & Qt::WindowStaysOnTopHint));
 }

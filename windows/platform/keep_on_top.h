@@ -14,4 +14,10 @@ namespace tolmark::platform {
 // written into the window's initial state before that). Other window systems: nothing.
 void setKeepOnTop(QWidget* window, bool on);
 
+// Whether setKeepOnTop has an effect on this desktop. Windows: always. X11: when the window
+// manager announces _NET_WM_STATE_ABOVE among the states it supports (weston's Xwayland window
+// manager, for one, does not). Wayland and offscreen: never, the compositor alone stacks the
+// windows.
+bool keepOnTopAvailable();
+
 }  // namespace tolmark::platform

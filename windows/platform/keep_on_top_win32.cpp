@@ -14,4 +14,8 @@ void setKeepOnTop(QWidget* window, bool on) {
     SetWindowPos(handle, on ? HWND_TOPMOST : HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
 }
 
+bool keepOnTopAvailable() {
+    return true;
+}
+
 }  // namespace tolmark::platform

@@ -2,7 +2,8 @@
 // A mapped window asks the window manager with a client message to the root window; a window
 // that is not mapped yet carries the state in its _NET_WM_STATE property, which the window
 // manager reads when it maps the window. Qt's own window flags are left alone: changing them
-// would recreate the native window. Elsewhere (offscreen, Wayland) nothing happens.
+// would recreate the native window. Elsewhere (offscreen, Wayland) nothing happens, and the
+// state is not offered.
 #include "platform/keep_on_top.h"
 
 #include <QGuiApplication>
@@ -11,6 +12,7 @@
 #if QT_CONFIG(xcb)
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -76,15 +78,52 @@ void sendStateMessage(xcb_connection_t* connection, xcb_window_t window, xcb_win
                    reinterpret_cast<const char*>(&event));
 }
 
+// The X connection of the application, where it runs through X11.
+xcb_connection_t* x11Connection() {
+    if (qGuiApp == nullptr) return nullptr;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+// The screen DISPLAY names (":0.1" is the second), whose window manager manages our windows.
+const xcb_screen_t* displayScreen(xcb_connection_t* connection) {
+    int number = 0;
+    char* host = nullptr;
+    int display = 0;
+    if (xcb_parse_display(nullptr, &host, &display, &number) == 0) number = 0;
+    std::free(host);
+    xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (int i = 0; i < number && screens.rem > 1; ++i) xcb_screen_next(&screens);
+    return screens.data;
+}
+
 }  // namespace
 #endif
 
+bool keepOnTopAvailable() {
+#if QT_CONFIG(xcb)
+    xcb_connection_t* connection = x11Connection();
+    if (connection == nullptr) return false;
+    const xcb_screen_t* screen = displayScreen(connection);
+    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
+    const xcb_atom_t above = internAtom(connection, "_NET_WM_STATE_ABOVE");
+    if (screen == nullptr || supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return false;
+    const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        connection,
+        xcb_get_property(connection, 0, screen->root, supported, XCB_ATOM_ATOM, 0, 4096), nullptr));
+    if (!reply || reply->type != XCB_ATOM_ATOM || reply->format != 32) return false;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply.get()));
+    const int count = xcb_get_property_value_length(reply.get()) / int(sizeof(xcb_atom_t));
+    return std::find(atoms, atoms + count, above) != atoms + count;
+#else
+    return false;
+#endif
+}
+
 void setKeepOnTop(QWidget* window, bool on) {
 #if QT_CONFIG(xcb)
-    if (window == nullptr || qGuiApp == nullptr) return;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || x11->connection() == nullptr) return;
-    xcb_connection_t* connection = x11->connection();
+    xcb_connection_t* connection = x11Connection();
+    if (window == nullptr || connection == nullptr) return;
     const auto handle = static_cast<xcb_window_t>(window->window()->winId());
 
     const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(

@@ -5,7 +5,8 @@
 // "9" (57) with Shift, although the key types "(". On Windows the native virtual key is
 // exactly that code. On X11 and Wayland the native scan code is the XKB keycode (evdev code
 // + 8), which gives the key's position; digits, punctuation, keypad and modifier keys are
-// translated by position, as a US keyboard names them. Letters follow the layout, as Windows
+// translated by position, as a US keyboard names them (Wayland's keypad keys come without Qt's
+// keypad modifier, so the position alone names them). Letters follow the layout, as Windows
 // letters do. Without a native code (offscreen, synthetic events) the Qt key is translated,
 // assuming a US layout for the shifted symbols.
 #pragma once
