@@ -54,6 +54,14 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// The place of a byte in the line as a user counts it: in characters of UTF-8, from 1.
+std::size_t characterPosition(std::string_view line, std::size_t byte) {
+    std::size_t position = 1;
+    for (std::size_t i = 0; i < byte; ++i)
+        if ((static_cast<unsigned char>(line[i]) & 0xc0) != 0x80) ++position;
+    return position;
+}
+
 class Session {
   public:
     explicit Session(Output output) : output_(output) {}
@@ -62,7 +70,8 @@ class Session {
     bool runLine(std::string_view line) {
         if (auto unknown = tolmark::cli::firstUnknownKey(line)) {
             std::fprintf(stderr, "tolmark-calc: unknown key \"%s\" at position %zu\n",
-                         printable(unknown->text).c_str(), unknown->position + 1);
+                         printable(unknown->text).c_str(),
+                         characterPosition(line, unknown->position));
             return false;
         }
         const tolmark::cli::LineResult result = tolmark::cli::runLine(calculator_, line);

@@ -68,6 +68,10 @@ CASES = [
      'tolmark-calc: unknown key "gsix" at position 2\n', 2),
     ("rate without a value sign", ["rate", "8"], None, "",
      'tolmark-calc: unknown key "rate" at position 1\n', 2),
+    ("unknown character", ["5g+\u00e9"], None, "",
+     'tolmark-calc: unknown key "\u00e9" at position 4\n', 2),
+    ("position counted in characters", ["rate=\u20ac x"], None, "",
+     'tolmark-calc: unknown key "x" at position 8\n', 2),
     ("refused rate before an unknown key", ["rate=abc x"], None, "",
      'tolmark-calc: unknown key "x" at position 10\n', 2),
     # Standard input: each line continues the same calculator and shows the window.
@@ -106,7 +110,7 @@ WHOLE_STATE = {
 def check(program, version, case):
     name, args, stdin, want_out, want_err, want_status = case
     run = subprocess.run([program] + args, input=stdin if stdin is not None else "",
-                         capture_output=True, text=True, timeout=30)
+                         capture_output=True, encoding="utf-8", timeout=30)
     problems = []
     if run.returncode != want_status:
         problems.append(f"exit status {run.returncode}, not {want_status}")
@@ -143,7 +147,7 @@ def main():
         for problem in problems:
             print("     " + problem)
         failures += bool(problems)
-    help_run = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=30)
+    help_run = subprocess.run([program, "--help"], capture_output=True, encoding="utf-8", timeout=30)
     if help_run.returncode != 0 or not help_run.stdout.startswith("Usage: tolmark-calc"):
         print("FAIL --help does not print the usage")
         failures += 1
