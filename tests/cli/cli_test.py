@@ -147,7 +147,8 @@ def main():
         for problem in problems:
             print("     " + problem)
         failures += bool(problems)
-    help_run = subprocess.run([program, "--help"], capture_output=True, encoding="utf-8", timeout=30)
+    help_run = subprocess.run([program, "--help"], capture_output=True, encoding="utf-8",
+                              timeout=30)
     if help_run.returncode != 0 or not help_run.stdout.startswith("Usage: tolmark-calc"):
         print("FAIL --help does not print the usage")
         failures += 1
