@@ -39,7 +39,7 @@ if(UNIX AND NOT APPLE)
     set(_tolmark_debian_out ${PROJECT_BINARY_DIR}/debian-files)
     find_program(TOLMARK_GZIP gzip REQUIRED)
     set(_tolmark_compressed)
-    foreach(name changelog tolmark-calculator.1)
+    foreach(name changelog tolmark-calculator.1 tolmark-calc.1)
         add_custom_command(
             OUTPUT ${_tolmark_debian_out}/${name}.gz
             COMMAND ${CMAKE_COMMAND} -E make_directory ${_tolmark_debian_out}

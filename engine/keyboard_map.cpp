@@ -39,7 +39,19 @@ constexpr std::array<Chord, 28> kChords = {{
     {1613, "Ctrl+Alt+M", KeyAction::MemoryClear},
 }};
 
-// Performs a mapped action; false only for a closing key with no parenthesis open.
+const Chord* findChord(int chord) {
+    auto it = std::find_if(kChords.begin(), kChords.end(),
+                           [chord](const Chord& c) { return c.code == chord; });
+    return it == kChords.end() ? nullptr : &*it;
+}
+
+bool isDigitKey(int keyCode, int modifierMask) {
+    return modifierMask == 0 &&
+           ((keyCode >= 48 && keyCode <= 57) || (keyCode >= 96 && keyCode <= 105));
+}
+
+}  // namespace
+
 bool perform(Calculator& calculator, KeyAction action) {
     switch (action) {
         case KeyAction::ClearEntry:
@@ -92,19 +104,6 @@ bool perform(Calculator& calculator, KeyAction action) {
     }
     return true;
 }
-
-const Chord* findChord(int chord) {
-    auto it = std::find_if(kChords.begin(), kChords.end(),
-                           [chord](const Chord& c) { return c.code == chord; });
-    return it == kChords.end() ? nullptr : &*it;
-}
-
-bool isDigitKey(int keyCode, int modifierMask) {
-    return modifierMask == 0 &&
-           ((keyCode >= 48 && keyCode <= 57) || (keyCode >= 96 && keyCode <= 105));
-}
-
-}  // namespace
 
 std::span<const Chord> chordTable() {
     return kChords;

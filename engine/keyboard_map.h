@@ -40,6 +40,10 @@ inline constexpr int kAlt = 4;
 // The 28 mapped chords.
 std::span<const Chord> chordTable();
 
+// Runs the operation of a mapped action, as its key does; false, with no effect, only for a
+// closing with no parenthesis open.
+bool perform(Calculator& calculator, KeyAction action);
+
 // Whether the map acts on this key: a digit without modifiers or a chord of the table.
 bool isMapped(int keyCode, int modifierMask);
 

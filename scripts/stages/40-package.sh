@@ -28,11 +28,11 @@ BUILD_TYPE=Release build_tree "$BUILD" -DTOLMARK_WERROR=ON \
 echo "--- install into a scratch folder"
 DESTDIR="$scratch/root" cmake --install "$BUILD" >/dev/null
 share="$scratch/root/usr/share"
-expected=("$scratch/root/usr/bin/tolmark-calculator"
+expected=("$scratch/root/usr/bin/tolmark-calculator" "$scratch/root/usr/bin/tolmark-calc"
     "$share/applications/$DESKTOP_ID" "$share/metainfo/$METAINFO"
     "$share/icons/hicolor/scalable/apps/tolmark-calculator.svg"
     "$share/doc/tolmark-calculator/copyright" "$share/doc/tolmark-calculator/changelog.gz"
-    "$share/man/man1/tolmark-calculator.1.gz")
+    "$share/man/man1/tolmark-calculator.1.gz" "$share/man/man1/tolmark-calc.1.gz")
 for size in 16 32 48 64 128 256; do
     expected+=("$share/icons/hicolor/${size}x${size}/apps/tolmark-calculator.png")
 done

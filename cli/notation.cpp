@@ -1,0 +1,180 @@
+#include "notation.h"
+
+#include "calculator.h"
+#include "exchange_rate.h"
+
+namespace tolmark::cli {
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char lower(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Whether `word` (lower case) stands at `at`, letters in either case.
+bool startsWith(std::string_view line, std::size_t at, std::string_view word) {
+    if (line.size() - at < word.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i)
+        if (lower(line[at + i]) != word[i]) return false;
+    return true;
+}
+
+struct Word {
+    std::string_view text;
+    KeyAction action;
+};
+
+// Two-letter words before the single letters, so that "ce" is not "c" and an unknown "e".
+constexpr Word kWords[] = {
+    {"ce", KeyAction::ClearEntry},   {"ms", KeyAction::MemoryStore},
+    {"m+", KeyAction::MemoryAdd},    {"mr", KeyAction::MemoryRecall},
+    {"mc", KeyAction::MemoryClear},  {"g", KeyAction::AssignGalleons},
+    {"s", KeyAction::AssignSickles}, {"k", KeyAction::AssignKnuts},
+    {"n", KeyAction::AssignKnuts},   {"c", KeyAction::Clear},
+};
+
+std::optional<KeyAction> symbolAction(char c) {
+    switch (c) {
+        case '+':
+            return KeyAction::Add;
+        case '-':
+            return KeyAction::Subtract;
+        case '*':
+            return KeyAction::Multiply;
+        case '/':
+            return KeyAction::Divide;
+        case '=':
+            return KeyAction::Equals;
+        case '(':
+            return KeyAction::OpenParenthesis;
+        case ')':
+            return KeyAction::CloseParenthesis;
+        default:
+            return std::nullopt;
+    }
+}
+
+// The length of the character at `at`, with the continuation bytes of a UTF-8 sequence.
+std::size_t characterLength(std::string_view line, std::size_t at) {
+    std::size_t n = 1;
+    if (static_cast<unsigned char>(line[at]) >= 0xc0)
+        while (at + n < line.size() && n < 4 &&
+               (static_cast<unsigned char>(line[at + n]) & 0xc0) == 0x80)
+            ++n;
+    return n;
+}
+
+}  // namespace
+
+Key nextKey(std::string_view line, std::size_t from) {
+    std::size_t at = from;
+    while (at < line.size() && isBlank(line[at])) ++at;
+    Key key;
+    key.position = at;
+    if (at == line.size()) return key;
+    const char c = line[at];
+    if (c >= '0' && c <= '9') {
+        key.kind = Key::Kind::Digit;
+        key.digit = c - '0';
+        key.length = 1;
+        return key;
+    }
+    if (auto action = symbolAction(c)) {
+        key.kind = Key::Kind::Action;
+        key.action = *action;
+        key.length = 1;
+        return key;
+    }
+    if (startsWith(line, at, "rate=")) {
+        // The rest of the word is what the rate box would hold.
+        std::size_t end = at + 5;
+        while (end < line.size() && !isBlank(line[end])) ++end;
+        key.kind = Key::Kind::Rate;
+        key.text = line.substr(at + 5, end - at - 5);
+        key.length = end - at;
+        return key;
+    }
+    if (startsWith(line, at, "sign")) {
+        key.kind = Key::Kind::Sign;
+        key.length = 4;
+        return key;
+    }
+    for (const Word& word : kWords) {
+        if (startsWith(line, at, word.text)) {
+            key.kind = Key::Kind::Action;
+            key.action = word.action;
+            key.length = word.text.size();
+            return key;
+        }
+    }
+    key.kind = Key::Kind::Unknown;
+    key.length = characterLength(line, at);
+    key.text = line.substr(at, key.length);
+    return key;
+}
+
+std::optional<Key> firstUnknownKey(std::string_view line) {
+    for (Key key = nextKey(line, 0); key.kind != Key::Kind::End;
+         key = nextKey(line, key.position + key.length)) {
+        if (key.kind != Key::Kind::Unknown) continue;
+        if (isLetter(line[key.position])) {
+            // The whole word of letters, as the user wrote it.
+            std::size_t start = key.position, end = key.position;
+            while (start > 0 && isLetter(line[start - 1])) --start;
+            while (end < line.size() && isLetter(line[end])) ++end;
+            key.position = start;
+            key.length = end - start;
+            key.text = line.substr(start, end - start);
+        }
+        return key;
+    }
+    return std::nullopt;
+}
+
+bool run(Calculator& calculator, const Key& key) {
+    switch (key.kind) {
+        case Key::Kind::Digit:
+            // The digit buttons: element 0 enters "1", element 9 enters "0".
+            calculator.digit(key.digit == 0 ? 9 : key.digit - 1);
+            return true;
+        case Key::Kind::Action:
+            perform(calculator, key.action);
+            return true;
+        case Key::Kind::Sign:
+            calculator.sign();
+            return true;
+        case Key::Kind::Rate: {
+            // The rate dialog opened from the dollar panel, the text typed into its box, "Set"
+            // clicked and its question answered Yes; closed, it values the entry line again.
+            calculator.panelDoubleClicked(1);
+            const RateCheck check = checkExchangeRate(key.text, calculator.ExchngeRate());
+            if (check.decision == RateDecision::Invalid) return false;
+            if (check.decision == RateDecision::Ask) calculator.setExchngeRate(check.confirmedRate);
+            calculator.TextResults_Change();
+            return true;
+        }
+        case Key::Kind::End:
+        case Key::Kind::Unknown:
+            return true;
+    }
+    return true;
+}
+
+LineResult runLine(Calculator& calculator, std::string_view line) {
+    LineResult result;
+    for (Key key = nextKey(line, 0); key.kind != Key::Kind::End;
+         key = nextKey(line, key.position + key.length)) {
+        ++result.keys;
+        if (!run(calculator, key)) ++result.refusedRates;
+    }
+    return result;
+}
+
+}  // namespace tolmark::cli

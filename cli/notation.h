@@ -1,0 +1,48 @@
+// The calculator's keys written as text, for the command line: digits; g, s, k or n assign;
+// + - * / = operate; ( and ) open and close; sign, c, ce, ms, m+, mr and mc; rate=TEXT sets
+// the exchange rate as the rate dialog would with TEXT in its box. Letters in either case;
+// blanks separate keys only where they would run together.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+#include "keyboard_map.h"
+
+namespace tolmark {
+class Calculator;
+}
+
+namespace tolmark::cli {
+
+struct Key {
+    enum class Kind { End, Unknown, Digit, Action, Sign, Rate };
+    Kind kind = Kind::End;
+    std::size_t position = 0;  // of its first character in the line
+    std::size_t length = 0;
+    int digit = 0;          // Digit: 0 to 9
+    KeyAction action{};     // Action: the keyboard map's action
+    std::string_view text;  // Rate: the text for the rate box; Unknown: what was read
+};
+
+// The key that starts at or after `from` (blanks skipped); End after the last one.
+Key nextKey(std::string_view line, std::size_t from);
+
+// The first unknown key of a line, so that a line with one runs none of its keys. An unknown
+// key is reported as the whole word of letters it stands in ("xyz"), or as one character.
+std::optional<Key> firstUnknownKey(std::string_view line);
+
+// Runs one key on the calculator through the operations the window's buttons and keys call.
+// False only for a rate the dialog would refuse; the calculator is then unchanged.
+bool run(Calculator& calculator, const Key& key);
+
+struct LineResult {
+    std::size_t keys = 0;
+    std::size_t refusedRates = 0;
+};
+
+// Runs every key of a line that has no unknown key (check with firstUnknownKey first).
+LineResult runLine(Calculator& calculator, std::string_view line);
+
+}  // namespace tolmark::cli

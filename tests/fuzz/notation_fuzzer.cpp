@@ -1,0 +1,183 @@
+// Drives tolmark-calc's text notation with arbitrary text, line by line on one calculator, as
+// the program does with standard input. Checks that reading the keys always moves on and
+// stays inside the line, that an unknown key is reported as text of the line, that a line
+// without one runs exactly what the same keys of the window's keyboard do (a second
+// calculator driven through the keyboard map), and that the outputs stay well formed.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "calculator.h"
+#include "display.h"
+#include "exchange_rate.h"
+#include "keyboard_map.h"
+#include "notation.h"
+
+namespace {
+
+using tolmark::Calculator;
+using tolmark::KeyAction;
+using tolmark::cli::Key;
+
+[[noreturn]] void broken(std::string_view line, const std::string& what) {
+    std::fprintf(stderr, "BROKEN in the line \"%.*s\": %s\n", static_cast<int>(line.size()),
+                 line.data(), what.c_str());
+    std::fflush(stderr);
+    std::abort();
+}
+
+#define REQUIRE(condition, message)              \
+    do {                                         \
+        if (!(condition)) broken(line, message); \
+    } while (false)
+
+// The keyboard's key (virtual-key code, modifier mask) for an action of the notation.
+struct Press {
+    int code;
+    int mask;
+};
+
+Press pressFor(KeyAction action) {
+    using tolmark::kAlt;
+    using tolmark::kCtrl;
+    using tolmark::kShift;
+    switch (action) {
+        case KeyAction::ClearEntry:
+            return {8, 0};
+        case KeyAction::Clear:
+            return {8, kShift};
+        case KeyAction::AssignGalleons:
+            return {71, 0};
+        case KeyAction::AssignSickles:
+            return {83, 0};
+        case KeyAction::AssignKnuts:
+            return {75, 0};
+        case KeyAction::OpenParenthesis:
+            return {57, kShift};
+        case KeyAction::CloseParenthesis:
+            return {48, kShift};
+        case KeyAction::Equals:
+            return {187, 0};
+        case KeyAction::Subtract:
+            return {189, 0};
+        case KeyAction::Add:
+            return {187, kShift};
+        case KeyAction::Multiply:
+            return {56, kShift};
+        case KeyAction::Divide:
+            return {191, 0};
+        case KeyAction::MemoryRecall:
+            return {77, kShift};
+        case KeyAction::MemoryStore:
+            return {77, kCtrl};
+        case KeyAction::MemoryAdd:
+            return {77, kAlt};
+        case KeyAction::MemoryClear:
+            return {77, kCtrl | kAlt};
+    }
+    std::abort();
+}
+
+// What a user sees, to compare the two calculators.
+std::string shown(const Calculator& c) {
+    return tolmark::cli::jsonText(c);
+}
+
+void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard) {
+    const auto unknown = tolmark::cli::firstUnknownKey(line);
+    std::size_t keys = 0;
+    bool sawUnknown = false;
+    for (std::size_t from = 0;;) {
+        const Key key = tolmark::cli::nextKey(line, from);
+        REQUIRE(key.position >= from && key.position <= line.size(), "a key outside the line");
+        if (key.kind == Key::Kind::End) {
+            REQUIRE(key.position == line.size() && key.length == 0, "an end before the line's");
+            break;
+        }
+        REQUIRE(key.length > 0 && key.position + key.length <= line.size(),
+                "a key of no length or past the line's end");
+        if (key.kind == Key::Kind::Unknown) sawUnknown = true;
+        from = key.position + key.length;
+        ++keys;
+    }
+    REQUIRE(sawUnknown == unknown.has_value(), "the unknown key is not the one the keys hold");
+    if (unknown) {
+        REQUIRE(unknown->length > 0 && unknown->position + unknown->length <= line.size() &&
+                    line.substr(unknown->position, unknown->length) == unknown->text,
+                "the unknown key is not text of the line");
+        return;
+    }
+
+    const std::string before = shown(notation);
+    const tolmark::cli::LineResult result = tolmark::cli::runLine(notation, line);
+    REQUIRE(result.keys == keys, "a line ran another number of keys than it holds");
+
+    // The same keys through the keyboard map, the digits as the window's digit keys.
+    std::size_t refused = 0;
+    for (Key key = tolmark::cli::nextKey(line, 0); key.kind != Key::Kind::End;
+         key = tolmark::cli::nextKey(line, key.position + key.length)) {
+        switch (key.kind) {
+            case Key::Kind::Digit:
+                tolmark::keyDown(keyboard, 48 + key.digit, 0);
+                break;
+            case Key::Kind::Action: {
+                const Press p = pressFor(key.action);
+                tolmark::keyDown(keyboard, p.code, p.mask);
+                break;
+            }
+            case Key::Kind::Sign:
+                keyboard.sign();
+                break;
+            case Key::Kind::Rate: {
+                keyboard.panelDoubleClicked(1);
+                const auto check = tolmark::checkExchangeRate(key.text, keyboard.ExchngeRate());
+                if (check.decision == tolmark::RateDecision::Invalid) {
+                    ++refused;
+                    break;
+                }
+                if (check.decision == tolmark::RateDecision::Ask)
+                    keyboard.setExchngeRate(check.confirmedRate);
+                keyboard.TextResults_Change();
+                break;
+            }
+            default:
+                break;
+        }
+    }
+    REQUIRE(result.refusedRates == refused, "another count of refused rates");
+    const std::string after = shown(notation);
+    REQUIRE(after == shown(keyboard),
+            "the notation shows " + after + " where the keyboard shows " + shown(keyboard));
+    if (result.refusedRates == result.keys && result.keys > 0)
+        REQUIRE(after == before, "refused rates changed what is shown");
+
+    // The outputs: lines of text without CR, and JSON on one line.
+    const std::string panels = tolmark::cli::panelsText(notation);
+    REQUIRE(panels.ends_with('\n'), "the panels do not end their line");
+    REQUIRE(tolmark::cli::tapeText(notation).find('\r') == std::string::npos,
+            "the tape text keeps a CR");
+    REQUIRE(after.starts_with("{\"coins\":") && after.ends_with("}\n") &&
+                after.find('\n') == after.size() - 1,
+            "the JSON is not one object on one line");
+    for (char c : after)
+        REQUIRE(static_cast<unsigned char>(c) >= 0x20 || c == '\n',
+                "the JSON holds a control character");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    Calculator notation;
+    Calculator keyboard;
+    std::size_t start = 0;
+    while (start <= input.size()) {
+        std::size_t end = input.find('\n', start);
+        if (end == std::string_view::npos) end = input.size();
+        checkLine(input.substr(start, end - start), notation, keyboard);
+        start = end + 1;
+    }
+    return 0;
+}
