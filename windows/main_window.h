@@ -20,6 +20,7 @@ class QPushButton;
 namespace tolmark {
 
 class EntryLine;
+class FittedLineEdit;
 class FontResolver;
 class StatusBar;
 
@@ -77,7 +78,7 @@ class Tolmark : public QMainWindow {
     void toggleKeepOnTop();
 
     Calculator calc_;
-    QLineEdit* coinBoxes_[3] = {};
+    FittedLineEdit* coinBoxes_[3] = {};
     EntryLine* entry_ = nullptr;
     QPlainTextEdit* tape_ = nullptr;
     QPushButton* coinButtons_[3] = {};

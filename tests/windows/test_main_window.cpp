@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "application.h"
 #include "main_window.h"
 #include "status_bar.h"
 
@@ -38,6 +39,7 @@ class TestMainWindow : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { tolmark::setUpApplication(); }  // as the program does
     void init();
     void cleanup();
 
@@ -132,7 +134,7 @@ void TestMainWindow::controlsAreWhereTheTableSays_data() {
     row("cmdMemoryStore", "QPushButton", "MS", 2160, 1800, 375, 375);
     row("cmdMemoryAdd", "QPushButton", "M+", 2160, 840, 375, 375);
     row("Label1", "QLabel",
-        "Tolmark Currency Calculator by tolmark-calculator@users.noreply.github.com", 120, 0, 4455,
+        "Tolmark Currency Calculator by calc@tolmark.example", 120, 0, 4455,
         255);
 }
 
