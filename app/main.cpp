@@ -1,5 +1,6 @@
 #include <QApplication>
 
+#include "application.h"
 #include "main_window.h"
 #include "platform/window_system.h"
 
@@ -8,8 +9,7 @@ int main(int argc, char** argv) {
     tolmark::platform::WindowSystemChoice windowSystem;
     QApplication app(argc, argv);
     windowSystem.applicationStarted();
-    QApplication::setApplicationName(QStringLiteral("TolmarkCalculator"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.4"));
+    tolmark::setUpApplication();
     tolmark::Tolmark window;
     window.show();
     return app.exec();

@@ -28,8 +28,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The libraries come from shlibdeps; the window system plugins are loaded at run time, so
-# shlibdeps cannot see them, and Qt only recommends them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# shlibdeps cannot see them, and Qt only recommends them. The window is laid out for the
+# Liberation fonts, which nothing else brings in.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CPACK_PACKAGE_HOMEPAGE_URL}")
 
 # What Debian wants beside the program: the copyright file, the changelog and the manual

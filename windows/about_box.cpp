@@ -88,6 +88,8 @@ frmAbout::frmAbout(QWidget* owner)
       lblDisclaimer_(new QLabel(this)),
       starter_(platform::startSystemInformation) {
     setObjectName(QStringLiteral("frmAbout"));
+    // The main window's font, which the captions are laid out for, not the desktop's.
+    setFont(dialogs::windowFont(font()));
     setModal(false);
     setFixedSize(twipsToPixels(5730), twipsToPixels(3555));
 

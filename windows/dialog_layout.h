@@ -2,6 +2,7 @@
 // 96 dpi.
 #pragma once
 
+#include <QFont>
 #include <QRect>
 
 namespace tolmark::dialogs {
@@ -16,6 +17,9 @@ constexpr QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                  twipsToPixels(height));
 }
+
+// The main window's own font, which the dialogs' captions are laid out for too.
+QFont windowFont(const QFont& base);
 
 // The title every message box without a title of its own carries.
 inline constexpr const char* kApplicationTitle = "TolmarkCalculator";

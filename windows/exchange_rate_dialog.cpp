@@ -22,6 +22,8 @@ TolmarkExchangeRate::TolmarkExchangeRate(Calculator& calculator, QWidget* owner)
       Text1_(new QLineEdit(this)),
       Label1_(new QLabel(QStringLiteral("$"), this)) {
     setObjectName(QStringLiteral("TolmarkExchangeRate"));
+    // The main window's font, which the captions are laid out for, not the desktop's.
+    setFont(dialogs::windowFont(font()));
     setWindowTitle(QStringLiteral("Exchange Rate"));
     setModal(true);
     setFixedSize(twipsToPixels(1890), twipsToPixels(600));

@@ -1,5 +1,7 @@
 #include "layout_table.h"
 
+#include "dialog_layout.h"
+
 #include <QFontDatabase>
 #include <QStringList>
 
@@ -17,8 +19,8 @@ constexpr FontSpec kTapeFont{"Terminal", 6, true, F::Monospace};
 constexpr FontSpec kSmall6{"Small Fonts", 6, false, F::SmallSans};
 constexpr FontSpec kSmall525{"Small Fonts", 5.25, false, F::SmallSans};
 
-constexpr const char* kBanner =
-    "Tolmark Currency Calculator by tolmark-calculator@users.noreply.github.com";
+// Short enough to show whole at the window's font.
+constexpr const char* kBanner = "Tolmark Currency Calculator by calc@tolmark.example";
 
 // clang-format off
 constexpr ControlSpec kControls[] = {
@@ -131,6 +133,10 @@ QRect pixelRect(const ControlSpec& item) {
 
 FontSpec windowFont() {
     return FontSpec{"MS Sans Serif", 8.25, false, FontSpec::Kind::Sans};
+}
+
+QFont dialogs::windowFont(const QFont& base) {
+    return resolveFont(tolmark::windowFont(), base);
 }
 
 QFont resolveFont(const FontSpec& item, const QFont& base) {

@@ -91,6 +91,6 @@ QString stripAccessKey(const QString& caption);
 FontSpec windowFont();
 
 // The banner of Label1.
-inline constexpr const char* kContactAddress = "tolmark-calculator@users.noreply.github.com";
+inline constexpr const char* kContactAddress = "calc@tolmark.example";
 
 }  // namespace tolmark

@@ -18,7 +18,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "keyboard_map.h"
@@ -27,7 +26,7 @@
 #include "platform/key_translation.h"
 #include "secondary_windows.h"
 #include "status_bar.h"
-#include "tolmark_resources.h"
+#include "text_fit.h"
 
 namespace tolmark {
 
@@ -50,47 +49,13 @@ QString tapeDisplayText(std::string_view text) {
     return shown;
 }
 
-// A label's font is the window's, made smaller where the text would not fit in one line: the
-// banner with the contact address is wider than the window's font allows. The size is the
-// largest one fitting, in steps of a quarter point down from the window's, but not below 5
-// points. Each size measured loads a font, so the search starts where the text's width at the
-// window's size says the answer lies and moves from there one step at a time.
-void fitTextToWidth(QWidget* label, const QString& text) {
-    QFont font = label->font();
-    const int room = label->width() - 2;
-    const qreal top = font.pointSizeF();
-    constexpr qreal kStep = 0.25;
-    auto size = [top](int steps) { return top - steps * kStep; };
-    auto fits = [&](int steps) {
-        font.setPointSizeF(size(steps));
-        return QFontMetrics(font).horizontalAdvance(text) <= room;
-    };
-    // The most steps down: the first size at or below 5 points.
-    const int last = top > 5 ? static_cast<int>(std::ceil((top - 5) / kStep)) : 0;
-    const int width = QFontMetrics(font).horizontalAdvance(text);
-    int steps = 0;
-    if (width > room && last > 0) {
-        // The width grows with the size, about in proportion.
-        const qreal guess = top * std::max(room, 0) / std::max(width, 1);
-        steps = std::clamp(static_cast<int>(std::ceil((top - guess) / kStep)), 1, last);
-        if (fits(steps)) {
-            while (steps > 1 && fits(steps - 1)) --steps;
-        } else {
-            while (steps < last && !fits(steps + 1)) ++steps;
-            if (steps < last) ++steps;
-        }
-    }
-    font.setPointSizeF(size(steps));
-    label->setFont(font);
-}
-
 }  // namespace
 
 // The entry line: read-only; typed characters are discarded unless Ctrl alone is held (so
 // Ctrl+C still copies), and any mouse press selects all of it.
-class EntryLine : public QLineEdit {
+class EntryLine : public FittedLineEdit {
   public:
-    EntryLine(Calculator& calc, QWidget* parent) : QLineEdit(parent), calc_(calc) {}
+    EntryLine(Calculator& calc, QWidget* parent) : FittedLineEdit(parent), calc_(calc) {}
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -99,14 +64,14 @@ class EntryLine : public QLineEdit {
             event->accept();  // the character is discarded
             return;
         }
-        QLineEdit::keyPressEvent(event);
+        FittedLineEdit::keyPressEvent(event);
     }
     void mousePressEvent(QMouseEvent* event) override {
-        QLineEdit::mousePressEvent(event);
+        FittedLineEdit::mousePressEvent(event);
         selectAll();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override {
-        QLineEdit::mouseDoubleClickEvent(event);
+        FittedLineEdit::mouseDoubleClickEvent(event);
         selectAll();
     }
 
@@ -126,7 +91,6 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
 
     FontResolver fonts;
     setFont(fonts.resolve(windowFont(), font()));
-    setWindowIcon(programIcon());
 
     createControls(fonts);
     installTapeContextMenu(tape_, tapeSaver_, [this] { return calc_.tape(); });
@@ -183,9 +147,9 @@ void Tolmark::createControls(FontResolver& fonts) {
                     tape_ = box;
                     widget = box;
                 } else {
-                    QLineEdit* box = item.name == std::string_view("TextResults")
-                                         ? entry_ = new EntryLine(calc_, client)
-                                         : new QLineEdit(client);
+                    FittedLineEdit* box = item.name == std::string_view("TextResults")
+                                              ? entry_ = new EntryLine(calc_, client)
+                                              : new FittedLineEdit(client);
                     box->setText(caption);
                     box->setReadOnly(item.flags & kReadOnly);
                     box->setAlignment(item.align == TextAlign::Right    ? Qt::AlignRight
@@ -233,7 +197,8 @@ void Tolmark::createControls(FontResolver& fonts) {
             widget->setPalette(palette);
         }
         if (item.flags & kHidden) widget->hide();
-        if (item.kind == ControlKind::Label) fitTextToWidth(widget, caption);
+        // The start-up texts are known to fit their controls at the designed fonts (the
+        // layout's fitting test holds them to it), so nothing is measured here.
     }
 
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {
@@ -241,7 +206,8 @@ void Tolmark::createControls(FontResolver& fonts) {
         static constexpr const char* buttons[] = {"CommandGalleons", "CommandSickles",
                                                   "CommandKnuts"};
         const int i = static_cast<int>(box);
-        coinBoxes_[i] = client->findChild<QLineEdit*>(QString::fromLatin1(boxes[i]));
+        coinBoxes_[i] = static_cast<FittedLineEdit*>(
+            client->findChild<QLineEdit*>(QString::fromLatin1(boxes[i])));
         coinButtons_[i] = client->findChild<QPushButton*>(QString::fromLatin1(buttons[i]));
     }
     equals_ = client->findChild<QPushButton*>(QStringLiteral("cmdKeyOP_0"));
@@ -379,12 +345,19 @@ void Tolmark::changeEvent(QEvent* event) {
 void Tolmark::refresh(ChangeSet changed) {
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {
         const int i = static_cast<int>(box);
-        if (changed & coinBoxControl(box)) coinBoxes_[i]->setText(fromEngine(calc_.text(box)));
+        if (changed & coinBoxControl(box)) coinBoxes_[i]->showText(fromEngine(calc_.text(box)));
         coinBoxes_[i]->setEnabled(calc_.boxEnabled(box));
         if (changed & coinButtonControl(box))
             coinButtons_[i]->setEnabled(calc_.coinButtonEnabled(box));
     }
-    if (changed & kTextResults) entry_->setText(fromEngine(calc_.entryLine()));
+    if (changed & kTextResults) {
+        // A coin string is fitted and, should even the smallest size be too narrow, shows its
+        // start with the sign; a typed number keeps the designed font and shows its newest
+        // digits.
+        const QString text = fromEngine(calc_.entryLine());
+        const bool coinString = text.contains(u',');
+        entry_->showText(text, coinString, coinString);
+    }
     if (changed & kEqualsButton) equals_->setEnabled(calc_.equalsButtonEnabled());
     for (int index = 1; index <= StatusBar::kPanelCount; ++index)
         if (changed & (kPanelDollar << (index - 1)))

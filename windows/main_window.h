@@ -21,6 +21,7 @@ class QPushButton;
 namespace tolmark {
 
 class EntryLine;
+class FittedLineEdit;
 class FontResolver;
 class StatusBar;
 
@@ -81,7 +82,7 @@ class Tolmark : public QMainWindow {
     void offerKeepOnTop();
 
     Calculator calc_;
-    QLineEdit* coinBoxes_[3] = {};
+    FittedLineEdit* coinBoxes_[3] = {};
     EntryLine* entry_ = nullptr;
     QPlainTextEdit* tape_ = nullptr;
     QPushButton* coinButtons_[3] = {};

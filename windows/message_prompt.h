@@ -23,7 +23,8 @@ struct MessagePrompt {
 using MessageAsker =
     std::function<QMessageBox::StandardButton(QWidget* parent, const MessagePrompt& prompt)>;
 
-// The default asker: a modal QMessageBox over the parent.
+// The default asker: a modal QMessageBox over the parent. A question of several buttons
+// without Cancel (Yes and No) takes only those: Escape and the close box do nothing.
 QMessageBox::StandardButton askWithMessageBox(QWidget* parent, const MessagePrompt& prompt);
 
 }  // namespace tolmark

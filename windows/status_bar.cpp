@@ -6,6 +6,7 @@
 #include <QStyleOption>
 
 #include "layout_table.h"
+#include "text_fit.h"
 
 namespace tolmark {
 namespace {
@@ -41,9 +42,39 @@ void StatusPanel::setPanelText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
     setAccessibleName(text);
+    fitText();
 }
 
-StatusBar::StatusBar(QWidget* parent) : QWidget(parent) {
+// The indent on both sides, so that a text that fits never touches the bevel.
+QRect StatusPanel::textRect() const {
+    return contentsRect().adjusted(indent(), 0, -indent(), 0);
+}
+
+void StatusPanel::fitText() {
+    if (!design_) design_ = font();
+    const int room = textRect().width();
+    const FittedFont fitted = fitFont(*design_, text(), room);
+    if (fitted.font != font()) setFont(fitted.font);
+    shown_ =
+        fitted.whole ? text() : QFontMetrics(fitted.font).elidedText(text(), Qt::ElideMiddle, room);
+    setToolTip(fitted.whole ? QString() : text());
+    update();
+}
+
+void StatusPanel::paintEvent(QPaintEvent* event) {
+    QFrame::paintEvent(event);  // the bevel; the text is drawn here as shown
+    QPainter painter(this);
+    style()->drawItemText(&painter, textRect(), static_cast<int>(alignment()), palette(),
+                          isEnabled(), shown_, foregroundRole());
+}
+
+void StatusPanel::resizeEvent(QResizeEvent* event) {
+    QLabel::resizeEvent(event);
+    if (!text().isEmpty()) fitText();
+}
+
+StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
     for (const PanelSpec& item : kPanels) {
         auto* p = new StatusPanel(item, this);
         p->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(item.index));
@@ -76,7 +107,7 @@ void StatusBar::placePanels() {
 }
 
 void StatusBar::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    QStatusBar::resizeEvent(event);
     placePanels();
 }
 

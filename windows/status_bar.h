@@ -1,11 +1,14 @@
 // The main window's status bar StatusBar1: four panels addressed by index (from 1) or by
-// key, each with a text and a hidden tag; a double-click on a panel reports its index.
+// key, each with a text and a hidden tag; a double-click on a panel reports its index. It is
+// a QStatusBar so that screen readers find it by its role, with the panels as its children.
 #pragma once
 
+#include <QFont>
 #include <QLabel>
+#include <QStatusBar>
 #include <QString>
-#include <QWidget>
 #include <array>
+#include <optional>
 #include <span>
 
 namespace tolmark {
@@ -32,18 +35,31 @@ class StatusPanel : public QLabel {
     int minimumWidthTwips() const { return item_.minimumWidthTwips; }
     bool fillsRest() const { return item_.fillsRest; }
 
-    // The text shown; it is also the panel's accessible name.
+    // The panel's text; it is also the panel's accessible name. The font steps down for a
+    // text wider than the panel; where even the smallest size is too wide, the panel shows the
+    // text elided in the middle and its tool tip shows it whole.
     void setPanelText(const QString& text);
+    // What the panel shows of its text: the text itself, or elided.
+    const QString& shownText() const { return shown_; }
     // The hidden string the panel carries (the memory panel's saved operators).
     const QString& tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
 
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
   private:
+    QRect textRect() const;
+    void fitText();
+
     PanelSpec item_;
     QString tag_;
+    QString shown_;
+    std::optional<QFont> design_;
 };
 
-class StatusBar : public QWidget {
+class StatusBar : public QStatusBar {
     Q_OBJECT
   public:
     explicit StatusBar(QWidget* parent = nullptr);

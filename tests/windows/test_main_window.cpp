@@ -18,12 +18,16 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
+#include "application.h"
 #include "main_window.h"
 #include "platform/keep_on_top.h"
 #include "status_bar.h"
+#include "text_fit.h"
 
+using tolmark::Calculator;
 using tolmark::CoinBox;
 using tolmark::StatusBar;
 using tolmark::StatusPanel;
@@ -33,12 +37,17 @@ namespace {
 
 const QString kZero = QStringLiteral("0 Galleons, 0 Sickles, 0 Knuts");
 
+QString fromUtf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
 }  // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT
 
   private slots:
+    void initTestCase() { tolmark::setUpApplication(); }  // as the program does
     void init();
     void cleanup();
 
@@ -51,6 +60,10 @@ class TestMainWindow : public QObject {
     void statusPanels();
     void menus();
     void accessibleNames();
+    void statusBarHasTheStatusBarRole();
+    void writtenTextsStepTheFontDownAndBackUp();
+    void typedNumberKeepsTheFontAndShowsItsNewestDigits();
+    void dollarValueTooWideForTheSmallestSizeIsElided();
 
     void clickedCalculation();
     void backspaceReachesTheWindowWhileTheEntryLineHasFocus();
@@ -132,8 +145,7 @@ void TestMainWindow::controlsAreWhereTheTableSays_data() {
     row("cmdMemoryRecal", "QPushButton", "MR", 2160, 1320, 375, 375);
     row("cmdMemoryStore", "QPushButton", "MS", 2160, 1800, 375, 375);
     row("cmdMemoryAdd", "QPushButton", "M+", 2160, 840, 375, 375);
-    row("Label1", "QLabel",
-        "Tolmark Currency Calculator by tolmark-calculator@users.noreply.github.com", 120, 0, 4455,
+    row("Label1", "QLabel", "Tolmark Currency Calculator by calc@tolmark.example", 120, 0, 4455,
         255);
 }
 
@@ -334,6 +346,88 @@ void TestMainWindow::accessibleNames() {
              QStringLiteral("$36.65"));
     QCOMPARE(QAccessible::queryAccessibleInterface(panel(1))->text(QAccessible::Description),
              QStringLiteral("Dollar value"));
+}
+
+// Screen readers find the status bar by its role, and the panels in it.
+void TestMainWindow::statusBarHasTheStatusBarRole() {
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window_->statusBar1());
+    QVERIFY(bar);
+    QCOMPARE(bar->role(), QAccessible::StatusBar);
+    QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Status bar"));
+    QCOMPARE(bar->childCount(), StatusBar::kPanelCount);
+    click("cmdNumericKey_4");
+    click("CommandGalleons");
+    click("cmdKeyOP_2");
+    const char* descriptions[] = {"Dollar value", "Operator", "Memory", "Message"};
+    for (int i = 1; i <= StatusBar::kPanelCount; ++i) {
+        QAccessibleInterface* child = bar->child(i - 1);
+        QCOMPARE(child->object(), panel(i));
+        QCOMPARE(child->text(QAccessible::Description), QString::fromLatin1(descriptions[i - 1]));
+        QCOMPARE(child->text(QAccessible::Name), panel(i)->text());
+    }
+    QCOMPARE(bar->child(1)->text(QAccessible::Name), QStringLiteral("+"));
+}
+
+void TestMainWindow::writtenTextsStepTheFontDownAndBackUp() {
+    auto* knuts = child<QLineEdit>("TextKnuts");
+    const QFont design = knuts->font();
+    window_->calculator().writeText(CoinBox::Knuts, "-2147483648");
+    QCOMPARE(knuts->text(), QStringLiteral("-2147483648"));
+    const QFont fitted = knuts->font();
+    QCOMPARE(fitted.family(), design.family());
+    QVERIFY2(fitted.pointSizeF() < design.pointSizeF() && fitted.pointSizeF() >= 7,
+             qPrintable(QString::number(fitted.pointSizeF())));
+    QCOMPARE(std::fmod(fitted.pointSizeF() * 4, 1.0), 0.0);  // in quarter points
+    // The largest size that fits: a quarter point more does not.
+    QVERIFY(std::ceil(QFontMetricsF(fitted).horizontalAdvance(knuts->text())) <=
+            tolmark::textRoom(*knuts));
+    QFont larger(fitted);
+    larger.setPointSizeF(fitted.pointSizeF() + 0.25);
+    QVERIFY(std::ceil(QFontMetricsF(larger).horizontalAdvance(knuts->text())) >
+            tolmark::textRoom(*knuts));
+    // A narrower text brings the designed font back.
+    window_->calculator().writeText(CoinBox::Knuts, "5");
+    QCOMPARE(knuts->text(), QStringLiteral("5"));
+    QCOMPARE(knuts->font(), design);
+}
+
+void TestMainWindow::typedNumberKeepsTheFontAndShowsItsNewestDigits() {
+    QLineEdit* line = window_->entryLine();
+    const QFont design = line->font();
+    for (int i = 0; i < 45; ++i) click(i % 2 ? "cmdNumericKey_8" : "cmdNumericKey_0");
+    QCOMPARE(line->text().size(), 45);
+    QCOMPARE(line->font(), design);
+    QCOMPARE(line->cursorPosition(), 45);
+    // The cursor, at the newest digit, is in view at the right end.
+    line->repaint();  // the line edit scrolls as it paints
+    const QRect cursor = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY(line->rect().contains(cursor.center()));
+    QVERIFY(cursor.center().x() > line->width() / 2);
+}
+
+void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
+    Calculator& calc = window_->calculator();
+    const QFont design = panel(1)->font();
+    calc.setExchngeRate(1e9);
+    calc.writeEntryLine("-4355949 Galleons, -16 Sickles, -28 Knuts");
+    const QString whole = fromUtf8(calc.panel(1));
+    QVERIFY(whole.startsWith(QStringLiteral("-$")) && whole.size() > 20);
+    QCOMPARE(panel(1)->text(), whole);
+    QCOMPARE(panel(1)->accessibleName(), whole);
+    QCOMPARE(panel(1)->toolTip(), whole);
+    QCOMPARE(panel(1)->font().pointSizeF(), 7.0);
+    const QString shown = panel(1)->shownText();
+    QVERIFY2(shown.contains(QChar(0x2026)) && shown.size() < whole.size(), qPrintable(shown));
+    QCOMPARE(shown.left(2), whole.left(2));    // the sign and the dollar sign
+    QCOMPARE(shown.right(2), whole.right(2));  // and the cents
+    QVERIFY(QFontMetricsF(panel(1)->font()).horizontalAdvance(shown) <= panel(1)->width());
+    // Back at the start rate the value shows whole again, at the designed font.
+    calc.setExchngeRate(7.33);
+    calc.TextResults_Change();
+    QCOMPARE(panel(1)->text(), QStringLiteral("-$31,929,113.49"));
+    QCOMPARE(panel(1)->shownText(), panel(1)->text());
+    QCOMPARE(panel(1)->toolTip(), QString());
+    QCOMPARE(panel(1)->font(), design);
 }
 
 void TestMainWindow::clickedCalculation() {

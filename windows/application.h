@@ -1,0 +1,10 @@
+// What the program sets once for all of its windows.
+#pragma once
+
+namespace tolmark {
+
+// The application's name, version and window icon: every window and message box of the
+// program carries the program's icon. Call once, after the QApplication exists.
+void setUpApplication();
+
+}  // namespace tolmark
