@@ -173,11 +173,14 @@ class Desktop:
         log(f"calculator window 0x{self.window:x}")
         return self.window
 
+    def start_steps(self):
+        """What __enter__ starts, in order; a desktop of another kind names its own."""
+        return [self.start_x, self.start_dbus, self.start_calculator]
+
     def __enter__(self):
         try:
-            self.start_x()
-            self.start_dbus()
-            self.start_calculator()
+            for step in self.start_steps():
+                step()
         except BaseException as error:
             log("start-up failed:", error)
             self.diagnose("start-up")

@@ -103,17 +103,8 @@ class WestonDesktop(desktop.Desktop):
         self.accessible = a11y.application(self.app.pid)
         return self.app
 
-    def __enter__(self):
-        try:
-            self.start_dbus()
-            self.start_display()
-            self.start_calculator()
-        except BaseException as error:
-            log("start-up failed:", error)
-            self.diagnose("start-up")
-            self.stop()
-            raise
-        return self
+    def start_steps(self):
+        return [self.start_dbus, self.start_display, self.start_calculator]
 
 
 class XwaylandDesktop(WestonDesktop):
