@@ -96,6 +96,12 @@ if(_tolmark_elf)
     include(CheckPIESupported)
     check_pie_supported(LANGUAGES CXX)
     set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+else()
+    # MinGW's compiler driver links the stack protector's library (libssp) only when it is
+    # given the flag at the link too; glibc has the protector built in.
+    set(_tolmark_ssp ${_tolmark_cxxflags})
+    list(FILTER _tolmark_ssp INCLUDE REGEX "^-fstack-protector")
+    add_link_options(${_tolmark_ssp})
 endif()
 
 # No build folder or source folder in the binary, its debug information or its assertion
