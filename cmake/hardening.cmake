@@ -8,7 +8,7 @@
 # - `_FORTIFY_SOURCE` needs optimisation, and it hides the string functions from the
 #   sanitizers' checks, so Debug builds and sanitizer builds (TOLMARK_SANITIZE, or
 #   TOLMARK_NO_FORTIFY for a build of its own such as the fuzzer) leave it out. The MinGW build
-#   leaves it out too: MinGW-w64's fortified functions need libssp beside the program.
+#   leaves it out too: it is a glibc feature, and Debian's flags are meant for glibc.
 # - PIE and `-z relro -z now` are ELF matters and are left out of the MinGW build.
 # - dpkg-buildflags maps the folder it runs in out of the binary; that folder means nothing
 #   here, so the source and build folders are mapped instead (see the end).
