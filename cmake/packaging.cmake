@@ -8,7 +8,10 @@
 # times: the compilers' flags map the folders out (cmake/hardening.cmake), the resources
 # record no times, and the archives take their times from SOURCE_DATE_EPOCH.
 
-# The manual pages of the programs, in resources/debian/: one line each.
+# The programs the package installs in /usr/bin, and their manual pages in resources/debian/:
+# one line each.
+set(TOLMARK_PROGRAMS
+    tolmark-calculator)
 set(TOLMARK_MANUAL_PAGES
     tolmark-calculator.1)
 
@@ -75,7 +78,17 @@ if(UNIX AND NOT APPLE)
     foreach(page IN LISTS TOLMARK_MANUAL_PAGES)
         install(FILES ${_tolmark_debian_out}/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
     endforeach()
-    install(FILES ${_tolmark_debian_src}/lintian-overrides
+
+    # The programs are built with -D_FORTIFY_SOURCE=2, but the compiler has checked the size
+    # of every call of a function that lintian counts (such as a read() of an int), so no
+    # __*_chk call is left for lintian to see. The package stage checks the flags instead.
+    set(_tolmark_overrides "")
+    foreach(program IN LISTS TOLMARK_PROGRAMS)
+        string(APPEND _tolmark_overrides
+            "tolmark-calculator: hardening-no-fortify-functions [usr/bin/${program}]\n")
+    endforeach()
+    file(WRITE ${_tolmark_debian_out}/lintian-overrides "${_tolmark_overrides}")
+    install(FILES ${_tolmark_debian_out}/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tolmark-calculator)
 endif()
 

@@ -107,7 +107,7 @@ for pkg in "$BUILD"/*.deb "$BUILD"/*.ddeb; do
         different=1
         cmp -l "$pkg" "$other" | head -20 >&2 || true
         if command -v diffoscope >/dev/null; then
-            diffoscope --text "$OUT/diffoscope.txt" --max-report-size 2000000 "$pkg" "$other" >/dev/null || true
+            diffoscope --text "$OUT/diffoscope.txt" "$pkg" "$other" >/dev/null 2>&1 || true
             head -200 "$OUT/diffoscope.txt" >&2
             echo "(the whole comparison is in $OUT/diffoscope.txt)" >&2
         else
@@ -180,18 +180,22 @@ commands = json.load(open(sys.argv[1]))
 bare = [c["file"] for c in commands if "-D_FORTIFY_SOURCE=" not in c["command"]]
 for f in bare:
     print(f"compiled without _FORTIFY_SOURCE: {f}", file=sys.stderr)
-sys.exit(1 if bare or not commands else 0)
+if bare or not commands:
+    sys.exit(1)
+print(f"  (fortified: all {len(commands)} compilations of the build had _FORTIFY_SOURCE)")
 PY
 }
 cf_protection_in_build() {
-    local object missing=0
+    local object missing=0 count=0
     while IFS= read -r -d '' object; do
+        count=$((count + 1))
         if ! readelf -n "$object" | grep -q 'x86 feature: IBT, SHSTK'; then
             echo "no branch-protection marking: $object" >&2
             missing=1
         fi
     done < <(find "$BUILD" -name '*.o' -print0)
-    return $missing
+    [ "$count" -gt 0 ] && [ "$missing" -eq 0 ] || return 1
+    echo "  (branch protection: all $count objects of the build are marked)"
 }
 # Every line of hardening-check must say yes, but for these: stack-clash protection is not in
 # Debian 12's flags, and the two above are shown by the build instead.
