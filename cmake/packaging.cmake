@@ -16,6 +16,10 @@ set(TOLMARK_PROGRAMS
 set(TOLMARK_MANUAL_PAGES
     tolmark-calculator.1
     tolmark-calc.1)
+# The programs among them in which the compiler has checked every call that fortify would
+# guard, so that no __*_chk call is left for lintian to find (see the override below).
+set(TOLMARK_PROGRAMS_WITHOUT_CHECKED_CALLS
+    tolmark-calculator)
 
 set(TOLMARK_PACKAGE_MAINTAINER "The Tolmark Calculator developers <calculator@tolmark.example>"
     CACHE STRING "Maintainer field of the Debian package")
@@ -86,7 +90,7 @@ if(UNIX AND NOT APPLE)
     # of every call of a function that lintian counts (such as a read() of an int), so no
     # __*_chk call is left for lintian to see. The package stage checks the flags instead.
     set(_tolmark_overrides "")
-    foreach(program IN LISTS TOLMARK_PROGRAMS)
+    foreach(program IN LISTS TOLMARK_PROGRAMS_WITHOUT_CHECKED_CALLS)
         string(APPEND _tolmark_overrides
             "tolmark-calculator: hardening-no-fortify-functions [usr/bin/${program}]\n")
     endforeach()
