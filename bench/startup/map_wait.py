@@ -8,7 +8,8 @@ Usage: map_wait.py --name TITLE [--key KEYSYM]... [--timeout S] [--settle S]
 Listens on the X display's root window for MapNotify and for damage (the X DAMAGE
 extension), starts the program under /usr/bin/time, and stops the first clock when a
 top-level window whose _NET_WM_NAME (or WM_NAME) is TITLE is mapped. The first complete frame
-is the last damage after the map before QUIET seconds (0.15) pass without any.
+is the last damage after the map before QUIET seconds (0.15) pass without any, counted from
+the first damage after the map (a program may paint later than that after mapping).
 
 Each --key then gives the window the input focus, waits for the screen to be quiet, presses
 and releases the key through XTEST and takes the time from the press to the last damage
@@ -136,15 +137,26 @@ class Screen:
                     pass
 
     def quiet_after(self, since, limit):
-        """Waits until QUIET seconds pass without damage; returns the last damage after
-        `since`, or None when there was none. Gives up at `limit`."""
+        """Waits for the first damage after `since`, then until QUIET seconds pass without
+        any; returns the last damage, or None when there was none. Gives up at `limit`."""
         while True:
             now = time.perf_counter()
             last = self.last_damage if self.last_damage and self.last_damage > since else None
-            quiet_from = max(last or since, since)
+            if last is None and now < limit:
+                self.read(limit - now)
+                continue
+            quiet_from = last or since
             if now - quiet_from >= QUIET or now >= limit:
                 return last
             self.read(min(QUIET - (now - quiet_from), limit - now))
+
+    def quiet(self):
+        """Waits until QUIET seconds pass without damage."""
+        while True:
+            since_damage = time.perf_counter() - (self.last_damage or 0)
+            if since_damage >= QUIET:
+                return
+            self.read(QUIET - since_damage)
 
     def press(self, keysym_name):
         """Presses and releases a key; returns the milliseconds to its last damage."""
@@ -152,12 +164,12 @@ class Screen:
         keycode = self.d.keysym_to_keycode(keysym) if keysym else 0
         if not keycode:
             raise SystemExit(f"no key for {keysym_name!r}")
-        self.quiet_after(time.perf_counter(), time.perf_counter() + 5)
+        self.quiet()
         start = time.perf_counter()
         xtest.fake_input(self.d, X.KeyPress, keycode)
         xtest.fake_input(self.d, X.KeyRelease, keycode)
         self.d.flush()
-        last = self.quiet_after(start, start + KEY_TIMEOUT + 5)
+        last = self.quiet_after(start, start + KEY_TIMEOUT)
         if last is None or last - start > KEY_TIMEOUT:
             return None
         return (last - start) * 1000
