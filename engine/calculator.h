@@ -191,8 +191,7 @@ class Calculator {
     void ShowSortedCoins();
     void coinBoxChanged(CoinBox box);
     void entryLineChanged();
-    void showDollarValue(const std::string& g, const std::string& s, const std::string& k,
-                         bool guarded);
+    void showDollarValue(std::string_view g, std::string_view s, std::string_view k, bool guarded);
 
     // The operations without their transaction, for operations that call each other.
     void doDigit(int index);
@@ -205,6 +204,7 @@ class Calculator {
     void updateMemoryIndicator();
 
     State s_;
+    State before_;  // the values before the running operation, to put back when it is refused
     std::vector<std::int32_t> parenStack_{0};
     std::string savedOps_;                     // the memory panel's hidden saved-operator string
     std::vector<std::function<void()>> undo_;  // journal of the parenthesis stack

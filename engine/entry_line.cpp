@@ -1,5 +1,6 @@
 // The entry line's change handler: a typed number keeps the sign of the coins, a coin string
 // is valued in dollars, and anything else is rebuilt into a coin string.
+#include <algorithm>
 #include <cmath>
 
 #include "calculator.h"
@@ -8,16 +9,33 @@
 namespace tolmark {
 namespace {
 
-bool isCanonical(const std::string& text) {
-    return containsIgnoringCase(text, "galleon") && containsIgnoringCase(text, "sickle") &&
-           containsIgnoringCase(text, "knut") && pieces(text, ",").size() == 3;
+// A coin string: the three coin words and exactly three comma-separated parts, returned as
+// views of the text. Decided without building the parts, since every coin write asks.
+bool isCanonical(std::string_view text, std::string_view (&parts)[3]) {
+    if (std::count(text.begin(), text.end(), ',') != 2) return false;
+    if (!containsIgnoringCase(text, "galleon") || !containsIgnoringCase(text, "sickle") ||
+        !containsIgnoringCase(text, "knut"))
+        return false;
+    const std::size_t first = text.find(',');
+    const std::size_t second = text.find(',', first + 1);
+    parts[0] = text.substr(0, first);
+    parts[1] = text.substr(first + 1, second - first - 1);
+    parts[2] = text.substr(second + 1);
+    return true;
 }
 
 }  // namespace
 
 void Calculator::entryLineChanged() {
+    if (s_.entry.empty()) return;
+    std::string_view parts[3];
+    // The dollar panel is the one thing a coin string changes; nothing here writes the
+    // entry line, so its text can be read in place.
+    if (isCanonical(s_.entry, parts)) {
+        showDollarValue(parts[0], parts[1], parts[2], false);
+        return;
+    }
     const std::string text = s_.entry;
-    if (text.empty()) return;
 
     if (isNumeric(text)) {
         bool negativeCoins = false;
@@ -26,29 +44,23 @@ void Calculator::entryLineChanged() {
         return;
     }
 
-    if (isCanonical(text)) {
-        auto parts = pieces(text, ",");
-        showDollarValue(parts[0], parts[1], parts[2], false);
-        return;
-    }
-
     // Rebuild: only a number standing in front of a coin word counts.
     static const char* const kWords[3][2] = {
         {"galleon", " Galleons"}, {"sickle", " Sickles"}, {"knut", " Knuts"}};
-    std::vector<std::string> parts;
+    std::vector<std::string> rebuilt;
     for (const auto& [word, suffix] : kWords) {
         auto cut = piecesIgnoringCase(text, word);
         std::string part = !cut.empty() && isNumeric(cut[0]) ? cut[0] : "0";
-        parts.push_back(part + suffix);
+        rebuilt.push_back(part + suffix);
     }
-    setEntry(joinPieces(parts, ", "));
-    showDollarValue(parts[0], parts[1], parts[2], true);
+    setEntry(joinPieces(rebuilt, ", "));
+    showDollarValue(rebuilt[0], rebuilt[1], rebuilt[2], true);
 }
 
 // Values three coin parts at the exchange rate. The dollar panel is only a display: a value
 // that cannot be computed shows "Overflow" there and refuses nothing; on the rebuild path it
 // ends the run silently instead.
-void Calculator::showDollarValue(const std::string& g, const std::string& s, const std::string& k,
+void Calculator::showDollarValue(std::string_view g, std::string_view s, std::string_view k,
                                  bool guarded) {
     auto knutPart = roundToInt32(numericPrefix(s) * 29 + numericPrefix(k));
     double dollars = 0;
