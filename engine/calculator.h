@@ -203,6 +203,14 @@ class Calculator {
     bool doClose();
     void updateMemoryIndicator();
 
+    // The dollar panel's text for a coin string in the entry line at a rate; an empty entry
+    // matches nothing, since an empty entry line is never valued.
+    struct DollarValuation {
+        std::string entry;
+        double rate = 0;
+        std::string panel;
+    };
+
     State s_;
     State before_;  // the values before the running operation, to put back when it is refused
     std::vector<std::int32_t> parenStack_{0};
@@ -212,6 +220,7 @@ class Calculator {
     bool refused_ = false;
     ChangeSet changed_ = 0;
     TapeDelta tapeDelta_;
+    DollarValuation valuations_[2];
     std::function<void(ChangeSet)> observer_;
 };
 

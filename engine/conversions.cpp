@@ -30,11 +30,14 @@ std::size_t find(std::string_view text, std::string_view word, std::size_t from,
     // passes over the characters that cannot start the word.
     const char first = lower(word[0]);
     const bool letter = first >= 'a' && first <= 'z';
-    for (std::size_t i = from; i + word.size() <= text.size(); ++i) {
-        if (letter && (text[i] | 0x20) != first) continue;
-        std::size_t j = 0;
-        while (j < word.size() && lower(text[i + j]) == lower(word[j])) ++j;
-        if (j == word.size()) return i;
+    if (from + word.size() > text.size()) return std::string_view::npos;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - word.size());
+    for (const char* p = begin + from; p <= last; ++p) {
+        if (letter ? (*p | 0x20) != first : lower(*p) != first) continue;
+        std::size_t j = 1;
+        while (j < word.size() && lower(p[j]) == lower(word[j])) ++j;
+        if (j == word.size()) return static_cast<std::size_t>(p - begin);
     }
     return std::string_view::npos;
 }

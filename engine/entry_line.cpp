@@ -2,6 +2,7 @@
 // is valued in dollars, and anything else is rebuilt into a coin string.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "calculator.h"
 #include "conversions.h"
@@ -28,11 +29,22 @@ bool isCanonical(std::string_view text, std::string_view (&parts)[3]) {
 
 void Calculator::entryLineChanged() {
     if (s_.entry.empty()) return;
+    // A coin string changes only the dollar panel, with a text that depends on the string
+    // and the rate alone. One operation often writes the same two strings in turn (an amount
+    // and the zero string), so the latest two valuations are kept.
+    for (const DollarValuation& v : valuations_) {
+        if (v.rate == s_.rate && v.entry == s_.entry) {
+            setPanel(1, v.panel);
+            return;
+        }
+    }
     std::string_view parts[3];
-    // The dollar panel is the one thing a coin string changes; nothing here writes the
-    // entry line, so its text can be read in place.
     if (isCanonical(s_.entry, parts)) {
         showDollarValue(parts[0], parts[1], parts[2], false);
+        std::swap(valuations_[0], valuations_[1]);
+        valuations_[0].entry = s_.entry;
+        valuations_[0].rate = s_.rate;
+        valuations_[0].panel = s_.panels[0];
         return;
     }
     const std::string text = s_.entry;
