@@ -151,8 +151,12 @@ std::int32_t Calculator::knutTotalOfTags() const {
 }
 
 std::string Calculator::coinStringOfTags() const {
-    return s_.coins[0].tag + " Galleons, " + s_.coins[1].tag + " Sickles, " + s_.coins[2].tag +
-           " Knuts";
+    std::string text;
+    text.reserve(s_.coins[0].tag.size() + s_.coins[1].tag.size() + s_.coins[2].tag.size() + 27);
+    text.append(s_.coins[0].tag).append(" Galleons, ");
+    text.append(s_.coins[1].tag).append(" Sickles, ");
+    text.append(s_.coins[2].tag).append(" Knuts");
+    return text;
 }
 
 void Calculator::AutoSortCoins() {

@@ -14,8 +14,12 @@ namespace {
 // views of the text. Decided without building the parts, since every coin write asks.
 bool isCanonical(std::string_view text, std::string_view (&parts)[3]) {
     if (std::count(text.begin(), text.end(), ',') != 2) return false;
-    if (!containsIgnoringCase(text, "galleon") || !containsIgnoringCase(text, "sickle") ||
-        !containsIgnoringCase(text, "knut"))
+    // The words as the calculator writes them are found by the plain search, which is faster.
+    auto contains = [text](std::string_view written, std::string_view word) {
+        return text.find(written) != std::string_view::npos || containsIgnoringCase(text, word);
+    };
+    if (!contains("Galleon", "galleon") || !contains("Sickle", "sickle") ||
+        !contains("Knut", "knut"))
         return false;
     const std::size_t first = text.find(',');
     const std::size_t second = text.find(',', first + 1);
