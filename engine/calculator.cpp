@@ -43,7 +43,15 @@ void Calculator::runTransaction(void (*run)(void*), void* operation) {
     } catch (const Overflow&) {
         refused_ = true;
         std::swap(s_, before_);
-        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+            if (it->opened) {
+                parenStack_.pop_back();
+                savedOps_.resize(it->opsBefore);
+            } else {
+                savedOps_.push_back(it->outer);
+                parenStack_.push_back(it->top);
+            }
+        }
         // What the refused operation touched is marked still; refreshing it is harmless.
         s_.panels[3] = kOverflowMessage;
         mark(kPanelMessage);

@@ -214,8 +214,17 @@ class Calculator {
     State s_;
     State before_;  // the values before the running operation, to put back when it is refused
     std::vector<std::int32_t> parenStack_{0};
-    std::string savedOps_;                     // the memory panel's hidden saved-operator string
-    std::vector<std::function<void()>> undo_;  // journal of the parenthesis stack
+    std::string savedOps_;  // the memory panel's hidden saved-operator string
+    // One change of the parenthesis stack and the saved operators, to undo when the operation
+    // is refused: a level opened (the operators had `opsBefore` characters) or closed (its
+    // operator `outer` and stack value `top` were removed).
+    struct StackChange {
+        bool opened = false;
+        char outer = 0;
+        std::int32_t top = 0;
+        std::size_t opsBefore = 0;
+    };
+    std::vector<StackChange> undo_;  // journal of the parenthesis stack
     int depth_ = 0;
     bool refused_ = false;
     ChangeSet changed_ = 0;

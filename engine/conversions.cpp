@@ -132,18 +132,19 @@ namespace {
 // that could continue it ("16 Sickles"), read without collecting its characters; nullopt
 // for anything else.
 std::optional<double> wholeNumberPrefix(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && isSkipped(text[i])) ++i;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && isSkipped(*p)) ++p;
     bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-    const std::size_t first = i;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    const char* const first = p;
+    const char* const last = end - first > 15 ? first + 15 : end;
     std::int64_t whole = 0;
-    while (i < text.size() && isDigit(text[i]) && i - first < 15)
-        whole = whole * 10 + (text[i++] - '0');
-    if (i == first) return std::nullopt;
-    while (i < text.size() && isSkipped(text[i])) ++i;
-    if (i < text.size()) {
-        const char c = text[i];
+    while (p != last && isDigit(*p)) whole = whole * 10 + (*p++ - '0');
+    if (p == first) return std::nullopt;
+    while (p != end && isSkipped(*p)) ++p;
+    if (p != end) {
+        const char c = *p;
         if (isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')
             return std::nullopt;
     }
