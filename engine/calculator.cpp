@@ -2,6 +2,7 @@
 #include "calculator.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "conversions.h"
 
@@ -34,18 +35,32 @@ void Calculator::runTransaction(void (*run)(void*), void* operation) {
     }
     ++depth_;
     refused_ = false;
-    State before = s_;  // the tape and the saved tape are shared, not copied
+    // Assigned, not constructed: the snapshot's strings keep their room from the last
+    // operation, so taking it allocates nothing. The tape and the saved tape are shared.
+    before_ = s_;
     try {
         run(operation);
     } catch (const Overflow&) {
         refused_ = true;
-        s_ = std::move(before);
-        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) (*it)();
+        std::swap(s_, before_);
+        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+            if (it->opened) {
+                parenStack_.pop_back();
+                savedOps_.resize(it->opsBefore);
+            } else {
+                savedOps_.push_back(it->outer);
+                parenStack_.push_back(it->top);
+            }
+        }
         // What the refused operation touched is marked still; refreshing it is harmless.
         s_.panels[3] = kOverflowMessage;
         mark(kPanelMessage);
     }
     undo_.clear();
+    // The snapshot must not hold on to the tape: a tape held only by the calculator grows in
+    // place.
+    before_.tape.clear();
+    before_.savedTape.clear();
     depth_ = 0;
     ChangeSet changed = changed_;
     changed_ = 0;
@@ -144,8 +159,12 @@ std::int32_t Calculator::knutTotalOfTags() const {
 }
 
 std::string Calculator::coinStringOfTags() const {
-    return s_.coins[0].tag + " Galleons, " + s_.coins[1].tag + " Sickles, " + s_.coins[2].tag +
-           " Knuts";
+    std::string text;
+    text.reserve(s_.coins[0].tag.size() + s_.coins[1].tag.size() + s_.coins[2].tag.size() + 27);
+    text.append(s_.coins[0].tag).append(" Galleons, ");
+    text.append(s_.coins[1].tag).append(" Sickles, ");
+    text.append(s_.coins[2].tag).append(" Knuts");
+    return text;
 }
 
 void Calculator::AutoSortCoins() {

@@ -191,8 +191,7 @@ class Calculator {
     void ShowSortedCoins();
     void coinBoxChanged(CoinBox box);
     void entryLineChanged();
-    void showDollarValue(const std::string& g, const std::string& s, const std::string& k,
-                         bool guarded);
+    void showDollarValue(std::string_view g, std::string_view s, std::string_view k, bool guarded);
 
     // The operations without their transaction, for operations that call each other.
     void doDigit(int index);
@@ -204,14 +203,33 @@ class Calculator {
     bool doClose();
     void updateMemoryIndicator();
 
+    // The dollar panel's text for a coin string in the entry line at a rate; an empty entry
+    // matches nothing, since an empty entry line is never valued.
+    struct DollarValuation {
+        std::string entry;
+        double rate = 0;
+        std::string panel;
+    };
+
     State s_;
+    State before_;  // the values before the running operation, to put back when it is refused
     std::vector<std::int32_t> parenStack_{0};
-    std::string savedOps_;                     // the memory panel's hidden saved-operator string
-    std::vector<std::function<void()>> undo_;  // journal of the parenthesis stack
+    std::string savedOps_;  // the memory panel's hidden saved-operator string
+    // One change of the parenthesis stack and the saved operators, to undo when the operation
+    // is refused: a level opened (the operators had `opsBefore` characters) or closed (its
+    // operator `outer` and stack value `top` were removed).
+    struct StackChange {
+        bool opened = false;
+        char outer = 0;
+        std::int32_t top = 0;
+        std::size_t opsBefore = 0;
+    };
+    std::vector<StackChange> undo_;  // journal of the parenthesis stack
     int depth_ = 0;
     bool refused_ = false;
     ChangeSet changed_ = 0;
     TapeDelta tapeDelta_;
+    DollarValuation valuations_[2];
     std::function<void(ChangeSet)> observer_;
 };
 

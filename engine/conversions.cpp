@@ -1,5 +1,6 @@
 #include "conversions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -25,10 +26,18 @@ char lower(char c) {
 std::size_t find(std::string_view text, std::string_view word, std::size_t from, bool ignoreCase) {
     if (!ignoreCase) return text.find(word, from);
     if (word.empty()) return from <= text.size() ? from : std::string_view::npos;
-    for (std::size_t i = from; i + word.size() <= text.size(); ++i) {
-        std::size_t j = 0;
-        while (j < word.size() && lower(text[i + j]) == lower(word[j])) ++j;
-        if (j == word.size()) return i;
+    // A letter matches its two cases, and both have it with bit 0x20 set: that one test
+    // passes over the characters that cannot start the word.
+    const char first = lower(word[0]);
+    const bool letter = first >= 'a' && first <= 'z';
+    if (from + word.size() > text.size()) return std::string_view::npos;
+    const char* const begin = text.data();
+    const char* const last = begin + (text.size() - word.size());
+    for (const char* p = begin + from; p <= last; ++p) {
+        if (letter ? (*p | 0x20) != first : lower(*p) != first) continue;
+        std::size_t j = 1;
+        while (j < word.size() && lower(p[j]) == lower(word[j])) ++j;
+        if (j == word.size()) return static_cast<std::size_t>(p - begin);
     }
     return std::string_view::npos;
 }
@@ -72,43 +81,81 @@ RoundedDecimal roundDecimal(double value, int decimals) {
     char buffer[64];
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
-    std::string text = ec == std::errc() ? std::string(buffer, end) : std::string("0e+00");
+    const std::string_view text =
+        ec == std::errc() ? std::string_view(buffer, static_cast<std::size_t>(end - buffer))
+                          : std::string_view("0e+00");
     const std::size_t e = text.find('e');
-    std::string digits = text.substr(0, e);
-    std::erase(digits, '.');
-    const int exponent = std::stoi(text.substr(e + 1));
-    std::string whole, fraction;
+    int exponent = 0;
+    for (char c : text.substr(e + 2)) exponent = exponent * 10 + (c - '0');
+    if (text[e + 1] == '-') exponent = -exponent;
+    // The whole digits followed by the fraction digits; the first `wholeDigits` are whole.
+    // At most 309 whole digits (1e308), or 324 zeros and 17 digits (5e-324), and a carry.
+    char digits[400];
+    std::size_t size = 0;
+    std::size_t wholeDigits = 1;
     if (exponent >= 0) {
-        const std::size_t wholeDigits = static_cast<std::size_t>(exponent) + 1;
-        if (digits.size() < wholeDigits) digits.resize(wholeDigits, '0');
-        whole = digits.substr(0, wholeDigits);
-        fraction = digits.substr(wholeDigits);
+        wholeDigits = static_cast<std::size_t>(exponent) + 1;
     } else {
-        whole = "0";
-        fraction = std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+        size = static_cast<std::size_t>(-exponent);
+        std::fill_n(digits + 1, size, '0');
     }
-    bool roundUp =
-        fraction.size() > static_cast<std::size_t>(decimals) && fraction[decimals] >= '5';
-    fraction.resize(decimals, '0');
-    digits = whole + fraction;
+    for (char c : text.substr(0, e))
+        if (c != '.') digits[1 + size++] = c;
+    const std::size_t kept = wholeDigits + static_cast<std::size_t>(decimals);
+    const bool roundUp = size > kept && digits[1 + kept] >= '5';
+    if (size < kept) std::fill(digits + 1 + size, digits + 1 + kept, '0');
+    size = kept;
+    // digits[0] is room for a carry out of the first digit.
+    char* begin = digits + 1;
     if (roundUp) {
-        int i = static_cast<int>(digits.size()) - 1;
-        while (i >= 0 && digits[i] == '9') digits[i--] = '0';
-        if (i < 0) {
-            digits.insert(digits.begin(), '1');
+        std::size_t i = size;
+        while (i > 0 && begin[i - 1] == '9') begin[--i] = '0';
+        if (i == 0) {
+            *--begin = '1';
+            ++size;
         } else {
-            ++digits[i];
+            ++begin[i - 1];
         }
     }
-    r.whole = digits.substr(0, digits.size() - decimals);
-    r.fraction = digits.substr(digits.size() - decimals);
+    const std::size_t whole = size - static_cast<std::size_t>(decimals);
+    r.whole.assign(begin, whole);
+    r.fraction.assign(begin + whole, static_cast<std::size_t>(decimals));
     if (r.whole.empty()) r.whole = "0";
     return r;
 }
 
 }  // namespace
 
+namespace {
+
+// The common case of numericPrefix, a whole number of up to 15 digits with nothing after it
+// that could continue it ("16 Sickles"), read without collecting its characters; nullopt
+// for anything else.
+std::optional<double> wholeNumberPrefix(std::string_view text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (p != end && isSkipped(*p)) ++p;
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    const char* const first = p;
+    const char* const last = end - first > 15 ? first + 15 : end;
+    std::int64_t whole = 0;
+    while (p != last && isDigit(*p)) whole = whole * 10 + (*p++ - '0');
+    if (p == first) return std::nullopt;
+    while (p != end && isSkipped(*p)) ++p;
+    if (p != end) {
+        const char c = *p;
+        if (isDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')
+            return std::nullopt;
+    }
+    const double value = static_cast<double>(whole);
+    return negative ? -value : value;
+}
+
+}  // namespace
+
 double numericPrefix(std::string_view text) {
+    if (auto value = wholeNumberPrefix(text)) return *value;
     // Collect the characters that form the number, dropping skipped blanks.
     std::string number;
     std::size_t i = 0;
@@ -163,6 +210,13 @@ double numericPrefix(std::string_view text) {
         }
     }
     double value = 0.0;
+    // Whole numbers of up to 15 digits are exact in a double: no need to parse them as one.
+    if (!seenPoint && number.size() <= 15 && number.find('e') == std::string::npos) {
+        std::int64_t whole = 0;
+        for (char digit : number) whole = whole * 10 + (digit - '0');
+        value = static_cast<double>(whole);
+        return negative ? -value : value;
+    }
     auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {
@@ -308,14 +362,18 @@ std::string firstCharacter(std::string_view text) {
 
 std::string dollarFormat(double value) {
     RoundedDecimal r = roundDecimal(value, 2);
-    std::string grouped;
-    std::size_t n = r.whole.size();
+    const std::size_t n = r.whole.size();
+    std::string text;
+    text.reserve(n + n / 3 + r.fraction.size() + 3);
+    if (r.negative && !r.isZero()) text.push_back('-');
+    text.push_back('$');
     for (std::size_t i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0) grouped.push_back(',');
-        grouped.push_back(r.whole[i]);
+        if (i > 0 && (n - i) % 3 == 0) text.push_back(',');
+        text.push_back(r.whole[i]);
     }
-    std::string sign = r.negative && !r.isZero() ? "-" : "";
-    return sign + "$" + grouped + "." + r.fraction;
+    text.push_back('.');
+    text += r.fraction;
+    return text;
 }
 
 std::string twoDecimalText(double value) {

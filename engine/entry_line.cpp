@@ -1,6 +1,8 @@
 // The entry line's change handler: a typed number keeps the sign of the coins, a coin string
 // is valued in dollars, and anything else is rebuilt into a coin string.
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "calculator.h"
 #include "conversions.h"
@@ -8,16 +10,48 @@
 namespace tolmark {
 namespace {
 
-bool isCanonical(const std::string& text) {
-    return containsIgnoringCase(text, "galleon") && containsIgnoringCase(text, "sickle") &&
-           containsIgnoringCase(text, "knut") && pieces(text, ",").size() == 3;
+// A coin string: the three coin words and exactly three comma-separated parts, returned as
+// views of the text. Decided without building the parts, since every coin write asks.
+bool isCanonical(std::string_view text, std::string_view (&parts)[3]) {
+    if (std::count(text.begin(), text.end(), ',') != 2) return false;
+    // The words as the calculator writes them are found by the plain search, which is faster.
+    auto contains = [text](std::string_view written, std::string_view word) {
+        return text.find(written) != std::string_view::npos || containsIgnoringCase(text, word);
+    };
+    if (!contains("Galleon", "galleon") || !contains("Sickle", "sickle") ||
+        !contains("Knut", "knut"))
+        return false;
+    const std::size_t first = text.find(',');
+    const std::size_t second = text.find(',', first + 1);
+    parts[0] = text.substr(0, first);
+    parts[1] = text.substr(first + 1, second - first - 1);
+    parts[2] = text.substr(second + 1);
+    return true;
 }
 
 }  // namespace
 
 void Calculator::entryLineChanged() {
+    if (s_.entry.empty()) return;
+    // A coin string changes only the dollar panel, with a text that depends on the string
+    // and the rate alone. One operation often writes the same two strings in turn (an amount
+    // and the zero string), so the latest two valuations are kept.
+    for (const DollarValuation& v : valuations_) {
+        if (v.rate == s_.rate && v.entry == s_.entry) {
+            setPanel(1, v.panel);
+            return;
+        }
+    }
+    std::string_view parts[3];
+    if (isCanonical(s_.entry, parts)) {
+        showDollarValue(parts[0], parts[1], parts[2], false);
+        std::swap(valuations_[0], valuations_[1]);
+        valuations_[0].entry = s_.entry;
+        valuations_[0].rate = s_.rate;
+        valuations_[0].panel = s_.panels[0];
+        return;
+    }
     const std::string text = s_.entry;
-    if (text.empty()) return;
 
     if (isNumeric(text)) {
         bool negativeCoins = false;
@@ -26,29 +60,23 @@ void Calculator::entryLineChanged() {
         return;
     }
 
-    if (isCanonical(text)) {
-        auto parts = pieces(text, ",");
-        showDollarValue(parts[0], parts[1], parts[2], false);
-        return;
-    }
-
     // Rebuild: only a number standing in front of a coin word counts.
     static const char* const kWords[3][2] = {
         {"galleon", " Galleons"}, {"sickle", " Sickles"}, {"knut", " Knuts"}};
-    std::vector<std::string> parts;
+    std::vector<std::string> rebuilt;
     for (const auto& [word, suffix] : kWords) {
         auto cut = piecesIgnoringCase(text, word);
         std::string part = !cut.empty() && isNumeric(cut[0]) ? cut[0] : "0";
-        parts.push_back(part + suffix);
+        rebuilt.push_back(part + suffix);
     }
-    setEntry(joinPieces(parts, ", "));
-    showDollarValue(parts[0], parts[1], parts[2], true);
+    setEntry(joinPieces(rebuilt, ", "));
+    showDollarValue(rebuilt[0], rebuilt[1], rebuilt[2], true);
 }
 
 // Values three coin parts at the exchange rate. The dollar panel is only a display: a value
 // that cannot be computed shows "Overflow" there and refuses nothing; on the rebuild path it
 // ends the run silently instead.
-void Calculator::showDollarValue(const std::string& g, const std::string& s, const std::string& k,
+void Calculator::showDollarValue(std::string_view g, std::string_view s, std::string_view k,
                                  bool guarded) {
     auto knutPart = roundToInt32(numericPrefix(s) * 29 + numericPrefix(k));
     double dollars = 0;

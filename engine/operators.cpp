@@ -89,8 +89,13 @@ void Calculator::doOperator(int index) {
         ShowSortedCoins();
         // Every result line begins with "=" and a blank.
         marker = "= ";
-        appendTape(marker + s_.coins[0].text + "\t" + s_.coins[1].text + "\t" + s_.coins[2].text +
-                   "\r\n" + std::string(kDashes));
+        std::string line;
+        line.reserve(marker.size() + s_.coins[0].text.size() + s_.coins[1].text.size() +
+                     s_.coins[2].text.size() + 4 + kDashes.size());
+        line.append(marker).append(s_.coins[0].text).append("\t");
+        line.append(s_.coins[1].text).append("\t").append(s_.coins[2].text).append("\r\n");
+        line.append(kDashes);
+        appendTape(line);
         s_.pendingOp = 0;
     }
 

@@ -24,10 +24,7 @@ void Calculator::doOpen() {
     parenStack_.push_back(0);
     const std::size_t opsBefore = savedOps_.size();
     savedOps_ += s_.panels[1];
-    undo_.push_back([this, opsBefore] {
-        parenStack_.pop_back();
-        savedOps_.resize(opsBefore);
-    });
+    undo_.push_back({.opened = true, .opsBefore = opsBefore});
     s_.pendingOp = 0;
     parenStack_.back() = s_.accumulator;
     s_.accumulator = 0;
@@ -64,10 +61,7 @@ bool Calculator::doClose() {
     const std::int32_t top = parenStack_.back();
     savedOps_.pop_back();
     parenStack_.pop_back();
-    undo_.push_back([this, outer, top] {
-        savedOps_.push_back(outer);
-        parenStack_.push_back(top);
-    });
+    undo_.push_back({.opened = false, .outer = outer, .top = top});
     s_.equalsEnabled = true;
     mark(kEqualsButton);
     std::string memory = s_.panels[2];

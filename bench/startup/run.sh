@@ -1,15 +1,28 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time until the window is mapped and peak resident memory, of the
-# calculator against a minimal Qt Widgets program, under one Xvfb without a window manager.
+# Start-up and key-response benchmark of the calculator against a minimal Qt Widgets program
+# (one window, one label whose text changes on every key), under one Xvfb without a window
+# manager, runs interleaved:
+#   - time to the map and to the first complete frame (the last X DAMAGE on the root window
+#     before 0.15 s without any), and peak resident memory;
+#   - key to pixels: an XTEST press until the last damage before 0.15 s of quiet, for "5" on a
+#     fresh calculator and keypad "+" on one with a tape of LONG_TAPE lines (the minimal
+#     program gets "5" each time). Each program gets KEYS presses per start; the first press
+#     of a start is reported apart ("first key": code paths not yet run), the others make the
+#     key response.
+# Prints the medians and their ratios as a table.
 #
-# Usage: bench/startup/run.sh [PROGRAM [MINIMAL]]
-#   PROGRAM  the calculator to measure (default: build/startup/app/tolmark-calculator)
-#   MINIMAL  the yardstick (default: build/startup/bench/startup/startup_minimal)
-# Without arguments both are built first, optimised, in build/startup.
-# Environment: RUNS (measured runs of each, default 9), PROGRAM_TITLE (default
-# "Tolmark Calculator").
-# Targets: median time ratio <= 1.5 and peak memory <= the minimal program's + 8 MB;
-# exits 1 when one is missed.
+# Usage: bench/startup/run.sh [PROGRAM [MINIMAL [LONG_TAPE_PROGRAM]]]
+#   PROGRAM            the calculator (default: build/startup/app/tolmark-calculator)
+#   MINIMAL            the yardstick (default: build/startup/bench/startup/startup_minimal)
+#   LONG_TAPE_PROGRAM  the calculator started with a long tape
+#                      (default: build/startup/bench/startup/startup_long_tape)
+# Without arguments all three are built first, optimised, in build/startup.
+# Environment: RUNS (starts of each, default 9), KEYS (presses per start, default 4),
+# LONG_TAPE (lines, default 100000), NO_LONG_TAPE=1 skips the long tape, PROGRAM_TITLE
+# (default "Tolmark Calculator").
+# Targets: map at most 1.5 times the minimal program's, first frame at most 1.2 times, peak
+# memory at most its + 8 MB, key response at most 1.3 times for "5" and 2 times for "+" on
+# the long tape; exits 1 when one is missed.
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/lib.sh"
 
 HERE="$ROOT/bench/startup"
@@ -17,19 +30,21 @@ BUILD="$ROOT/build/startup"
 RUNS="${RUNS:-9}"
 PROGRAM_TITLE="${PROGRAM_TITLE:-Tolmark Calculator}"
 MINIMAL_TITLE="Startup Minimal"
-MAX_RATIO=1.5
-MAX_EXTRA_MB=8
+KEYS="${KEYS:-4}"
+LONG_TAPE="${LONG_TAPE:-100000}"
+NO_LONG_TAPE="${NO_LONG_TAPE:-}"
 
 ensure_packages xvfb python3-xlib time
 
 if [ $# -eq 0 ]; then
     cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
         -DTOLMARK_BUILD_TESTS=OFF -DTOLMARK_BUILD_BENCH=ON >/dev/null
-    cmake --build "$BUILD" -j "$JOBS" --target tolmark-calculator startup_minimal
+    cmake --build "$BUILD" -j "$JOBS" --target tolmark-calculator startup_minimal startup_long_tape
 fi
 PROGRAM="$(realpath "${1:-$BUILD/app/tolmark-calculator}")"
 MINIMAL="$(realpath "${2:-$BUILD/bench/startup/startup_minimal}")"
-for exe in "$PROGRAM" "$MINIMAL"; do
+LONG_TAPE_PROGRAM="$(realpath "${3:-$BUILD/bench/startup/startup_long_tape}")"
+for exe in "$PROGRAM" "$MINIMAL" $([ -z "$NO_LONG_TAPE" ] && echo "$LONG_TAPE_PROGRAM"); do
     [ -x "$exe" ] || { echo "not a program: $exe" >&2; exit 2; }
 done
 
@@ -64,46 +79,93 @@ unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR="$work/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 
-measure() {  # title program -> "map_ms=.. rss_kb=.."
-    if ! /usr/bin/python3 "$HERE/map_wait.py" --name "$1" -- "$2" 2>>"$work/programs.log"; then
+measure() {  # title key program [args] -> "map_ms=.. frame_ms=.. key_ms=.. rss_kb=.."
+    local title="$1" key="$2"
+    shift 2
+    local keys=()
+    for _ in $(seq "$KEYS"); do keys+=(--key "$key"); done
+    if ! /usr/bin/python3 "$HERE/map_wait.py" --name "$title" "${keys[@]}" -- "$@" \
+        2>>"$work/programs.log"; then
         cat "$work/programs.log" >&2
-        echo "measuring $2 failed" >&2
+        echo "measuring $1 failed" >&2
         exit 2
     fi
 }
 
-echo "program: $PROGRAM"
-echo "minimal: $MINIMAL"
-echo "display $DISPLAY, $RUNS runs each, interleaved, after one warm-up run each"
-measure "$MINIMAL_TITLE" "$MINIMAL" >/dev/null
-measure "$PROGRAM_TITLE" "$PROGRAM" >/dev/null
+echo "program:   $PROGRAM"
+echo "minimal:   $MINIMAL"
+[ -z "$NO_LONG_TAPE" ] && echo "long tape: $LONG_TAPE_PROGRAM $LONG_TAPE"
+echo "display $DISPLAY, $RUNS starts each, interleaved, after one warm-up start each," \
+    "$KEYS keys per start"
+measure "$MINIMAL_TITLE" 5 "$MINIMAL" >/dev/null
+measure "$PROGRAM_TITLE" 5 "$PROGRAM" >/dev/null
 : >"$work/minimal.txt"
 : >"$work/program.txt"
+: >"$work/long.txt"
 for i in $(seq "$RUNS"); do
-    m="$(measure "$MINIMAL_TITLE" "$MINIMAL")"
-    p="$(measure "$PROGRAM_TITLE" "$PROGRAM")"
+    m="$(measure "$MINIMAL_TITLE" 5 "$MINIMAL")"
+    p="$(measure "$PROGRAM_TITLE" 5 "$PROGRAM")"
     echo "$m" >>"$work/minimal.txt"
     echo "$p" >>"$work/program.txt"
-    printf 'run %2d  minimal %-28s program %s\n' "$i" "$m" "$p"
+    printf 'start %2d  minimal   %s\n          program   %s\n' "$i" "$m" "$p"
+    if [ -z "$NO_LONG_TAPE" ]; then
+        l="$(measure "$PROGRAM_TITLE" KP_Add "$LONG_TAPE_PROGRAM" "$LONG_TAPE")"
+        echo "$l" >>"$work/long.txt"
+        printf '          long tape %s\n' "$l"
+    fi
 done
 
-/usr/bin/python3 - "$work/minimal.txt" "$work/program.txt" "$MAX_RATIO" "$MAX_EXTRA_MB" <<'PY'
+/usr/bin/python3 - "$work/minimal.txt" "$work/program.txt" "$work/long.txt" <<'PY'
 import statistics, sys
 
 def load(path):
     rows = [dict(f.split("=") for f in line.split()) for line in open(path) if line.strip()]
-    return [float(r["map_ms"]) for r in rows], [int(r["rss_kb"]) for r in rows]
+    keys = [[float(k) for k in r["key_ms"].split(",")] for r in rows if "key_ms" in r]
+    return {
+        "map": [float(r["map_ms"]) for r in rows],
+        "frame": [float(r["frame_ms"]) for r in rows],
+        "rss": [int(r["rss_kb"]) / 1024 for r in rows],
+        "first key": [k[0] for k in keys],
+        "key": [t for k in keys for t in k[1:]],
+    }
 
-m_ms, m_kb = load(sys.argv[1])
-p_ms, p_kb = load(sys.argv[2])
-max_ratio, max_extra = float(sys.argv[3]), float(sys.argv[4])
-m_med, p_med = statistics.median(m_ms), statistics.median(p_ms)
-ratio = p_med / m_med
-m_rss, p_rss = max(m_kb) / 1024, max(p_kb) / 1024
-extra = p_rss - m_rss
-print(f"time to map, median: minimal {m_med:.1f} ms, program {p_med:.1f} ms, ratio {ratio:.2f} (target <= {max_ratio:g})")
-print(f"max resident memory: minimal {m_rss:.1f} MB, program {p_rss:.1f} MB, difference {extra:+.1f} MB (target <= {max_extra:g} MB)")
-ok = ratio <= max_ratio and extra <= max_extra
-print("targets met" if ok else "TARGETS MISSED")
-sys.exit(0 if ok else 1)
+m, p, l = (load(path) for path in sys.argv[1:4])
+missed = []
+print()
+print(f"{'median':34} {'minimal':>9} {'calculator':>11} {'ratio':>7}  target")
+
+def row(title, a, b, unit, limit=None, extra=None):
+    if not a or not b:
+        return
+    ma, mb = statistics.median(a), statistics.median(b)
+    if extra is not None:  # a difference, not a ratio
+        diff = mb - ma
+        verdict = "ok" if diff <= extra else "MISSED"
+        if diff > extra:
+            missed.append(title)
+        print(f"{title:34} {ma:7.1f}{unit} {mb:9.1f}{unit} {diff:+6.1f}{unit} <= +{extra:g}{unit} {verdict}")
+        return
+    r = mb / ma
+    target = ""
+    if limit is not None:
+        target = f"<= {limit:g} " + ("ok" if r <= limit else "MISSED")
+        if r > limit:
+            missed.append(title)
+    print(f"{title:34} {ma:7.2f}{unit} {mb:9.2f}{unit} {r:7.2f}  {target}")
+
+row("start-up to the map", m["map"], p["map"], "ms", 1.5)
+row("start-up to the first frame", m["frame"], p["frame"], "ms", 1.2)
+print(f"{'peak resident memory (largest)':34} {max(m['rss']):6.1f}MB {max(p['rss']):8.1f}MB "
+      f"{max(p['rss']) - max(m['rss']):+6.1f}MB <= +8MB "
+      + ("ok" if max(p["rss"]) - max(m["rss"]) <= 8 else "MISSED"))
+if max(p["rss"]) - max(m["rss"]) > 8:
+    missed.append("memory")
+row("key to pixels, \"5\" fresh", m["key"], p["key"], "ms", 1.3)
+row("key to pixels, \"+\" on the long tape", m["key"], l["key"], "ms", 2.0)
+row("first key of a start, \"5\" fresh", m["first key"], p["first key"], "ms")
+row("first key of a start, \"+\" long tape", m["first key"], l["first key"], "ms")
+if l["rss"]:
+    print(f"(the long tape's peak memory: {max(l['rss']):.1f} MB)")
+print("targets met" if not missed else "TARGETS MISSED: " + ", ".join(missed))
+sys.exit(0 if not missed else 1)
 PY

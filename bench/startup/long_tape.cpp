@@ -1,0 +1,22 @@
+// The calculator started with a long tape, for the key response on it: "1 K +" is keyed
+// until the tape has the given number of lines (default 100,000), before the window shows.
+#include <QApplication>
+#include <cstdlib>
+
+#include "calculator.h"
+#include "main_window.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("TolmarkCalculator"));
+    const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
+    tolmark::Tolmark window;
+    tolmark::Calculator& c = window.calculator();
+    while (c.tapeLines() < lines) {
+        c.digit(0);
+        c.assign(tolmark::CoinBox::Knuts);
+        c.op(2);
+    }
+    window.show();
+    return app.exec();
+}
