@@ -75,10 +75,10 @@ std::int32_t Calculator::toKnuts(double value) {
 
 // ---- Writes with the change notification
 
-void Calculator::setText(CoinBox box, std::string text) {
+void Calculator::setText(CoinBox box, std::string_view text) {
     TextBox& b = s_.coins[index(box)];
     if (b.text == text) return;
-    b.text = std::move(text);
+    b.text.assign(text);
     mark(coinBoxControl(box));
     coinBoxChanged(box);
 }
@@ -90,10 +90,10 @@ void Calculator::setEntry(std::string text) {
     entryLineChanged();
 }
 
-void Calculator::setPanel(int index, std::string text) {
+void Calculator::setPanel(int index, std::string_view text) {
     std::string& panel = s_.panels[index - 1];
     if (panel == text) return;
-    panel = std::move(text);
+    panel.assign(text);
     mark(kPanelDollar << (index - 1));
 }
 
@@ -214,7 +214,7 @@ void Calculator::entryLineKeyDown(int modifierMask) {
 }
 
 void Calculator::writeText(CoinBox box, std::string text) {
-    transaction([&] { setText(box, std::move(text)); });
+    transaction([&] { setText(box, text); });
 }
 
 void Calculator::writeEntryLine(std::string text) {

@@ -152,10 +152,9 @@ std::optional<double> wholeNumberPrefix(std::string_view text) {
     return negative ? -value : value;
 }
 
-}  // namespace
-
-double numericPrefix(std::string_view text) {
-    if (auto value = wholeNumberPrefix(text)) return *value;
+// numericPrefix for everything but a plain whole number; kept out of line, so that the
+// common case needs no room for the characters.
+[[gnu::noinline]] double numberPrefixRead(std::string_view text) {
     // Collect the characters that form the number, dropping skipped blanks.
     std::string number;
     std::size_t i = 0;
@@ -246,6 +245,13 @@ double numericPrefix(std::string_view text) {
         value = magnitude + exp10 > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
     return negative ? -value : value;
+}
+
+}  // namespace
+
+double numericPrefix(std::string_view text) {
+    if (auto value = wholeNumberPrefix(text)) return *value;
+    return numberPrefixRead(text);
 }
 
 std::string numberText(double value) {
