@@ -72,7 +72,8 @@ void Calculator::doClear() {
     setPanel(3, memory);
     g.enabled = true;
     s.enabled = true;
-    setEntry(kZeroCoinString);
+    // Mostly the knuts handler has written it already.
+    if (s_.entry != kZeroCoinString) setEntry(kZeroCoinString);
     setTape(SharedText());
     setPanel(4, "");
 }
