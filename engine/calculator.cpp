@@ -75,10 +75,10 @@ std::int32_t Calculator::toKnuts(double value) {
 
 // ---- Writes with the change notification
 
-void Calculator::setText(CoinBox box, std::string text) {
+void Calculator::setText(CoinBox box, std::string_view text) {
     TextBox& b = s_.coins[index(box)];
     if (b.text == text) return;
-    b.text = std::move(text);
+    b.text.assign(text);
     mark(coinBoxControl(box));
     coinBoxChanged(box);
 }
@@ -90,10 +90,10 @@ void Calculator::setEntry(std::string text) {
     entryLineChanged();
 }
 
-void Calculator::setPanel(int index, std::string text) {
+void Calculator::setPanel(int index, std::string_view text) {
     std::string& panel = s_.panels[index - 1];
     if (panel == text) return;
-    panel = std::move(text);
+    panel.assign(text);
     mark(kPanelDollar << (index - 1));
 }
 
@@ -160,20 +160,25 @@ std::int32_t Calculator::knutTotalOfTags() const {
 
 std::string Calculator::coinStringOfTags() const {
     std::string text;
-    text.reserve(s_.coins[0].tag.size() + s_.coins[1].tag.size() + s_.coins[2].tag.size() + 27);
-    text.append(s_.coins[0].tag).append(" Galleons, ");
-    text.append(s_.coins[1].tag).append(" Sickles, ");
-    text.append(s_.coins[2].tag).append(" Knuts");
+    writeCoinStringOfTags(text);
     return text;
 }
 
-void Calculator::AutoSortCoins() {
+void Calculator::writeCoinStringOfTags(std::string& text) const {
+    text.clear();
+    text.append(s_.coins[0].tag).append(" Galleons, ");
+    text.append(s_.coins[1].tag).append(" Sickles, ");
+    text.append(s_.coins[2].tag).append(" Knuts");
+}
+
+Calculator::SortedCoins Calculator::AutoSortCoins() {
     std::int32_t total = knutTotalOfTexts();
     Division g = integerDivision(total, 493);
     Division s = integerDivision(g.remainder, 29);
-    s_.coins[0].tag = decimalText(g.quotient);
-    s_.coins[1].tag = decimalText(s.quotient);
-    s_.coins[2].tag = decimalText(s.remainder);
+    assignDecimalText(s_.coins[0].tag, g.quotient);
+    assignDecimalText(s_.coins[1].tag, s.quotient);
+    assignDecimalText(s_.coins[2].tag, s.remainder);
+    return {g.quotient, s.quotient, s.remainder};
 }
 
 void Calculator::ShowSortedCoins() {
@@ -184,8 +189,14 @@ void Calculator::ShowSortedCoins() {
 
 void Calculator::coinBoxChanged(CoinBox box) {
     if (!s_.coins[index(box)].enabled) return;
-    AutoSortCoins();
-    setEntry(coinStringOfTags());
+    const SortedCoins sorted = AutoSortCoins();
+    // The coin string is written where the entry line's previous text can take its place, so
+    // neither needs new room.
+    writeCoinStringOfTags(coinString_);
+    if (s_.entry == coinString_) return;
+    std::swap(s_.entry, coinString_);
+    mark(kTextResults);
+    coinStringChanged(sorted);
 }
 
 // ---- Operations that are one write or one handler call
@@ -203,7 +214,7 @@ void Calculator::entryLineKeyDown(int modifierMask) {
 }
 
 void Calculator::writeText(CoinBox box, std::string text) {
-    transaction([&] { setText(box, std::move(text)); });
+    transaction([&] { setText(box, text); });
 }
 
 void Calculator::writeEntryLine(std::string text) {

@@ -172,9 +172,10 @@ class Calculator {
     static std::int32_t toKnuts(double value);
 
     // Writes with the change notification.
-    void setText(CoinBox box, std::string text);
+    // The coin and panel writes copy into the room the control's text already has.
+    void setText(CoinBox box, std::string_view text);
     void setEntry(std::string text);
-    void setPanel(int index, std::string text);
+    void setPanel(int index, std::string_view text);
     void setCoinButtons(bool enabled);
     void appendTape(std::string_view text);
     void replaceTapeTail(std::size_t position, std::size_t linesBefore, std::string_view text);
@@ -187,11 +188,22 @@ class Calculator {
     std::int32_t knutTotalOfTexts() const;
     std::int32_t knutTotalOfTags() const;
     std::string coinStringOfTags() const;
-    void AutoSortCoins();
+    void writeCoinStringOfTags(std::string& text) const;
+    // The amounts the coin tags are given.
+    struct SortedCoins {
+        std::int32_t galleons;
+        std::int32_t sickles;
+        std::int32_t knuts;
+    };
+    SortedCoins AutoSortCoins();
     void ShowSortedCoins();
     void coinBoxChanged(CoinBox box);
     void entryLineChanged();
-    void showDollarValue(std::string_view g, std::string_view s, std::string_view k, bool guarded);
+    // The entry line's handler for the coin string of the sorted amounts just written to it.
+    void coinStringChanged(const SortedCoins& sorted);
+    bool showCachedValuation();
+    void keepValuation();
+    void showDollarValue(double g, double s, double k, bool guarded);
 
     // The operations without their transaction, for operations that call each other.
     void doDigit(int index);
@@ -230,6 +242,7 @@ class Calculator {
     ChangeSet changed_ = 0;
     TapeDelta tapeDelta_;
     DollarValuation valuations_[2];
+    std::string coinString_;  // room for the coin string of the tags
     std::function<void(ChangeSet)> observer_;
 };
 

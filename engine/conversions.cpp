@@ -152,10 +152,9 @@ std::optional<double> wholeNumberPrefix(std::string_view text) {
     return negative ? -value : value;
 }
 
-}  // namespace
-
-double numericPrefix(std::string_view text) {
-    if (auto value = wholeNumberPrefix(text)) return *value;
+// numericPrefix for everything but a plain whole number; kept out of line, so that the
+// common case needs no room for the characters.
+[[gnu::noinline]] double numberPrefixRead(std::string_view text) {
     // Collect the characters that form the number, dropping skipped blanks.
     std::string number;
     std::size_t i = 0;
@@ -248,8 +247,23 @@ double numericPrefix(std::string_view text) {
     return negative ? -value : value;
 }
 
+}  // namespace
+
+double numericPrefix(std::string_view text) {
+    if (auto value = wholeNumberPrefix(text)) return *value;
+    return numberPrefixRead(text);
+}
+
 std::string numberText(double value) {
     if (value == 0.0) return "0";
+    // Whole numbers below 10^15 are written as they are: their 15 significant digits are all
+    // there is.
+    if (std::fabs(value) < 1e15 && value == std::trunc(value)) {
+        char buffer[24];
+        auto [end, ec] =
+            std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(value));
+        return std::string(buffer, end);
+    }
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     char buffer[64];
@@ -269,7 +283,15 @@ std::string numberText(double value) {
 }
 
 std::string decimalText(std::int32_t value) {
-    return std::to_string(value);
+    std::string text;
+    assignDecimalText(text, value);
+    return text;
+}
+
+void assignDecimalText(std::string& text, std::int32_t value) {
+    char buffer[12];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    text.assign(buffer, end);
 }
 
 std::optional<std::int32_t> roundToInt32(double value) {
@@ -360,20 +382,48 @@ std::string firstCharacter(std::string_view text) {
     return std::string(text.substr(0, 1));
 }
 
-std::string dollarFormat(double value) {
-    RoundedDecimal r = roundDecimal(value, 2);
-    const std::size_t n = r.whole.size();
+namespace {
+
+// "$" and the whole digits grouped by threes, then the fraction digits after a point.
+std::string dollarText(bool negative, std::string_view whole, std::string_view fraction) {
+    const std::size_t n = whole.size();
     std::string text;
-    text.reserve(n + n / 3 + r.fraction.size() + 3);
-    if (r.negative && !r.isZero()) text.push_back('-');
+    text.reserve(n + n / 3 + fraction.size() + 3);
+    if (negative) text.push_back('-');
     text.push_back('$');
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) text.push_back(',');
-        text.push_back(r.whole[i]);
+        text.push_back(whole[i]);
     }
     text.push_back('.');
-    text += r.fraction;
+    text.append(fraction);
     return text;
+}
+
+}  // namespace
+
+std::string dollarFormat(double value) {
+    // Below 10^9 the double and its shortest decimal form lie within 10^-5 cent of each
+    // other, so away from a half cent both round to the same cents, which are then counted
+    // directly instead of from the digits.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e9) {
+        const double hundredths = magnitude * 100;
+        const double below = std::floor(hundredths);
+        const double fraction = hundredths - below;
+        if (std::fabs(fraction - 0.5) > 1e-3) {
+            const auto cents = static_cast<std::uint64_t>(below) + (fraction > 0.5 ? 1 : 0);
+            char whole[16];
+            auto [end, ec] = std::to_chars(whole, whole + sizeof whole, cents / 100);
+            const char digits[2] = {static_cast<char>('0' + cents % 100 / 10),
+                                    static_cast<char>('0' + cents % 10)};
+            return dollarText(std::signbit(value) && cents != 0,
+                              std::string_view(whole, static_cast<std::size_t>(end - whole)),
+                              std::string_view(digits, 2));
+        }
+    }
+    RoundedDecimal r = roundDecimal(value, 2);
+    return dollarText(r.negative && !r.isZero(), r.whole, r.fraction);
 }
 
 std::string twoDecimalText(double value) {

@@ -69,10 +69,11 @@ void Calculator::doClear() {
     setPanel(2, "");
     std::string memory = s_.panels[2];
     std::erase(memory, 'P');
-    setPanel(3, std::move(memory));
+    setPanel(3, memory);
     g.enabled = true;
     s.enabled = true;
-    setEntry(kZeroCoinString);
+    // Mostly the knuts handler has written it already.
+    if (s_.entry != kZeroCoinString) setEntry(kZeroCoinString);
     setTape(SharedText());
     setPanel(4, "");
 }

@@ -31,24 +31,42 @@ bool isCanonical(std::string_view text, std::string_view (&parts)[3]) {
 
 }  // namespace
 
-void Calculator::entryLineChanged() {
-    if (s_.entry.empty()) return;
-    // A coin string changes only the dollar panel, with a text that depends on the string
-    // and the rate alone. One operation often writes the same two strings in turn (an amount
-    // and the zero string), so the latest two valuations are kept.
+// A coin string changes only the dollar panel, with a text that depends on the string and
+// the rate alone. One operation often writes the same two strings in turn (an amount and the
+// zero string), so the latest two valuations are kept.
+bool Calculator::showCachedValuation() {
     for (const DollarValuation& v : valuations_) {
         if (v.rate == s_.rate && v.entry == s_.entry) {
             setPanel(1, v.panel);
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void Calculator::keepValuation() {
+    std::swap(valuations_[0], valuations_[1]);
+    valuations_[0].entry = s_.entry;
+    valuations_[0].rate = s_.rate;
+    valuations_[0].panel = s_.panels[0];
+}
+
+// The same as entryLineChanged for a coin string of whole amounts, which it values as they
+// are instead of reading them back from the text.
+void Calculator::coinStringChanged(const SortedCoins& sorted) {
+    if (showCachedValuation()) return;
+    showDollarValue(sorted.galleons, sorted.sickles, sorted.knuts, false);
+    keepValuation();
+}
+
+void Calculator::entryLineChanged() {
+    if (s_.entry.empty()) return;
+    if (showCachedValuation()) return;
     std::string_view parts[3];
     if (isCanonical(s_.entry, parts)) {
-        showDollarValue(parts[0], parts[1], parts[2], false);
-        std::swap(valuations_[0], valuations_[1]);
-        valuations_[0].entry = s_.entry;
-        valuations_[0].rate = s_.rate;
-        valuations_[0].panel = s_.panels[0];
+        showDollarValue(numericPrefix(parts[0]), numericPrefix(parts[1]), numericPrefix(parts[2]),
+                        false);
+        keepValuation();
         return;
     }
     const std::string text = s_.entry;
@@ -70,18 +88,18 @@ void Calculator::entryLineChanged() {
         rebuilt.push_back(part + suffix);
     }
     setEntry(joinPieces(rebuilt, ", "));
-    showDollarValue(rebuilt[0], rebuilt[1], rebuilt[2], true);
+    showDollarValue(numericPrefix(rebuilt[0]), numericPrefix(rebuilt[1]), numericPrefix(rebuilt[2]),
+                    true);
 }
 
 // Values three coin parts at the exchange rate. The dollar panel is only a display: a value
 // that cannot be computed shows "Overflow" there and refuses nothing; on the rebuild path it
 // ends the run silently instead.
-void Calculator::showDollarValue(std::string_view g, std::string_view s, std::string_view k,
-                                 bool guarded) {
-    auto knutPart = roundToInt32(numericPrefix(s) * 29 + numericPrefix(k));
+void Calculator::showDollarValue(double g, double s, double k, bool guarded) {
+    auto knutPart = roundToInt32(s * 29 + k);
     double dollars = 0;
     if (knutPart) {
-        double galleonValue = numericPrefix(g) * s_.rate;
+        double galleonValue = g * s_.rate;
         dollars = *knutPart / 493.0 * s_.rate + galleonValue;
     }
     if (!knutPart || !std::isfinite(dollars)) {

@@ -28,7 +28,7 @@ void Calculator::updateMemoryIndicator() {
     } else {
         std::erase(panel, 'M');
     }
-    setPanel(3, std::move(panel));
+    setPanel(3, panel);
 }
 
 void Calculator::memoryRecall() {
@@ -47,9 +47,9 @@ void Calculator::memoryRecall() {
         replace(CoinBox::Galleons);
         replace(CoinBox::Sickles);
         s_.coins[2].tag = decimalText(s_.memory);
-        // The trailing blank always changes the text, so the knuts handler always runs.
+        // The trailing blank always changes the text, so the knuts handler always runs; it
+        // sorts the coins, which nothing changes before they are shown.
         setText(CoinBox::Knuts, decimalText(s_.memory) + " ");
-        AutoSortCoins();
         ShowSortedCoins();
     });
 }

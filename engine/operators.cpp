@@ -82,10 +82,10 @@ void Calculator::doOperator(int index) {
 
     if (index == 0) {
         s_.coins[2].tag = decimalText(s_.accumulator);
-        const std::string before = s_.coins[2].text;
+        const bool unchanged = s_.coins[2].text == s_.coins[2].tag;
         setText(CoinBox::Knuts, s_.coins[2].tag);
-        if (s_.coins[2].text == before) coinBoxChanged(CoinBox::Knuts);
-        AutoSortCoins();
+        if (unchanged) coinBoxChanged(CoinBox::Knuts);
+        // The knuts handler has sorted the coins, and nothing has changed them since.
         ShowSortedCoins();
         // Every result line begins with "=" and a blank.
         marker = "= ";

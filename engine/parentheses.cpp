@@ -57,7 +57,7 @@ bool Calculator::doClose() {
     const char outer = savedOps_.back();
     const std::size_t at = std::string_view("=-+*/").find(outer);
     s_.pendingOp = at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
-    setPanel(2, std::string(1, outer));
+    setPanel(2, std::string_view(&outer, 1));
     const std::int32_t top = parenStack_.back();
     savedOps_.pop_back();
     parenStack_.pop_back();
@@ -70,7 +70,7 @@ bool Calculator::doClose() {
     } else if (memory.find('P') == std::string::npos) {
         memory += 'P';
     }
-    setPanel(3, std::move(memory));
+    setPanel(3, memory);
     return true;
 }
 

@@ -120,6 +120,17 @@ TEST(DollarFormat, GroupsAndTwoDecimals) {
         {0.5, "$0.50"},
         {999.995, "$1,000.00"},
         {100, "$100.00"},
+        // Half cents as written round away from zero, also where the double lies just below.
+        {1.005, "$1.01"},
+        {2.675, "$2.68"},
+        {12.345, "$12.35"},
+        {-0.005, "-$0.01"},
+        {0.0049, "$0.00"},
+        {0.285, "$0.29"},
+        {37.94, "$37.94"},
+        {999999999.995, "$1,000,000,000.00"},
+        {1000000000.125, "$1,000,000,000.13"},
+        {-1e15, "-$1,000,000,000,000,000.00"},
     };
     for (const auto& c : cases) EXPECT_EQ(dollarFormat(c.value), c.text) << c.value;
 }
