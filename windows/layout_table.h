@@ -74,8 +74,8 @@ QRect pixelRect(const ControlSpec& item);
 QFont resolveFont(const FontSpec& item, const QFont& base);
 
 // resolveFont for many rows, looking each named family up once in one list of the installed
-// families. Asking the font database family by family would have it resolve every name as an
-// alias through fontconfig, which costs more at start-up than building the whole window.
+// families. Asking the font database family by family would have fontconfig substitute every
+// name as an alias first, several times the cost of the list.
 class FontResolver {
   public:
     QFont resolve(const FontSpec& item, const QFont& base);
