@@ -9,8 +9,9 @@ int main(int argc, char** argv) {
     tolmark::platform::WindowSystemChoice windowSystem;
     QApplication app(argc, argv);
     windowSystem.applicationStarted();
-    tolmark::setUpApplication();
+    tolmark::setUpApplication(false);
     tolmark::Tolmark window;
+    tolmark::setIconAfterFirstFrame(window);
     window.show();
     return app.exec();
 }

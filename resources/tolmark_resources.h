@@ -2,6 +2,7 @@
 
 // The program's pictures, compiled in from tolmark.qrc:
 //   :/tolmark/icons/<size>.png  the program's icon, size 16, 32, 48, 64, 128 or 256
+//   :/tolmark/icons/<size>.rgba the same pixels undecoded: 8-bit R, G, B, A, row after row
 //   :/tolmark/about.png         the About box's picture, 104 x 90 pixels
 //
 // Linking tolmark_resources is enough: the pictures are registered before main() runs.
@@ -13,6 +14,8 @@
 void initTolmarkResources();
 
 namespace tolmark {
+
+inline constexpr int kProgramIconSizes[] = {16, 32, 48, 64, 128, 256};
 
 inline constexpr char kAboutPicturePath[] = ":/tolmark/about.png";
 

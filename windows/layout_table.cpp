@@ -153,14 +153,23 @@ QFont FontResolver::resolve(const FontSpec& item, const QFont& base) {
     return font;
 }
 
+bool FontResolver::installed(const QString& family) {
+    if (!installedLoaded_) {
+        for (const QString& name : QFontDatabase::families())
+            installed_.insert(name.toCaseFolded());
+        installedLoaded_ = true;
+    }
+    return installed_.contains(family.toCaseFolded());
+}
+
 QString FontResolver::family(const FontSpec& item) {
     QString family = QString::fromLatin1(item.family);
     const QString key = family + u'/' + QString::number(static_cast<int>(item.kind));
     if (const auto known = families_.constFind(key); known != families_.cend()) return *known;
-    if (!QFontDatabase::hasFamily(family)) {
+    if (!installed(family)) {
         family.clear();
         for (const char* candidate : equivalents(item.kind)) {
-            if (QFontDatabase::hasFamily(QString::fromLatin1(candidate))) {
+            if (installed(QString::fromLatin1(candidate))) {
                 family = QString::fromLatin1(candidate);
                 break;
             }

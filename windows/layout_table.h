@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <span>
 #include <string_view>
@@ -72,16 +73,20 @@ QRect pixelRect(const ControlSpec& item);
 // and a close equivalent otherwise, at the row's size and weight.
 QFont resolveFont(const FontSpec& item, const QFont& base);
 
-// resolveFont for many rows, looking each named family up once: every lookup asks the font
-// system to resolve the name's aliases, and several rows name the same family.
+// resolveFont for many rows, looking each named family up once in one list of the installed
+// families. Asking the font database family by family would have fontconfig substitute every
+// name as an alias first, several times the cost of the list.
 class FontResolver {
   public:
     QFont resolve(const FontSpec& item, const QFont& base);
 
   private:
     QString family(const FontSpec& item);
+    bool installed(const QString& family);
 
     QHash<QString, QString> families_;  // named family and kind -> the family used
+    QSet<QString> installed_;           // the installed families, case-folded
+    bool installedLoaded_ = false;
 };
 
 // A caption without its access-key marker: "&Galleons" -> "Galleons", "&&" -> "&".

@@ -1,4 +1,5 @@
 #include <QImage>
+#include <QResource>
 #include <QtTest>
 
 #include "tolmark_resources.h"
@@ -21,6 +22,12 @@ class TestResources : public QObject {
         QVERIFY2(!image.isNull(), "icon missing from the compiled-in resources");
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(image.hasAlphaChannel());
+        // The undecoded copy the window's icon is made from holds the same pixels.
+        const QResource raw(QStringLiteral(":/tolmark/icons/%1.rgba").arg(size));
+        QCOMPARE(raw.compressionAlgorithm(), QResource::NoCompression);
+        QCOMPARE(raw.size(), qint64(size) * size * 4);
+        const QImage pixels(raw.data(), size, size, size * 4, QImage::Format_RGBA8888);
+        QCOMPARE(pixels, image.convertToFormat(QImage::Format_RGBA8888));
     }
 
     void aboutPictureIs104By90() {
