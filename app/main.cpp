@@ -9,9 +9,8 @@ int main(int argc, char** argv) {
     tolmark::platform::WindowSystemChoice windowSystem;
     QApplication app(argc, argv);
     windowSystem.applicationStarted();
-    tolmark::setUpApplication(false);
+    tolmark::setUpApplication();
     tolmark::Tolmark window;
-    tolmark::setIconAfterFirstFrame(window);
     window.show();
     return app.exec();
 }

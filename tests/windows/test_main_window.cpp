@@ -78,7 +78,6 @@ class TestMainWindow : public QObject {
     void closingTheMainWindowClosesTheOthers();
     void keepOnTopOnlyWhereItWorks();
     void tapeFollowsButtonFace();
-    void iconFollowsTheFirstFrame();
 
   private:
     template <class T>
@@ -679,23 +678,6 @@ void TestMainWindow::tapeFollowsButtonFace() {
     QTRY_COMPARE(tape->palette().color(QPalette::Base), QColor(0x30, 0x30, 0x30));
     QCOMPARE(tape->palette().color(QPalette::Text), QColor(0xee, 0xee, 0xee));
     QApplication::setPalette(saved);
-}
-
-// The program's first window is shown without the icon, which every window gets as soon as
-// that window has been painted; the second's fallback is not what sets it here.
-void TestMainWindow::iconFollowsTheFirstFrame() {
-    const QIcon saved = QApplication::windowIcon();
-    QApplication::setWindowIcon(QIcon());
-    QWidget first;
-    tolmark::setIconAfterFirstFrame(first);
-    QVERIFY(QApplication::windowIcon().isNull());
-    first.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&first));
-    QTRY_VERIFY_WITH_TIMEOUT(!QApplication::windowIcon().isNull(), 500);
-    QVERIFY(QApplication::windowIcon().availableSizes().contains(QSize(256, 256)));
-    QCOMPARE(first.windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
-    QCOMPARE(window_->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
-    QApplication::setWindowIcon(saved);
 }
 
 QTEST_MAIN(TestMainWindow)
