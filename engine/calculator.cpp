@@ -83,9 +83,9 @@ void Calculator::setText(CoinBox box, std::string_view text) {
     coinBoxChanged(box);
 }
 
-void Calculator::setEntry(std::string text) {
+void Calculator::setEntry(std::string_view text) {
     if (s_.entry == text) return;
-    s_.entry = std::move(text);
+    s_.entry.assign(text);
     mark(kTextResults);
     entryLineChanged();
 }
@@ -218,7 +218,7 @@ void Calculator::writeText(CoinBox box, std::string text) {
 }
 
 void Calculator::writeEntryLine(std::string text) {
-    transaction([&] { setEntry(std::move(text)); });
+    transaction([&] { setEntry(text); });
 }
 
 void Calculator::panelDoubleClicked(int index) {

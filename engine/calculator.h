@@ -172,9 +172,9 @@ class Calculator {
     static std::int32_t toKnuts(double value);
 
     // Writes with the change notification.
-    // The coin and panel writes copy into the room the control's text already has.
+    // The writes copy into the room the control's text already has.
     void setText(CoinBox box, std::string_view text);
-    void setEntry(std::string text);
+    void setEntry(std::string_view text);
     void setPanel(int index, std::string_view text);
     void setCoinButtons(bool enabled);
     void appendTape(std::string_view text);

@@ -209,13 +209,6 @@ std::optional<double> wholeNumberPrefix(std::string_view text) {
         }
     }
     double value = 0.0;
-    // Whole numbers of up to 15 digits are exact in a double: no need to parse them as one.
-    if (!seenPoint && number.size() <= 15 && number.find('e') == std::string::npos) {
-        std::int64_t whole = 0;
-        for (char digit : number) whole = whole * 10 + (digit - '0');
-        value = static_cast<double>(whole);
-        return negative ? -value : value;
-    }
     auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)ptr;
     if (ec == std::errc::result_out_of_range) {

@@ -33,7 +33,7 @@ void Calculator::sign() {
         if (negative) {
             std::string text = s_.entry;
             std::erase(text, '-');
-            setEntry(std::move(text));
+            setEntry(text);
         } else {
             setEntry("-" + s_.entry);
         }
@@ -72,8 +72,7 @@ void Calculator::doClear() {
     setPanel(3, memory);
     g.enabled = true;
     s.enabled = true;
-    // Mostly the knuts handler has written it already.
-    if (s_.entry != kZeroCoinString) setEntry(kZeroCoinString);
+    setEntry(kZeroCoinString);
     setTape(SharedText());
     setPanel(4, "");
 }
