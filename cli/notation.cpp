@@ -31,35 +31,27 @@ struct Word {
     KeyAction action;
 };
 
-// Two-letter words before the single letters, so that "ce" is not "c" and an unknown "e".
+// The keys written as words or symbols. Two-letter words before the single letters, so that
+// "ce" is not "c" and an unknown "e".
 constexpr Word kWords[] = {
-    {"ce", KeyAction::ClearEntry},   {"ms", KeyAction::MemoryStore},
-    {"m+", KeyAction::MemoryAdd},    {"mr", KeyAction::MemoryRecall},
-    {"mc", KeyAction::MemoryClear},  {"g", KeyAction::AssignGalleons},
-    {"s", KeyAction::AssignSickles}, {"k", KeyAction::AssignKnuts},
-    {"n", KeyAction::AssignKnuts},   {"c", KeyAction::Clear},
+    {"ce", KeyAction::ClearEntry},
+    {"ms", KeyAction::MemoryStore},
+    {"m+", KeyAction::MemoryAdd},
+    {"mr", KeyAction::MemoryRecall},
+    {"mc", KeyAction::MemoryClear},
+    {"g", KeyAction::AssignGalleons},
+    {"s", KeyAction::AssignSickles},
+    {"k", KeyAction::AssignKnuts},
+    {"n", KeyAction::AssignKnuts},
+    {"c", KeyAction::Clear},
+    {"+", KeyAction::Add},
+    {"-", KeyAction::Subtract},
+    {"*", KeyAction::Multiply},
+    {"/", KeyAction::Divide},
+    {"=", KeyAction::Equals},
+    {"(", KeyAction::OpenParenthesis},
+    {")", KeyAction::CloseParenthesis},
 };
-
-std::optional<KeyAction> symbolAction(char c) {
-    switch (c) {
-        case '+':
-            return KeyAction::Add;
-        case '-':
-            return KeyAction::Subtract;
-        case '*':
-            return KeyAction::Multiply;
-        case '/':
-            return KeyAction::Divide;
-        case '=':
-            return KeyAction::Equals;
-        case '(':
-            return KeyAction::OpenParenthesis;
-        case ')':
-            return KeyAction::CloseParenthesis;
-        default:
-            return std::nullopt;
-    }
-}
 
 // The length of the character at `at`, with the continuation bytes of a UTF-8 sequence.
 std::size_t characterLength(std::string_view line, std::size_t at) {
@@ -83,12 +75,6 @@ Key nextKey(std::string_view line, std::size_t from) {
     if (c >= '0' && c <= '9') {
         key.kind = Key::Kind::Digit;
         key.digit = c - '0';
-        key.length = 1;
-        return key;
-    }
-    if (auto action = symbolAction(c)) {
-        key.kind = Key::Kind::Action;
-        key.action = *action;
         key.length = 1;
         return key;
     }

@@ -40,43 +40,8 @@ struct Press {
 };
 
 Press pressFor(KeyAction action) {
-    using tolmark::kAlt;
-    using tolmark::kCtrl;
-    using tolmark::kShift;
-    switch (action) {
-        case KeyAction::ClearEntry:
-            return {8, 0};
-        case KeyAction::Clear:
-            return {8, kShift};
-        case KeyAction::AssignGalleons:
-            return {71, 0};
-        case KeyAction::AssignSickles:
-            return {83, 0};
-        case KeyAction::AssignKnuts:
-            return {75, 0};
-        case KeyAction::OpenParenthesis:
-            return {57, kShift};
-        case KeyAction::CloseParenthesis:
-            return {48, kShift};
-        case KeyAction::Equals:
-            return {187, 0};
-        case KeyAction::Subtract:
-            return {189, 0};
-        case KeyAction::Add:
-            return {187, kShift};
-        case KeyAction::Multiply:
-            return {56, kShift};
-        case KeyAction::Divide:
-            return {191, 0};
-        case KeyAction::MemoryRecall:
-            return {77, kShift};
-        case KeyAction::MemoryStore:
-            return {77, kCtrl};
-        case KeyAction::MemoryAdd:
-            return {77, kAlt};
-        case KeyAction::MemoryClear:
-            return {77, kCtrl | kAlt};
-    }
+    for (const tolmark::Chord& chord : tolmark::chordTable())
+        if (chord.action == action) return {chord.code % 256, chord.code / 256};
     std::abort();
 }
 
