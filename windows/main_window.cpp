@@ -51,11 +51,25 @@ QString tapeDisplayText(std::string_view text) {
 
 }  // namespace
 
+// A read-only box takes no text from an input method: there is nothing to compose into. Keys
+// typed while one has the focus then go straight to the keyboard map, without the compose
+// table (half a megabyte read and parsed at the first key) or an input-method server.
+template <class Box>
+class ReadOnlyBox : public Box {
+  public:
+    using Box::Box;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        if (query == Qt::ImEnabled && this->isReadOnly()) return false;
+        return Box::inputMethodQuery(query);
+    }
+};
+
 // The entry line: read-only; typed characters are discarded unless Ctrl alone is held (so
 // Ctrl+C still copies), and any mouse press selects all of it.
-class EntryLine : public FittedLineEdit {
+class EntryLine : public ReadOnlyBox<FittedLineEdit> {
   public:
-    EntryLine(Calculator& calc, QWidget* parent) : FittedLineEdit(parent), calc_(calc) {}
+    EntryLine(Calculator& calc, QWidget* parent) : ReadOnlyBox(parent), calc_(calc) {}
 
   protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -136,7 +150,7 @@ void Tolmark::createControls(FontResolver& fonts) {
         switch (item.kind) {
             case ControlKind::TextBox:
                 if (item.flags & kMultiLine) {
-                    auto* box = new QPlainTextEdit(client);
+                    auto* box = new ReadOnlyBox<QPlainTextEdit>(client);
                     box->setReadOnly(item.flags & kReadOnly);
                     box->setUndoRedoEnabled(false);  // the tape only grows; no history needed
                     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -149,7 +163,7 @@ void Tolmark::createControls(FontResolver& fonts) {
                 } else {
                     FittedLineEdit* box = item.name == std::string_view("TextResults")
                                               ? entry_ = new EntryLine(calc_, client)
-                                              : new FittedLineEdit(client);
+                                              : new ReadOnlyBox<FittedLineEdit>(client);
                     box->setText(caption);
                     box->setReadOnly(item.flags & kReadOnly);
                     box->setAlignment(item.align == TextAlign::Right    ? Qt::AlignRight

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
+#include <QInputMethodQueryEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -69,6 +70,7 @@ class TestMainWindow : public QObject {
     void backspaceReachesTheWindowWhileTheEntryLineHasFocus();
     void entryLineDiscardsCharactersButCopiesWithCtrl();
     void accessKeysStayTheCoinButtons();
+    void textBoxesTakeNoInputMethod();
     void mousePressOnEntryLineSelectsAll();
     void tapeAppendsAndMirrorsItsSelection();
     void coinButtonsAndEqualsMirrorTheCalculator();
@@ -516,6 +518,26 @@ void TestMainWindow::accessKeysStayTheCoinButtons() {
     // Alt+M is mapped (M+), not an access key.
     QTest::keyClick(line, Qt::Key_M, Qt::AltModifier);
     QCOMPARE(panel(3)->text(), QStringLiteral("M"));
+}
+
+// Every text box that can have the focus is read-only, so none asks for an input method; the
+// keys go straight to the keyboard map (no compose table is loaded at the first key).
+void TestMainWindow::textBoxesTakeNoInputMethod() {
+    QList<QWidget*> boxes;
+    for (QLineEdit* box : window_->findChildren<QLineEdit*>())
+        if (!box->isHidden()) boxes << box;  // not the hidden sign
+    boxes << window_->tape();
+    QCOMPARE(boxes.size(), 5);
+    for (QWidget* box : boxes) {
+        QInputMethodQueryEvent query(Qt::ImEnabled | Qt::ImHints);
+        QApplication::sendEvent(box, &query);
+        QVERIFY2(!query.value(Qt::ImEnabled).toBool(), qPrintable(box->objectName()));
+    }
+    // Selecting and copying still work on the tape and the entry line.
+    QInputMethodQueryEvent selection(Qt::ImCurrentSelection);
+    window_->entryLine()->selectAll();
+    QApplication::sendEvent(window_->entryLine(), &selection);
+    QCOMPARE(selection.value(Qt::ImCurrentSelection).toString(), kZero);
 }
 
 void TestMainWindow::mousePressOnEntryLineSelectsAll() {
