@@ -65,6 +65,35 @@ class ReadOnlyBox : public Box {
     }
 };
 
+// A box made hidden (the sign beside the entry line, which this program never shows): its
+// text is laid out in its own font only when it is shown, so no face is loaded for it at
+// start-up. Its font is set as for any control.
+class HiddenBox : public ReadOnlyBox<FittedLineEdit> {
+  public:
+    using ReadOnlyBox::ReadOnlyBox;
+
+  protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::FontChange && !isVisible()) {
+            fontPending_ = true;
+            QWidget::changeEvent(event);  // the line edit's own layout waits
+            return;
+        }
+        ReadOnlyBox::changeEvent(event);
+    }
+    void showEvent(QShowEvent* event) override {
+        if (fontPending_) {
+            fontPending_ = false;
+            QEvent change(QEvent::FontChange);
+            ReadOnlyBox::changeEvent(&change);
+        }
+        ReadOnlyBox::showEvent(event);
+    }
+
+  private:
+    bool fontPending_ = false;
+};
+
 // The entry line: read-only; typed characters are discarded unless Ctrl alone is held (so
 // Ctrl+C still copies), and any mouse press selects all of it.
 class EntryLine : public ReadOnlyBox<FittedLineEdit> {
@@ -106,7 +135,15 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     FontResolver fonts;
     setFont(fonts.resolve(windowFont(), font()));
 
+    // Each line edit lays out its first, empty text in the application's font before it
+    // takes its own, which would load the desktop's font (and look up its fallbacks) for no
+    // control of this window. The window's font stands in while the controls are made.
+    // (QGuiApplication's setter: QApplication's would also drop the fonts a desktop sets
+    // for menus and tool tips.)
+    const QFont desktopFont = QGuiApplication::font();
+    QGuiApplication::setFont(font());
     createControls(fonts);
+    QGuiApplication::setFont(desktopFont);
     installTapeContextMenu(tape_, tapeSaver_, [this] { return calc_.tape(); });
     createMenus();
     bindEvents();
@@ -161,9 +198,13 @@ void Tolmark::createControls(FontResolver& fonts) {
                     tape_ = box;
                     widget = box;
                 } else {
-                    FittedLineEdit* box = item.name == std::string_view("TextResults")
-                                              ? entry_ = new EntryLine(calc_, client)
-                                              : new ReadOnlyBox<FittedLineEdit>(client);
+                    FittedLineEdit* box = nullptr;
+                    if (item.name == std::string_view("TextResults"))
+                        box = entry_ = new EntryLine(calc_, client);
+                    else if (item.flags & kHidden)
+                        box = new HiddenBox(client);
+                    else
+                        box = new ReadOnlyBox<FittedLineEdit>(client);
                     box->setText(caption);
                     box->setReadOnly(item.flags & kReadOnly);
                     box->setAlignment(item.align == TextAlign::Right    ? Qt::AlignRight

@@ -56,6 +56,7 @@ class TestMainWindow : public QObject {
     void controlsAreWhereTheTableSays();
     void windowIsFixedAndHasItsTitle();
     void fontsWhereTheyMatter();
+    void hiddenSignIsLaidOutInItsFontWhenShown();
     void tabOrderFollowsTabIndices();
     void startState();
     void statusPanels();
@@ -222,6 +223,21 @@ void TestMainWindow::fontsWhereTheyMatter() {
     const QFontMetricsF metrics(tapeFont);
     QVERIFY(window_->tape()->tabStopDistance() >=
             metrics.horizontalAdvance(QStringLiteral("Galleon ")));
+}
+
+// The sign is never shown by the program, so its text waits for its font until it is shown:
+// then it is laid out as any line edit in that font would be.
+void TestMainWindow::hiddenSignIsLaidOutInItsFontWhenShown() {
+    auto* sign = child<QLineEdit>("TextSign");
+    QLineEdit reference(sign->text(), sign->parentWidget());
+    reference.setFont(sign->font());
+    reference.setGeometry(sign->geometry());
+    reference.setCursorPosition(sign->cursorPosition());
+    reference.show();
+    sign->show();
+    QVERIFY(QFontMetrics(sign->font()).height() > QFontMetrics(window_->font()).height());
+    QCOMPARE(sign->inputMethodQuery(Qt::ImCursorRectangle),
+             reference.inputMethodQuery(Qt::ImCursorRectangle));
 }
 
 void TestMainWindow::tabOrderFollowsTabIndices() {
