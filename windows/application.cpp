@@ -1,15 +1,78 @@
 #include "application.h"
 
 #include <QApplication>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <memory>
 
 #include "tolmark_resources.h"
 
 namespace tolmark {
 
+namespace {
+
+// A style's standard icon, made only when it is first drawn or measured.
+class LaterStandardIcon : public QIconEngine {
+  public:
+    LaterStandardIcon(QStyle* style, QStyle::StandardPixmap which)
+        : style_(style), which_(which) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    bool isNull() override { return false; }  // a standard icon always has pixels
+    QIconEngine* clone() const override { return new LaterStandardIcon(style_, which_); }
+
+  private:
+    const QIcon& icon() {
+        if (!icon_) {
+            const QStyle* style = style_ ? style_.data() : QApplication::style();
+            icon_ = std::make_unique<QIcon>(style->standardIcon(which_));
+        }
+        return *icon_;
+    }
+
+    QPointer<QStyle> style_;  // should it be replaced, the application's style then
+    QStyle::StandardPixmap which_;
+    std::unique_ptr<QIcon> icon_;
+};
+
+// The platform's own style, except that the menu bar's overflow button, which a menu bar
+// makes for itself and this window never shows, gets its picture only when it is drawn:
+// making it at once reads its PNG files, and Qt tries every image plugin on them first.
+class ApplicationStyle : public QProxyStyle {
+  public:
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        if (which == SP_ToolBarHorizontalExtensionButton && !option)
+            return QIcon(new LaterStandardIcon(baseStyle(), which));
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+}  // namespace
+
 void setUpApplication() {
     QApplication::setApplicationName(QStringLiteral("TolmarkCalculator"));
     QApplication::setApplicationVersion(QStringLiteral("1.0.4"));
     QApplication::setWindowIcon(programIcon());
+    QApplication::setStyle(new ApplicationStyle);
 }
 
 }  // namespace tolmark
