@@ -2,14 +2,17 @@
 
 #include "application.h"
 #include "main_window.h"
+#include "platform/font_configuration.h"
 #include "platform/window_system.h"
 
 int main(int argc, char** argv) {
+    tolmark::platform::FontConfigurationReader fontConfiguration;
     // Qt reads its platform when the application object is made.
     tolmark::platform::WindowSystemChoice windowSystem;
     QApplication app(argc, argv);
     windowSystem.applicationStarted();
     tolmark::setUpApplication();
+    fontConfiguration.finish();
     tolmark::Tolmark window;
     window.show();
     return app.exec();

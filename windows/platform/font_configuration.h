@@ -1,0 +1,29 @@
+// The desktop's font configuration, read on a second thread at start-up.
+#pragma once
+
+#ifndef _WIN32
+#include <thread>
+#endif
+
+namespace tolmark::platform {
+
+// Made first thing in main: reads the font configuration (fontconfig's files and caches, the
+// largest single cost of a start) on a second thread while the application object connects to
+// the display, instead of after it at the first font the window asks for. finish() waits for
+// it; call it before the first font is used. Without fontconfig (Windows) it does nothing.
+class FontConfigurationReader {
+  public:
+    FontConfigurationReader();
+    ~FontConfigurationReader() { finish(); }
+    FontConfigurationReader(const FontConfigurationReader&) = delete;
+    FontConfigurationReader& operator=(const FontConfigurationReader&) = delete;
+
+    void finish();
+
+  private:
+#ifndef _WIN32
+    std::thread reader_;
+#endif
+};
+
+}  // namespace tolmark::platform
