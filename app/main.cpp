@@ -6,9 +6,11 @@
 #include "platform/window_system.h"
 
 int main(int argc, char** argv) {
-    tolmark::platform::FontConfigurationReader fontConfiguration;
     // Qt reads its platform when the application object is made.
     tolmark::platform::WindowSystemChoice windowSystem;
+    // After the display is asked for: a second thread already running there makes the
+    // application object a few milliseconds slower to connect.
+    tolmark::platform::FontConfigurationReader fontConfiguration;
     QApplication app(argc, argv);
     windowSystem.applicationStarted();
     tolmark::setUpApplication();

@@ -7,7 +7,7 @@
 
 namespace tolmark::platform {
 
-// Made first thing in main: reads the font configuration (fontconfig's files and caches, the
+// Made at the start of main: reads the font configuration (fontconfig's files and caches, the
 // largest single cost of a start) on a second thread while the application object connects to
 // the display, instead of after it at the first font the window asks for. finish() waits for
 // it; call it before the first font is used. Without fontconfig (Windows) it does nothing.
