@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QResource>
+#include <QSysInfo>
 
 // Q_INIT_RESOURCE may only be used outside any namespace.
 void initTolmarkResources() {
@@ -15,16 +16,19 @@ QIcon programIcon() {
     initTolmarkResources();
     QIcon icon;
     for (int size : kProgramIconSizes) {
-        // The pixels are stored as they are, uncompressed: the window system takes every size
-        // at the first show, and decoding six PNGs there costs more than the rest of the icon.
-        const QResource pixels(QStringLiteral(":/tolmark/icons/%1.rgba").arg(size));
-        if (pixels.size() != qint64(size) * size * 4 ||
+        // The pixels are stored as they are, uncompressed and in the form the window system
+        // takes (32-bit ARGB, not premultiplied): each window gets every size at its first
+        // show, and decoding six PNGs there, or converting the pixels for each window, costs
+        // more than the rest of the icon.
+        const QResource pixels(QStringLiteral(":/tolmark/icons/%1.bgra").arg(size));
+        if (QSysInfo::ByteOrder != QSysInfo::LittleEndian ||
+            pixels.size() != qint64(size) * size * 4 ||
             pixels.compressionAlgorithm() != QResource::NoCompression) {
             icon.addFile(QStringLiteral(":/tolmark/icons/%1.png").arg(size), QSize(size, size));
             continue;
         }
-        const QImage image(pixels.data(), size, size, size * 4, QImage::Format_RGBA8888);
-        icon.addPixmap(QPixmap::fromImage(image));  // copies the pixels
+        const QImage image(pixels.data(), size, size, size * 4, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));  // copies the pixels
     }
     return icon;
 }

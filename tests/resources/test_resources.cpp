@@ -22,11 +22,13 @@ class TestResources : public QObject {
         QVERIFY2(!image.isNull(), "icon missing from the compiled-in resources");
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(image.hasAlphaChannel());
-        // The undecoded copy the window's icon is made from holds the same pixels.
-        const QResource raw(QStringLiteral(":/tolmark/icons/%1.rgba").arg(size));
+        // The undecoded copy the window's icon is made from holds the same pixels, as
+        // 8-bit B, G, R, A.
+        const QResource raw(QStringLiteral(":/tolmark/icons/%1.bgra").arg(size));
         QCOMPARE(raw.compressionAlgorithm(), QResource::NoCompression);
         QCOMPARE(raw.size(), qint64(size) * size * 4);
-        const QImage pixels(raw.data(), size, size, size * 4, QImage::Format_RGBA8888);
+        const QImage pixels = QImage(raw.data(), size, size, size * 4, QImage::Format_RGBA8888)
+                                  .rgbSwapped();  // R, G, B, A read as B, G, R, A
         QCOMPARE(pixels, image.convertToFormat(QImage::Format_RGBA8888));
     }
 
@@ -44,6 +46,13 @@ class TestResources : public QObject {
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         }
         QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
+        // Each size shows its PNG's pixels, whichever way it was made.
+        for (int size : {16, 32, 48, 64, 128, 256}) {
+            const QImage shown = icon.pixmap(QSize(size, size)).toImage();
+            const QImage png(QStringLiteral(":/tolmark/icons/%1.png").arg(size));
+            QCOMPARE(shown.convertToFormat(QImage::Format_RGBA8888),
+                     png.convertToFormat(QImage::Format_RGBA8888));
+        }
     }
 };
 
