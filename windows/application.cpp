@@ -16,8 +16,7 @@ namespace {
 // A style's standard icon, made only when it is first drawn or measured.
 class LaterStandardIcon : public QIconEngine {
   public:
-    LaterStandardIcon(QStyle* style, QStyle::StandardPixmap which)
-        : style_(style), which_(which) {}
+    LaterStandardIcon(QStyle* style, QStyle::StandardPixmap which) : style_(style), which_(which) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
