@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     tolmark::setUpApplication();
     fontConfiguration.finish();
     tolmark::Tolmark window;
-    window.show();
+    tolmark::showFirstWindow(window);
     return app.exec();
 }

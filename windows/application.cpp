@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QWidget>
 #include <memory>
 
 #include "tolmark_resources.h"
@@ -72,6 +73,14 @@ void setUpApplication() {
     QApplication::setApplicationVersion(QStringLiteral("1.0.4"));
     QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(new ApplicationStyle);
+}
+
+void showFirstWindow(QWidget& window) {
+    const QIcon icon = QApplication::windowIcon();
+    window.setWindowIcon(icon);
+    QApplication::setWindowIcon(QIcon());
+    window.show();
+    QApplication::setWindowIcon(icon);
 }
 
 }  // namespace tolmark

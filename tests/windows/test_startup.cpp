@@ -1,11 +1,13 @@
-// What making and showing the main window does not do: it loads no image plugin, and the menu
-// bar's overflow button, whose picture is made only when drawn, still draws the style's.
+// Making and showing the main window as the program does: it loads no image plugin, the menu
+// bar's overflow button, whose picture is made only when drawn, still draws the style's, and
+// the first window and later ones carry the program's icon.
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
 #include <QProxyStyle>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include "application.h"
 #include "main_window.h"
@@ -18,12 +20,28 @@ class TestStartup : public QObject {
 
     void showingTheWindowLoadsNoImagePlugin() {
         tolmark::Tolmark window;
-        window.show();
+        tolmark::showFirstWindow(window);
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QFile maps(QStringLiteral("/proc/self/maps"));
         if (!maps.open(QIODevice::ReadOnly)) QSKIP("no /proc/self/maps here");
         const QByteArray mapped = maps.readAll();
         QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin was loaded");
+    }
+
+    // The first window is shown with the icon as its own; afterwards the application has it
+    // again for every later window.
+    void firstWindowAndLaterOnesCarryTheIcon() {
+        const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
+        QCOMPARE(sizes.size(), 6);
+        tolmark::Tolmark window;
+        tolmark::showFirstWindow(window);
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.windowIcon().availableSizes(), sizes);
+        QCOMPARE(window.windowHandle()->icon().availableSizes(), sizes);
+        QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
+        QWidget later;
+        later.show();
+        QCOMPARE(later.windowHandle()->icon().availableSizes(), sizes);
     }
 
     void overflowButtonDrawsTheStylesPicture() {
