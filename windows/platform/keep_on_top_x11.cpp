@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -34,11 +35,21 @@ struct FreeReply {
 template <typename T>
 using Reply = std::unique_ptr<T, FreeReply>;
 
-xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
-    const Reply<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<quint16>(std::strlen(name)), name),
-        nullptr));
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+// Sends every request first and then reads the answers: one wait for the X server, not one
+// per name.
+template <std::size_t N>
+std::array<xcb_atom_t, N> internAtoms(xcb_connection_t* connection, const char* const (&names)[N]) {
+    std::array<xcb_intern_atom_cookie_t, N> cookies;
+    for (std::size_t i = 0; i < N; ++i)
+        cookies[i] =
+            xcb_intern_atom(connection, 0, static_cast<quint16>(std::strlen(names[i])), names[i]);
+    std::array<xcb_atom_t, N> atoms;
+    for (std::size_t i = 0; i < N; ++i) {
+        const Reply<xcb_intern_atom_reply_t> reply(
+            xcb_intern_atom_reply(connection, cookies[i], nullptr));
+        atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+    return atoms;
 }
 
 // Adds or removes the state in the property of a window that is not mapped.
@@ -105,8 +116,8 @@ bool keepOnTopAvailable() {
     xcb_connection_t* connection = x11Connection();
     if (connection == nullptr) return false;
     const xcb_screen_t* screen = displayScreen(connection);
-    const xcb_atom_t supported = internAtom(connection, "_NET_SUPPORTED");
-    const xcb_atom_t above = internAtom(connection, "_NET_WM_STATE_ABOVE");
+    const auto [supported, above] =
+        internAtoms(connection, {"_NET_SUPPORTED", "_NET_WM_STATE_ABOVE"});
     if (screen == nullptr || supported == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return false;
     const Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
         connection,
@@ -126,13 +137,15 @@ void setKeepOnTop(QWidget* window, bool on) {
     if (window == nullptr || connection == nullptr) return;
     const auto handle = static_cast<xcb_window_t>(window->window()->winId());
 
-    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, handle), nullptr));
-    const Reply<xcb_query_tree_reply_t> tree(
-        xcb_query_tree_reply(connection, xcb_query_tree(connection, handle), nullptr));
+    // Every question is sent before the first answer is read.
+    const auto attributesAsked = xcb_get_window_attributes(connection, handle);
+    const auto treeAsked = xcb_query_tree(connection, handle);
+    const auto [netWmState, above] =
+        internAtoms(connection, {"_NET_WM_STATE", "_NET_WM_STATE_ABOVE"});
+    const Reply<xcb_get_window_attributes_reply_t> attributes(
+        xcb_get_window_attributes_reply(connection, attributesAsked, nullptr));
+    const Reply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(connection, treeAsked, nullptr));
     if (!attributes || !tree) return;
-    const xcb_atom_t netWmState = internAtom(connection, "_NET_WM_STATE");
-    const xcb_atom_t above = internAtom(connection, "_NET_WM_STATE_ABOVE");
     if (netWmState == XCB_ATOM_NONE || above == XCB_ATOM_NONE) return;
 
     if (attributes->map_state == XCB_MAP_STATE_UNMAPPED) {
