@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -11,7 +10,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
@@ -20,10 +18,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "application_font.h"
+#include "entry_line.h"
+#include "hidden_box.h"
+#include "key_preview.h"
 #include "keyboard_map.h"
 #include "layout_table.h"
 #include "platform/keep_on_top.h"
 #include "platform/key_translation.h"
+#include "read_only_box.h"
 #include "secondary_windows.h"
 #include "status_bar.h"
 #include "text_fit.h"
@@ -51,77 +54,6 @@ QString tapeDisplayText(std::string_view text) {
 
 }  // namespace
 
-// A read-only box takes no text from an input method: there is nothing to compose into. Keys
-// typed while one has the focus then go straight to the keyboard map, without the compose
-// table (half a megabyte read and parsed at the first key) or an input-method server.
-template <class Box>
-class ReadOnlyBox : public Box {
-  public:
-    using Box::Box;
-
-    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
-        if (query == Qt::ImEnabled && this->isReadOnly()) return false;
-        return Box::inputMethodQuery(query);
-    }
-};
-
-// A box made hidden (the sign beside the entry line, which this program never shows): its
-// text is laid out in its own font only when it is shown, so no face is loaded for it at
-// start-up. Its font is set as for any control.
-class HiddenBox : public ReadOnlyBox<FittedLineEdit> {
-  public:
-    using ReadOnlyBox::ReadOnlyBox;
-
-  protected:
-    void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::FontChange && !isVisible()) {
-            fontPending_ = true;
-            QWidget::changeEvent(event);  // the line edit's own layout waits
-            return;
-        }
-        ReadOnlyBox::changeEvent(event);
-    }
-    void showEvent(QShowEvent* event) override {
-        if (fontPending_) {
-            fontPending_ = false;
-            QEvent change(QEvent::FontChange);
-            ReadOnlyBox::changeEvent(&change);
-        }
-        ReadOnlyBox::showEvent(event);
-    }
-
-  private:
-    bool fontPending_ = false;
-};
-
-// The entry line: read-only; typed characters are discarded unless Ctrl alone is held (so
-// Ctrl+C still copies), and any mouse press selects all of it.
-class EntryLine : public ReadOnlyBox<FittedLineEdit> {
-  public:
-    EntryLine(Calculator& calc, QWidget* parent) : ReadOnlyBox(parent), calc_(calc) {}
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override {
-        calc_.entryLineKeyDown(platform::translateKey(*event).modifiers);
-        if (!calc_.CtrlHeld() && !event->text().isEmpty()) {
-            event->accept();  // the character is discarded
-            return;
-        }
-        FittedLineEdit::keyPressEvent(event);
-    }
-    void mousePressEvent(QMouseEvent* event) override {
-        FittedLineEdit::mousePressEvent(event);
-        selectAll();
-    }
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        FittedLineEdit::mouseDoubleClickEvent(event);
-        selectAll();
-    }
-
-  private:
-    Calculator& calc_;
-};
-
 Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     // The calculator's start values are set by its constructor, before any control exists.
     setObjectName(QStringLiteral("Tolmark"));
@@ -135,15 +67,10 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     FontResolver fonts;
     setFont(fonts.resolve(windowFont(), font()));
 
-    // Each line edit lays out its first, empty text in the application's font before it
-    // takes its own, which would load the desktop's font (and look up its fallbacks) for no
-    // control of this window. The window's font stands in while the controls are made.
-    // (QGuiApplication's setter: QApplication's would also drop the fonts a desktop sets
-    // for menus and tool tips.)
-    const QFont desktopFont = QGuiApplication::font();
-    QGuiApplication::setFont(font());
-    createControls(fonts);
-    QGuiApplication::setFont(desktopFont);
+    {
+        const ScopedApplicationFont standIn(font());  // while the controls are made
+        createControls(fonts);
+    }
     installTapeContextMenu(tape_, tapeSaver_, [this] { return calc_.tape(); });
     createMenus();
     bindEvents();
@@ -152,12 +79,15 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
 
     calc_.takeTapeDelta();
     calc_.setObserver([this](ChangeSet changed) { refresh(changed); });
-    qApp->installEventFilter(this);
+    keyPreview_ =
+        std::make_unique<KeyPreviewFilter>(*this, [this](QKeyEvent* event, bool shortcutOverride) {
+            return previewKey(event, shortcutOverride);
+        });
     entry_->setFocus();
 }
 
 Tolmark::~Tolmark() {
-    qApp->removeEventFilter(this);
+    keyPreview_.reset();
     calc_.setObserver({});
 }
 
@@ -465,26 +395,7 @@ void Tolmark::mirrorTapeSelection() {
 
 // ---- Keys
 
-// The key preview: every key-down in this window reaches the keyboard map before the
-// focused control, even keys a focused control would take for itself (a read-only line edit
-// eats Backspace). A mapped key is consumed.
-bool Tolmark::eventFilter(QObject* watched, QEvent* event) {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
-        return QMainWindow::eventFilter(watched, event);
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || widget->window() != this) return false;
-    // A key the focused control ignores is offered to its parents with the same event: only
-    // the first delivery is previewed. (A second look would be harmless, since a key the map
-    // does not consume has no effect, but the map runs once per key-down.)
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key == lastKey_.event && key->timestamp() == lastKey_.timestamp && type == lastKey_.type &&
-        lastKey_.receiver && widget->isAncestorOf(lastKey_.receiver))
-        return false;
-    lastKey_ = {key, type, key->timestamp(), widget};
-    return previewKey(key, type == QEvent::ShortcutOverride);
-}
-
+// A key-down in this window, before the focused control sees it. A mapped key is consumed.
 bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
     const platform::VirtualKey key = platform::translateKey(*event);
     if (shortcutOverride) {

@@ -4,8 +4,8 @@
 #pragma once
 
 #include <QMainWindow>
-#include <QPointer>
 #include <QString>
+#include <memory>
 #include <span>
 
 #include "calculator.h"
@@ -23,6 +23,7 @@ namespace tolmark {
 class EntryLine;
 class FittedLineEdit;
 class FontResolver;
+class KeyPreviewFilter;
 class StatusBar;
 
 class Tolmark : public QMainWindow {
@@ -56,7 +57,6 @@ class Tolmark : public QMainWindow {
     static std::span<const Binding> bindingTable();
 
   protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -91,13 +91,7 @@ class Tolmark : public QMainWindow {
     QAction* onTop_ = nullptr;
     SecondaryWindows secondary_;
     TapeSaver tapeSaver_;
-    // The key event last previewed, to tell its offers to parent widgets from a new key.
-    struct {
-        const QKeyEvent* event = nullptr;
-        int type = 0;
-        quint64 timestamp = 0;
-        QPointer<QWidget> receiver;
-    } lastKey_;
+    std::unique_ptr<KeyPreviewFilter> keyPreview_;
 };
 
 }  // namespace tolmark

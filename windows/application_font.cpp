@@ -1,0 +1,16 @@
+#include "application_font.h"
+
+#include <QGuiApplication>
+
+namespace tolmark {
+
+ScopedApplicationFont::ScopedApplicationFont(const QFont& font)
+    : previous_(QGuiApplication::font()) {
+    QGuiApplication::setFont(font);
+}
+
+ScopedApplicationFont::~ScopedApplicationFont() {
+    QGuiApplication::setFont(previous_);
+}
+
+}  // namespace tolmark

@@ -1,0 +1,32 @@
+#include "entry_line.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+
+#include "calculator.h"
+#include "platform/key_translation.h"
+
+namespace tolmark {
+
+EntryLine::EntryLine(Calculator& calc, QWidget* parent) : ReadOnlyBox(parent), calc_(calc) {}
+
+void EntryLine::keyPressEvent(QKeyEvent* event) {
+    calc_.entryLineKeyDown(platform::translateKey(*event).modifiers);
+    if (!calc_.CtrlHeld() && !event->text().isEmpty()) {
+        event->accept();  // the character is discarded
+        return;
+    }
+    FittedLineEdit::keyPressEvent(event);
+}
+
+void EntryLine::mousePressEvent(QMouseEvent* event) {
+    FittedLineEdit::mousePressEvent(event);
+    selectAll();
+}
+
+void EntryLine::mouseDoubleClickEvent(QMouseEvent* event) {
+    FittedLineEdit::mouseDoubleClickEvent(event);
+    selectAll();
+}
+
+}  // namespace tolmark

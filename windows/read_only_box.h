@@ -1,0 +1,22 @@
+// A text box that declines input methods while it is read-only.
+#pragma once
+
+#include <QVariant>
+
+namespace tolmark {
+
+// A read-only box takes no text from an input method: there is nothing to compose into. Keys
+// typed while one has the focus then go straight to the keyboard map, without the compose
+// table (half a megabyte read and parsed at the first key) or an input-method server.
+template <class Box>
+class ReadOnlyBox : public Box {
+  public:
+    using Box::Box;
+
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        if (query == Qt::ImEnabled && this->isReadOnly()) return false;
+        return Box::inputMethodQuery(query);
+    }
+};
+
+}  // namespace tolmark
