@@ -12,9 +12,6 @@
 
 namespace tolmark {
 
-using dialogs::twipsRect;
-using dialogs::twipsToPixels;
-
 namespace {
 
 constexpr int kVersionMajor = 1;

@@ -1,22 +1,12 @@
-// Twips, the unit the secondary windows' layouts are written in: 15 twips are one pixel at
-// 96 dpi.
+// What the secondary windows share: their layouts are written in twips (twips.h) and laid out
+// for the main window's font.
 #pragma once
 
 #include <QFont>
-#include <QRect>
+
+#include "twips.h"
 
 namespace tolmark::dialogs {
-
-constexpr int kTwipsPerPixel = 15;
-
-constexpr int twipsToPixels(int twips) {
-    return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
-constexpr QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
-}
 
 // The main window's own font, which the dialogs' captions are laid out for too.
 QFont windowFont(const QFont& base);

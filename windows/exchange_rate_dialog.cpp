@@ -11,9 +11,6 @@
 
 namespace tolmark {
 
-using dialogs::twipsRect;
-using dialogs::twipsToPixels;
-
 TolmarkExchangeRate::TolmarkExchangeRate(Calculator& calculator, QWidget* owner)
     : QDialog(owner,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),

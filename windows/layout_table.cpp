@@ -82,7 +82,7 @@ constexpr ControlSpec kControls[] = {
     {"CommandClearE", nullptr, -1, K::Button, 1200, 2880, 855, 375, "CE", kDefaultFont, 24,
      kNoFlags, A::Centre, nullptr, nullptr},
     {"TextOperands", nullptr, -1, K::TextBox, 2160, 2280, 2415, 975, "", kTapeFont, 25,
-     kReadOnly | kMultiLine | kButtonFace, A::Left, nullptr, "Tape"},
+     kReadOnly | kMultiLine, A::Left, nullptr, "Tape"},
     {"cmdMemoryRecal", nullptr, -1, K::Button, 2160, 1320, 375, 375, "MR", kSmall6, 21,
      kNoFlags, A::Centre, "shift+M", nullptr},
     {"cmdMemoryStore", nullptr, -1, K::Button, 2160, 1800, 375, 375, "MS", kSmall525, 22,
@@ -120,15 +120,8 @@ std::span<const ControlSpec> controlTable() {
     return kControls;
 }
 
-const ControlSpec* findControl(std::string_view name) {
-    for (const ControlSpec& item : kControls)
-        if (name == item.name) return &item;
-    return nullptr;
-}
-
 QRect pixelRect(const ControlSpec& item) {
-    return QRect(twipsToPixels(item.left), twipsToPixels(item.top), twipsToPixels(item.width),
-                 twipsToPixels(item.height));
+    return twipsRect(item.left, item.top, item.width, item.height);
 }
 
 FontSpec windowFont() {

@@ -11,13 +11,9 @@
 #include <span>
 #include <string_view>
 
-namespace tolmark {
+#include "twips.h"
 
-// 15 twips are one logical pixel (1440 twips to the inch at 96 dots per inch).
-inline constexpr int kTwipsPerPixel = 15;
-inline constexpr int twipsToPixels(int twips) {
-    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
+namespace tolmark {
 
 // The client area below the menu bar.
 inline constexpr int kClientWidthTwips = 4710;
@@ -32,8 +28,7 @@ enum ControlFlag : unsigned {
     kReadOnly = 1u << 0,
     kMultiLine = 1u << 1,  // with a vertical scroll bar
     kHidden = 1u << 2,
-    kButtonFace = 1u << 3,  // background in the palette's button-face colour
-    kRedText = 1u << 4,
+    kRedText = 1u << 3,
 };
 
 // A font as the window names it. An empty family means the window's own font. Where the
@@ -63,8 +58,6 @@ struct ControlSpec {
 
 // Every control of the main window, in the order the window lists them.
 std::span<const ControlSpec> controlTable();
-// The row of the control with this objectName, or nullptr.
-const ControlSpec* findControl(std::string_view name);
 
 // Place and size of a control in logical pixels.
 QRect pixelRect(const ControlSpec& item);

@@ -9,9 +9,6 @@
 
 namespace tolmark {
 
-using dialogs::twipsRect;
-using dialogs::twipsToPixels;
-
 TolmarkRevision::TolmarkRevision(QWidget* parent)
     : QWidget(parent, Qt::Window), Text1_(new QPlainTextEdit(this)) {
     setObjectName(QStringLiteral("TolmarkRevision"));
