@@ -23,6 +23,7 @@
 #include "hidden_box.h"
 #include "key_preview.h"
 #include "keyboard_map.h"
+#include "layout_controls.h"
 #include "layout_table.h"
 #include "platform/keep_on_top.h"
 #include "platform/key_translation.h"
@@ -67,14 +68,15 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     FontResolver fonts;
     setFont(fonts.resolve(windowFont(), font()));
 
+    LayoutControls controls;
     {
         const ScopedApplicationFont standIn(font());  // while the controls are made
-        createControls(fonts);
+        controls = createControls(fonts);
     }
     installTapeContextMenu(tape_, tapeSaver_, [this] { return calc_.tape(); });
-    createMenus();
-    bindEvents();
-    applyTabOrder();
+    createMenus(controls);
+    bindEvents(controls);
+    applyTabOrder(controls);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
     calc_.takeTapeDelta();
@@ -105,7 +107,8 @@ QLineEdit* Tolmark::entryLine() const {
 
 // ---- Building the window
 
-void Tolmark::createControls(FontResolver& fonts) {
+LayoutControls Tolmark::createControls(FontResolver& fonts) {
+    LayoutControls controls;
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
@@ -125,12 +128,11 @@ void Tolmark::createControls(FontResolver& fonts) {
                     box->setTextInteractionFlags(Qt::TextSelectableByMouse |
                                                  Qt::TextSelectableByKeyboard);
                     box->setPlainText(caption);
-                    tape_ = box;
                     widget = box;
                 } else {
                     FittedLineEdit* box = nullptr;
                     if (item.name == std::string_view("TextResults"))
-                        box = entry_ = new EntryLine(calc_, client);
+                        box = new EntryLine(calc_, client);
                     else if (item.flags & kHidden)
                         box = new HiddenBox(client);
                     else
@@ -161,16 +163,11 @@ void Tolmark::createControls(FontResolver& fonts) {
                 break;
             }
             case ControlKind::StatusBar:
-                status_ = new StatusBar(client);
-                widget = status_;
+                widget = new StatusBar(client);
                 break;
         }
+        controls.addControl(item, widget);
         widget->setObjectName(QString::fromLatin1(item.name));
-        widget->setProperty("tabIndex", item.tabIndex);
-        if (item.array) {
-            widget->setProperty("controlArray", QString::fromLatin1(item.array));
-            widget->setProperty("controlIndex", item.index);
-        }
         widget->setGeometry(pixelRect(item));
         widget->setFont(fonts.resolve(item.font, font()));
         if (item.toolTip) widget->setToolTip(QString::fromLatin1(item.toolTip));
@@ -186,34 +183,38 @@ void Tolmark::createControls(FontResolver& fonts) {
         // layout's fitting test holds them to it), so nothing is measured here.
     }
 
+    entry_ = &controls.required<EntryLine>("TextResults");
+    tape_ = &controls.required<QPlainTextEdit>("TextOperands");
+    status_ = &controls.required<StatusBar>("StatusBar1");
+    equals_ = &controls.required<QPushButton>("cmdKeyOP_0");
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {
         static constexpr const char* boxes[] = {"TextGalleons", "TextSickles", "TextKnuts"};
         static constexpr const char* buttons[] = {"CommandGalleons", "CommandSickles",
                                                   "CommandKnuts"};
         const int i = static_cast<int>(box);
-        coinBoxes_[i] = static_cast<FittedLineEdit*>(
-            client->findChild<QLineEdit*>(QString::fromLatin1(boxes[i])));
-        coinButtons_[i] = client->findChild<QPushButton*>(QString::fromLatin1(buttons[i]));
+        coinBoxes_[i] = &controls.required<FittedLineEdit>(boxes[i]);
+        coinButtons_[i] = &controls.required<QPushButton>(buttons[i]);
     }
-    equals_ = client->findChild<QPushButton*>(QStringLiteral("cmdKeyOP_0"));
 
     // Windows puts tab stops every 8 average characters: the tape's columns line up.
     tape_->setTabStopDistance(8 * QFontMetricsF(tape_->font()).horizontalAdvance(u'0'));
     applyTapePalette();
+    return controls;
 }
 
-void Tolmark::createMenus() {
+void Tolmark::createMenus(LayoutControls& controls) {
     auto addMenu = [this](const char* name, const char* title) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
         menu->setObjectName(QString::fromLatin1(name));
         menu->menuAction()->setObjectName(QString::fromLatin1(name));
         return menu;
     };
-    auto addItem = [this](QMenu* menu, const char* name, const char* text) {
+    auto addItem = [this, &controls](QMenu* menu, const char* name, const char* text) {
         QAction* action = menu->addAction(QString::fromLatin1(text));
         action->setObjectName(QString::fromLatin1(name));
-        action->setParent(this);  // found by name from the window
+        action->setParent(this);  // a child of the window, as the controls are
         action->setMenuRole(QAction::NoRole);
+        controls.addMenuItem(name, action);
         return action;
     };
     QMenu* help = addMenu("mnuHelp", "Help");
@@ -266,43 +267,64 @@ std::span<const Tolmark::Binding> Tolmark::bindingTable() {
     return kBindings;
 }
 
-void Tolmark::bindEvents() {
+// Connects each binding to what the builder made. A binding that names nothing the window
+// has is reported; the widget tests fail on that report.
+void Tolmark::bindEvents(const LayoutControls& controls) {
     for (const Binding& binding : bindingTable()) {
-        const QString source = QString::fromLatin1(binding.source);
         const auto operation = binding.operation;
+        bool bound = false;
         switch (binding.event) {
-            case Event::Click:
-                // A plain button, or every element of a control array with its index.
-                for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-                    const bool element = button->property("controlArray").toString() == source;
-                    if (!element && button->objectName() != source) continue;
-                    const int index = element ? button->property("controlIndex").toInt() : -1;
+            case Event::Click: {
+                // Every element of a control array with its index, or a plain button.
+                const std::span<QWidget* const> elements = controls.array(binding.source);
+                for (std::size_t index = 0; index < elements.size(); ++index) {
+                    auto* button = qobject_cast<QAbstractButton*>(elements[index]);
+                    if (!button) continue;
                     connect(button, &QAbstractButton::clicked, this,
-                            [this, operation, index] { operation(*this, index); });
+                            [this, operation, index = static_cast<int>(index)] {
+                                operation(*this, index);
+                            });
+                    bound = true;
+                }
+                if (elements.empty()) {
+                    if (auto* button = controls.find<QAbstractButton>(binding.source)) {
+                        connect(button, &QAbstractButton::clicked, this,
+                                [this, operation] { operation(*this, -1); });
+                        bound = true;
+                    }
                 }
                 break;
+            }
             case Event::MenuClick:
-                if (auto* action = findChild<QAction*>(source))
-                    connect(action, &QAction::triggered, this,
+                if (QAction* item = controls.menuItem(binding.source)) {
+                    connect(item, &QAction::triggered, this,
                             [this, operation] { operation(*this, 0); });
+                    bound = true;
+                }
                 break;
             case Event::PanelDoubleClick:
-                connect(status_, &StatusBar::panelDoubleClicked, this,
-                        [this, operation](int panel) { operation(*this, panel); });
+                if (auto* bar = controls.find<StatusBar>(binding.source)) {
+                    connect(bar, &StatusBar::panelDoubleClicked, this,
+                            [this, operation](int panel) { operation(*this, panel); });
+                    bound = true;
+                }
                 break;
         }
+        if (!bound) qWarning("The binding of %s names no control of the window", binding.source);
     }
 }
 
-void Tolmark::applyTabOrder() {
-    std::vector<QWidget*> order;
-    for (QWidget* w : centralWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (w->property("tabIndex").isValid()) order.push_back(w);
-    std::sort(order.begin(), order.end(), [](QWidget* a, QWidget* b) {
-        return a->property("tabIndex").toInt() < b->property("tabIndex").toInt();
+// The tab order follows the table's tab indexes, skipping hidden controls and those that take
+// no focus.
+void Tolmark::applyTabOrder(const LayoutControls& controls) {
+    std::vector<LayoutControls::Entry> order(controls.inTableOrder().begin(),
+                                             controls.inTableOrder().end());
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.row->tabIndex < b.row->tabIndex;
     });
     QWidget* previous = nullptr;
-    for (QWidget* w : order) {
+    for (const LayoutControls::Entry& entry : order) {
+        QWidget* w = entry.widget;
         if (w->isHidden() || w->focusPolicy() == Qt::NoFocus) continue;
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;

@@ -24,6 +24,7 @@ class EntryLine;
 class FittedLineEdit;
 class FontResolver;
 class KeyPreviewFilter;
+class LayoutControls;
 class StatusBar;
 
 class Tolmark : public QMainWindow {
@@ -47,24 +48,24 @@ class Tolmark : public QMainWindow {
     // What "Save Tape As..." of the tape's context menu saves with.
     TapeSaver& tapeSaver() { return tapeSaver_; }
 
-    // What a control event does (the binding table).
-    enum class Event { Click, MenuClick, PanelDoubleClick };
-    struct Binding {
-        const char* source;  // objectName, or the control array's name
-        Event event;
-        void (*operation)(Tolmark& window, int index);  // index: array element or panel
-    };
-    static std::span<const Binding> bindingTable();
-
   protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
   private:
-    void createControls(FontResolver& fonts);
-    void createMenus();
-    void bindEvents();
-    void applyTabOrder();
+    // What a control event does (the binding table).
+    enum class Event { Click, MenuClick, PanelDoubleClick };
+    struct Binding {
+        const char* source;  // a control's or a menu item's name, or a control array's name
+        Event event;
+        void (*operation)(Tolmark& window, int index);  // index: array element or panel
+    };
+    static std::span<const Binding> bindingTable();
+
+    LayoutControls createControls(FontResolver& fonts);
+    void createMenus(LayoutControls& controls);
+    void bindEvents(const LayoutControls& controls);
+    void applyTabOrder(const LayoutControls& controls);
     void applyTapePalette();
 
     // Mirrors the calculator after one operation.

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,6 +68,8 @@ class TestMainWindow : public QObject {
     void typedNumberKeepsTheFontAndShowsItsNewestDigits();
     void dollarValueTooWideForTheSmallestSizeIsElided();
 
+    void bindingsNameOnlyWhatTheWindowHas();
+    void everyArrayElementClicksWithItsIndex();
     void clickedCalculation();
     void backspaceReachesTheWindowWhileTheEntryLineHasFocus();
     void entryLineDiscardsCharactersButCopiesWithCtrl();
@@ -446,6 +449,33 @@ void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
     QCOMPARE(panel(1)->shownText(), panel(1)->text());
     QCOMPARE(panel(1)->toolTip(), QString());
     QCOMPARE(panel(1)->font(), design);
+}
+
+void TestMainWindow::bindingsNameOnlyWhatTheWindowHas() {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("names no control")));
+    Tolmark window;
+}
+
+// Each digit key enters its own digit and each operator key its own operator: the elements of
+// a control array reach the operation with their own index, not their neighbour's.
+void TestMainWindow::everyArrayElementClicksWithItsIndex() {
+    for (int i = 0; i < 10; ++i) {
+        click("CommandClear");
+        click(qPrintable(QStringLiteral("cmdNumericKey_%1").arg(i)));
+        QCOMPARE(entry(), QString::number((i + 1) % 10));
+    }
+    const char* const shown[] = {"=", "-", "+", "*", "/"};
+    for (int i = 1; i < 5; ++i) {
+        click("CommandClear");
+        click("cmdNumericKey_0");
+        click("CommandGalleons");
+        click(qPrintable(QStringLiteral("cmdKeyOP_%1").arg(i)));
+        QCOMPARE(panel(2)->text(), QString::fromLatin1(shown[i]));
+    }
+    click("CommandClear");
+    click("cmdNumericKey_4");
+    click("cmdNumericKeySign_0");  // the one element of its array
+    QCOMPARE(entry(), QStringLiteral("-5"));
 }
 
 void TestMainWindow::clickedCalculation() {
