@@ -85,7 +85,7 @@ frmAbout::frmAbout(QWidget* owner)
       lblDisclaimer_(new QLabel(this)),
       starter_(platform::startSystemInformation) {
     setObjectName(QStringLiteral("frmAbout"));
-    // The main window's font, which the captions are laid out for, not the desktop's.
+    // The main window's font, which the texts are laid out for, not the desktop's.
     setFont(dialogs::windowFont(font()));
     setModal(false);
     setFixedSize(twipsToPixels(5730), twipsToPixels(3555));
@@ -178,7 +178,8 @@ void frmAbout::Form_Load() {
     lblTitle_->setText(title);
 }
 
-// The client area's top-left corner at 2340, 1935 twips from the screen's top-left corner.
+// The window's geometry, inside its frame, starts 2340, 1935 twips from the screen's top-left
+// corner.
 void frmAbout::placeOnScreen() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint(0, 0);

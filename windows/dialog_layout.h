@@ -8,7 +8,7 @@
 
 namespace tolmark::dialogs {
 
-// The main window's own font, which the dialogs' captions are laid out for too.
+// The main window's own font, which the dialogs' texts are laid out for too.
 QFont windowFont(const QFont& base);
 
 // The title every message box without a title of its own carries.

@@ -19,7 +19,7 @@ TolmarkExchangeRate::TolmarkExchangeRate(Calculator& calculator, QWidget* owner)
       Text1_(new QLineEdit(this)),
       Label1_(new QLabel(QStringLiteral("$"), this)) {
     setObjectName(QStringLiteral("TolmarkExchangeRate"));
-    // The main window's font, which the captions are laid out for, not the desktop's.
+    // The main window's font, which the texts are laid out for, not the desktop's.
     setFont(dialogs::windowFont(font()));
     setWindowTitle(QStringLiteral("Exchange Rate"));
     setModal(true);
@@ -111,7 +111,8 @@ void TolmarkExchangeRate::centreOverOwner() {
         return;  // QDialog centres it on the screen
     }
     // Our own frame is not known before the window is mapped; take the owner's frame margins
-    // as the best guess so that the outer rectangles, not the client areas, are centred.
+    // as the best guess so that the frame geometries, not the geometries inside the frames, are
+    // centred.
     const QRect ownerFrame = owner->frameGeometry();
     const QRect ownerClient = owner->geometry();
     const QMargins margins(

@@ -21,7 +21,7 @@ bool KeyPreviewFilter::eventFilter(QObject* watched, QEvent* event) {
     auto* widget = qobject_cast<QWidget*>(watched);
     if (!widget || widget->window() != &window_) return false;
     // A second look at a key offered to a parent would be harmless, since a key the handler
-    // does not consume has no effect, but the handler runs once per key-down.
+    // does not consume has no effect, but the handler runs once per key press.
     auto* key = static_cast<QKeyEvent*>(event);
     if (key == lastKey_.event && key->timestamp() == lastKey_.timestamp && type == lastKey_.type &&
         lastKey_.receiver && widget->isAncestorOf(lastKey_.receiver))

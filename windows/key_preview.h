@@ -1,4 +1,4 @@
-// The key preview: every key-down in one window reaches a handler before the focused control.
+// The key preview: every key press in one window reaches a handler before the focused widget.
 #pragma once
 
 #include <QObject>
@@ -11,8 +11,8 @@ class QKeyEvent;
 namespace tolmark {
 
 // An application-wide event filter that hands each key press and shortcut override of one
-// window to `preview` before the focused control sees it, even keys a focused control would
-// take for itself (a read-only line edit eats Backspace). A key the focused control ignores
+// window to `preview` before the focused widget sees it, even keys a focused widget would
+// take for itself (a read-only line edit eats Backspace). A key the focused widget ignores
 // is offered to its parents with the same event: only the first delivery is handed on. When
 // `preview` returns true the event is consumed.
 class KeyPreviewFilter : public QObject {

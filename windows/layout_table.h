@@ -1,5 +1,5 @@
 // The main window's controls as data: one row per control with its name, kind, place and size
-// in twips, caption, font, tab index and the few settings that differ between controls. The
+// in twips, text, font, tab index and the few settings that differ between controls. The
 // window is built from this table alone.
 #pragma once
 
@@ -15,14 +15,14 @@
 
 namespace tolmark {
 
-// The client area below the menu bar.
+// The size of the window's central widget, below the menu bar.
 inline constexpr int kClientWidthTwips = 4710;
 inline constexpr int kClientHeightTwips = 3645;
 
 enum class ControlKind { TextBox, Button, Label, StatusBar };
 enum class TextAlign { Left, Centre, Right };
 
-// Control settings beyond place, caption and font.
+// Control settings beyond place, text and font.
 enum ControlFlag : unsigned {
     kNoFlags = 0,
     kReadOnly = 1u << 0,
@@ -46,14 +46,14 @@ struct ControlSpec {
     const char* array;  // the control array it belongs to, or nullptr
     int index;          // its element index in that array, -1 outside arrays
     ControlKind kind;
-    int left, top, width, height;  // twips, from the top-left corner of the client area
-    const char* caption;           // caption or initial text (UTF-8), "&" marks the access key
+    int left, top, width, height;  // twips, from the central widget's top-left corner
+    const char* caption;           // text at start (UTF-8); "&" marks a button's mnemonic
     FontSpec font;
     int tabIndex;
     unsigned flags;
     TextAlign align;
     const char* toolTip;         // or nullptr
-    const char* accessibleName;  // or nullptr: a button is then named by its caption
+    const char* accessibleName;  // or nullptr: a button is then named by its text
 };
 
 // Every control of the main window, in the order the window lists them.
@@ -82,7 +82,7 @@ class FontResolver {
     bool installedLoaded_ = false;
 };
 
-// A caption without its access-key marker: "&Galleons" -> "Galleons", "&&" -> "&".
+// A text without its mnemonic marker: "&Galleons" -> "Galleons", "&&" -> "&".
 QString stripAccessKey(const QString& caption);
 
 // The window's own font for controls that name none.

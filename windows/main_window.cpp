@@ -241,9 +241,10 @@ void Tolmark::offerKeepOnTop() {
                                                   "window on top"));
 }
 
-// The binding of control events to operations. The text boxes' change handlers are the
-// calculator's own: it runs them inside its writes. The key preview, the entry line's key and
-// mouse filters and the tape's selection are wired in eventFilter, EntryLine and refreshTape.
+// The binding of widget signals to operations. What follows a change of a line edit's text is
+// the calculator's own business: it runs inside the calculator's writes. Keys reach the
+// calculator through KeyPreviewFilter and EntryLine; the tape's selection is mirrored in
+// refreshTape.
 std::span<const Tolmark::Binding> Tolmark::bindingTable() {
     static constexpr Binding kBindings[] = {
         {"cmdNumericKey", Event::Click, [](Tolmark& w, int i) { w.calc_.digit(i); }},
@@ -417,7 +418,7 @@ void Tolmark::mirrorTapeSelection() {
 
 // ---- Keys
 
-// A key-down in this window, before the focused control sees it. A mapped key is consumed.
+// A key press in this window, before the focused widget sees it. A mapped key is consumed.
 bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
     const platform::VirtualKey key = platform::translateKey(*event);
     if (shortcutOverride) {

@@ -73,7 +73,7 @@ class Tolmark : public QMainWindow {
     void refreshTape();
     void mirrorTapeSelection();
 
-    // Key preview: the window's key-down before the focused control.
+    // A key press in this window, before the focused widget (through KeyPreviewFilter).
     bool previewKey(QKeyEvent* event, bool shortcutOverride);
 
     void panelDoubleClicked(int index);

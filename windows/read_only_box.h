@@ -1,4 +1,4 @@
-// A text box that declines input methods while it is read-only.
+// A text widget that declines input methods while it is read-only.
 #pragma once
 
 #include <QVariant>

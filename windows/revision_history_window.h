@@ -49,11 +49,11 @@ class TolmarkRevision : public QWidget {
   public:
     explicit TolmarkRevision(QWidget* parent = nullptr);
 
-    // Where the text box goes for a window of the given outer size (frame and title bar
-    // included) and client size: 120 twips from the left and top, as high as the outer
-    // height less 600 twips and as wide as the outer width less 240 twips, but never past the
-    // client area's right or bottom edge. A dimension that would come out negative keeps the
-    // box's current one.
+    // Where the text widget goes for a window of the given frame size (frame and title bar
+    // included) and size inside the frame: 120 twips from the left and top, as high as the
+    // frame height less 600 twips and as wide as the frame width less 240 twips, but never
+    // past the window's right or bottom edge. A dimension that would come out negative keeps
+    // the widget's current one.
     static QRect textBoxGeometry(QSize outer, QSize client, QSize current);
 
   protected:

@@ -18,7 +18,7 @@ constexpr std::array<PanelSpec, StatusBar::kPanelCount> kPanels = {{
     {4, "", 2505, 1440, true, "Message"},
 }};
 
-// Room between panels and above them, in pixels.
+// Spacing between panels and above them, in pixels.
 constexpr int kGap = 2;
 constexpr int kTop = 2;
 

@@ -1,5 +1,5 @@
-// Texts the program writes into controls of a fixed size stay whole: where a text is wider
-// than its control at the control's designed font, the font steps down in quarter points to
+// Texts the program writes into widgets of a fixed size stay whole: where a text is wider
+// than its widget at the widget's designed font, the font steps down in quarter points to
 // the largest size that holds it, never below 7 points, and returns to the designed font for
 // a text that fits it.
 #pragma once
@@ -26,7 +26,7 @@ FittedFont fitFont(const QFont& design, const QString& text, int room);
 // Pixels a text may take in one line of the line edit without scrolling.
 int textRoom(const QLineEdit& box);
 
-// A one-line text box whose program-written texts are fitted. The designed font is the one it
+// A line edit whose program-written texts are fitted. The designed font is the one it
 // has at its first fitted text.
 class FittedLineEdit : public QLineEdit {
   public:

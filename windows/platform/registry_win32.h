@@ -20,7 +20,7 @@ namespace tolmark::platform {
 
 // Raised by GetKeyValue when the value exists but holds no data at all.
 class RegistryValueEmpty : public std::runtime_error {
-public:
+  public:
     RegistryValueEmpty() : std::runtime_error("registry value holds no data") {}
 };
 
@@ -36,7 +36,7 @@ inline constexpr const char* kMsinfoFileName = "\\MSINFO32.EXE";
 // HKEY_LOCAL_MACHINE for every user who is not an administrator, and the tool would never
 // start for them.
 inline constexpr REGSAM kKeyAccess = KEY_READ;
-// Room for the value's data, in bytes; longer data is not read.
+// The buffer size for the value's data, in bytes; longer data is not read.
 inline constexpr DWORD kValueBufferSize = 1024;
 
 // Reads the value SubKeyRef of the key KeyName under KeyRoot into KeyVal.
