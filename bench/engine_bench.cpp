@@ -25,16 +25,14 @@ using tolmark::Calculator;
 using tolmark::CoinBox;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDigitOne = 0;
-constexpr int kPlus = 2;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // "1", Knuts, "+": with "+" pending, one more operand line on the tape.
 void keyOnePlus(Calculator& c) {
-    c.digit(kDigitOne);
+    c.digit(tolmark::Digit::One);
     c.assign(CoinBox::Knuts);
-    c.op(kPlus);
+    c.op(tolmark::Operator::Add);
 }
 
 std::unique_ptr<Calculator> calculatorWithTape(std::size_t lines) {
@@ -83,7 +81,7 @@ void BM_OperatorPress(benchmark::State& state) {
         }
         linesSeen += c->tapeLines();
         const auto start = Clock::now();
-        for (int i = 0; i < kPressBatch; ++i) c->op(kPlus);
+        for (int i = 0; i < kPressBatch; ++i) c->op(tolmark::Operator::Add);
         const auto stop = Clock::now();
         benchmark::DoNotOptimize(c->tapeLines());
         presses += kPressBatch;

@@ -25,8 +25,6 @@ using tolmark::CoinBox;
 using tolmark::Tolmark;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kDigitOne = 0;
-constexpr int kPlus = 2;
 constexpr int kClickBatch = 10;
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -45,9 +43,9 @@ Window windowWithTape(std::size_t lines) {
     w.plus = w.window->findChild<QPushButton*>(QStringLiteral("cmdKeyOP_2"));
     tolmark::Calculator& c = w.window->calculator();
     while (c.tapeLines() < lines) {
-        c.digit(kDigitOne);
+        c.digit(tolmark::Digit::One);
         c.assign(CoinBox::Knuts);
-        c.op(kPlus);
+        c.op(tolmark::Operator::Add);
     }
     QApplication::processEvents();
     return w;

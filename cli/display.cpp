@@ -40,10 +40,10 @@ void appendBool(std::string& out, bool value) {
 std::string panelsText(const Calculator& calculator) {
     std::string out = calculator.entryLine();
     out += '\n';
-    out += calculator.panel(1);
+    out += calculator.panel(Panel::Dollar);
     out += '\n';
-    if (!calculator.panel(4).empty()) {
-        out += calculator.panel(4);
+    if (!calculator.panel(Panel::Message).empty()) {
+        out += calculator.panel(Panel::Message);
         out += '\n';
     }
     return out;
@@ -66,7 +66,7 @@ std::string jsonText(const Calculator& calculator) {
         CoinBox box;
     } kBoxes[] = {
         {"galleons", CoinBox::Galleons}, {"sickles", CoinBox::Sickles}, {"knuts", CoinBox::Knuts}};
-    static constexpr const char* kPanels[] = {"dollar", "operator", "memory", "message"};
+    static constexpr const char* kPanelNames[] = {"dollar", "operator", "memory", "message"};
 
     std::string out = "{\"coins\":{";
     for (const auto& b : kBoxes) {
@@ -89,17 +89,16 @@ std::string jsonText(const Calculator& calculator) {
     for (int i = 0; i < 4; ++i) {
         if (i > 0) out += ',';
         out += '"';
-        out += kPanels[i];
+        out += kPanelNames[i];
         out += "\":";
-        appendJsonString(out, calculator.panel(i + 1));
+        appendJsonString(out, calculator.panel(kPanels[i]));
     }
     out += "},\"tape\":";
     appendJsonString(out, tapeText(calculator));
-    const std::string& indicators = calculator.panel(3);
     out += ",\"memoryIndicator\":";
-    appendBool(out, indicators.find('M') != std::string::npos);
+    appendBool(out, calculator.showsMemoryIndicator());
     out += ",\"parenthesisIndicator\":";
-    appendBool(out, indicators.find('P') != std::string::npos);
+    appendBool(out, calculator.showsParenthesisIndicator());
     out += ",\"rate\":";
     appendJsonString(out, rateBoxText(calculator.ExchngeRate()));
     out += "}\n";

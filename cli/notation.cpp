@@ -127,8 +127,7 @@ std::optional<Key> firstUnknownKey(std::string_view line) {
 bool run(Calculator& calculator, const Key& key) {
     switch (key.kind) {
         case Key::Kind::Digit:
-            // The digit buttons: element 0 enters "1", element 9 enters "0".
-            calculator.digit(key.digit == 0 ? 9 : key.digit - 1);
+            calculator.digit(static_cast<Digit>(key.digit));
             return true;
         case Key::Kind::Action:
             perform(calculator, key.action);
@@ -139,7 +138,7 @@ bool run(Calculator& calculator, const Key& key) {
         case Key::Kind::Rate: {
             // The rate dialog opened from the dollar panel, the text typed into its box, "Set"
             // clicked and its question answered Yes; closed, it values the entry line again.
-            calculator.panelDoubleClicked(1);
+            calculator.panelDoubleClicked(Panel::Dollar);
             const RateCheck check = checkExchangeRate(key.text, calculator.ExchngeRate());
             if (check.decision == RateDecision::Invalid) return false;
             if (check.decision == RateDecision::Ask) calculator.setExchngeRate(check.confirmedRate);

@@ -1,5 +1,5 @@
 // The calculator state, the change notification, the coin arithmetic and the overflow rule.
-#include "calculator.h"
+#include "calculator_impl.h"
 
 #include <algorithm>
 #include <utility>
@@ -8,54 +8,54 @@
 
 namespace tolmark {
 
-Calculator::Calculator() {
+Calculator::Impl::Impl() {
     // Start-up values; the controls keep their design-time texts and no handler runs.
     s_.lastValue = "0";
     s_.rate = 7.33;
     parenStack_.assign(1, 0);
 }
 
-const std::string& Calculator::panel(int index) const {
-    static const std::string none;
-    return index >= 1 && index <= 4 ? s_.panels[index - 1] : none;
-}
-
-TapeDelta Calculator::takeTapeDelta() {
+TapeDelta Calculator::Impl::takeTapeDelta() {
     TapeDelta delta = tapeDelta_;
     tapeDelta_ = TapeDelta{};
     return delta;
 }
 
-// One whole operation. A refused operation puts every value back as it was before and shows
-// "Overflow" in the message panel. Operations called from inside another run as part of it.
-void Calculator::runTransaction(void (*run)(void*), void* operation) {
-    if (depth_ > 0) {
-        run(operation);
-        return;
-    }
+void Calculator::Impl::beginTransaction() {
     ++depth_;
     refused_ = false;
-    // Assigned, not constructed: the snapshot's strings keep their room from the last
-    // operation, so taking it allocates nothing. The tape and the saved tape are shared.
+    // Copy-assigned, not constructed: the snapshot's strings reuse their capacity from the
+    // last operation, so taking it allocates nothing. The tape and the saved tape are shared.
     before_ = s_;
-    try {
-        run(operation);
-    } catch (const Overflow&) {
-        refused_ = true;
-        std::swap(s_, before_);
-        for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
-            if (it->opened) {
-                parenStack_.pop_back();
-                savedOps_.resize(it->opsBefore);
-            } else {
-                savedOps_.push_back(it->outer);
-                parenStack_.push_back(it->top);
-            }
-        }
-        // What the refused operation touched is marked still; refreshing it is harmless.
-        s_.panels[3] = kOverflowMessage;
-        mark(kPanelMessage);
+    entryBefore_.size = entry_.size();
+    entryBefore_.typedNumber = entryTypedNumber_;
+    entryBefore_.saved = false;
+}
+
+void Calculator::Impl::rollBack() {
+    refused_ = true;
+    std::swap(s_, before_);
+    if (entryBefore_.saved) {
+        std::swap(entry_, entryBefore_.text);
+    } else {
+        entry_.resize(entryBefore_.size);
     }
+    entryTypedNumber_ = entryBefore_.typedNumber;
+    for (auto it = undo_.rbegin(); it != undo_.rend(); ++it) {
+        if (it->opened) {
+            parenStack_.pop_back();
+            savedOps_.resize(it->opsBefore);
+        } else {
+            savedOps_.push_back(it->outer);
+            parenStack_.push_back(it->top);
+        }
+    }
+    // What the refused operation touched is marked still; refreshing it is harmless.
+    s_.panels[index(Panel::Message)] = kOverflowMessage;
+    mark(kPanelMessage);
+}
+
+void Calculator::Impl::endTransaction() {
     undo_.clear();
     // The snapshot must not hold on to the tape: a tape held only by the calculator grows in
     // place.
@@ -64,10 +64,10 @@ void Calculator::runTransaction(void (*run)(void*), void* operation) {
     depth_ = 0;
     ChangeSet changed = changed_;
     changed_ = 0;
-    if (observer_ && changed) observer_(changed);
+    if (observer && changed) observer(changed);
 }
 
-std::int32_t Calculator::toKnuts(double value) {
+std::int32_t Calculator::Impl::toKnuts(double value) {
     auto rounded = roundToInt32(value);
     if (!rounded) overflow();
     return *rounded;
@@ -75,7 +75,7 @@ std::int32_t Calculator::toKnuts(double value) {
 
 // ---- Writes with the change notification
 
-void Calculator::setText(CoinBox box, std::string_view text) {
+void Calculator::Impl::setText(CoinBox box, std::string_view text) {
     TextBox& b = s_.coins[index(box)];
     if (b.text == text) return;
     b.text.assign(text);
@@ -83,21 +83,49 @@ void Calculator::setText(CoinBox box, std::string_view text) {
     coinBoxChanged(box);
 }
 
-void Calculator::setEntry(std::string_view text) {
-    if (s_.entry == text) return;
-    s_.entry.assign(text);
+void Calculator::Impl::setEntry(std::string_view text) {
+    if (entry_ == text) return;
+    const bool typedNumber =
+        !text.empty() && text.back() >= '0' && text.back() <= '9' && isNumeric(text);
+    saveEntryBeforeReplacing();
+    entry_.assign(text);
+    entryTypedNumber_ = typedNumber;
     mark(kTextResults);
     entryLineChanged();
 }
 
-void Calculator::setPanel(int index, std::string_view text) {
-    std::string& panel = s_.panels[index - 1];
-    if (panel == text) return;
-    panel.assign(text);
-    mark(kPanelDollar << (index - 1));
+// A number that ends in a digit is still one number with one more digit, whose handler is the
+// typed number's: the line is neither copied nor scanned, so typing costs the same per digit
+// at any length. Any other text takes the general write.
+void Calculator::Impl::appendDigitToEntry(char digit) {
+    if (!entryTypedNumber_) {
+        std::string text;
+        text.reserve(entry_.size() + 1);
+        text.append(entry_).push_back(digit);
+        setEntry(text);
+        return;
+    }
+    entry_.push_back(digit);
+    mark(kTextResults);
+    typedNumberChanged();
 }
 
-void Calculator::setCoinButtons(bool enabled) {
+// Appending needs no copy for the undo, since the text before is a prefix of the text after;
+// the first write that replaces the text within an operation keeps a copy of it.
+void Calculator::Impl::saveEntryBeforeReplacing() {
+    if (depth_ == 0 || entryBefore_.saved) return;
+    entryBefore_.text.assign(entry_, 0, entryBefore_.size);
+    entryBefore_.saved = true;
+}
+
+void Calculator::Impl::setPanel(Panel panel, std::string_view text) {
+    std::string& current = s_.panels[index(panel)];
+    if (current == text) return;
+    current.assign(text);
+    mark(panelControl(panel));
+}
+
+void Calculator::Impl::setCoinButtons(bool enabled) {
     for (int i = 0; i < 3; ++i) {
         if (s_.coinButton[i] != enabled) {
             s_.coinButton[i] = enabled;
@@ -106,7 +134,7 @@ void Calculator::setCoinButtons(bool enabled) {
     }
 }
 
-void Calculator::tapeTouched(std::size_t position, std::size_t line) {
+void Calculator::Impl::tapeTouched(std::size_t position, std::size_t line) {
     if (!tapeDelta_.changed || position < tapeDelta_.position) {
         tapeDelta_.position = position;
         tapeDelta_.line = line;
@@ -115,21 +143,21 @@ void Calculator::tapeTouched(std::size_t position, std::size_t line) {
     mark(kTextOperands);
 }
 
-void Calculator::appendTape(std::string_view text) {
+void Calculator::Impl::appendTape(std::string_view text) {
     if (text.empty()) return;
     tapeTouched(s_.tape.size(), s_.tape.lines());
     s_.tape.append(text);
     TextOperands_Change();
 }
 
-void Calculator::replaceTapeTail(std::size_t position, std::size_t linesBefore,
-                                 std::string_view text) {
+void Calculator::Impl::replaceTapeTail(std::size_t position, std::size_t linesBefore,
+                                       std::string_view text) {
     tapeTouched(position, linesBefore);
     s_.tape.replaceTail(position, linesBefore, text);
     TextOperands_Change();
 }
 
-void Calculator::setTape(SharedText text) {
+void Calculator::Impl::setTape(SharedText text) {
     if (s_.tape == text) return;
     tapeTouched(0, 0);
     s_.tape = std::move(text);
@@ -137,7 +165,7 @@ void Calculator::setTape(SharedText text) {
 }
 
 // Every change of the tape selects all of it.
-void Calculator::TextOperands_Change() {
+void Calculator::Impl::TextOperands_Change() {
     s_.tapeSelStart = 0;
     s_.tapeSelLength = s_.tape.size();
     mark(kTextOperands);
@@ -145,33 +173,33 @@ void Calculator::TextOperands_Change() {
 
 // ---- Coin arithmetic
 
-std::int32_t Calculator::knutTotal(const std::string& g, const std::string& s,
-                                   const std::string& k) const {
+std::int32_t Calculator::Impl::knutTotal(const std::string& g, const std::string& s,
+                                         const std::string& k) const {
     return toKnuts((numericPrefix(g) * 493 + numericPrefix(s) * 29) + numericPrefix(k));
 }
 
-std::int32_t Calculator::knutTotalOfTexts() const {
+std::int32_t Calculator::Impl::knutTotalOfTexts() const {
     return knutTotal(s_.coins[0].text, s_.coins[1].text, s_.coins[2].text);
 }
 
-std::int32_t Calculator::knutTotalOfTags() const {
+std::int32_t Calculator::Impl::knutTotalOfTags() const {
     return knutTotal(s_.coins[0].tag, s_.coins[1].tag, s_.coins[2].tag);
 }
 
-std::string Calculator::coinStringOfTags() const {
+std::string Calculator::Impl::coinStringOfTags() const {
     std::string text;
     writeCoinStringOfTags(text);
     return text;
 }
 
-void Calculator::writeCoinStringOfTags(std::string& text) const {
+void Calculator::Impl::writeCoinStringOfTags(std::string& text) const {
     text.clear();
     text.append(s_.coins[0].tag).append(" Galleons, ");
     text.append(s_.coins[1].tag).append(" Sickles, ");
     text.append(s_.coins[2].tag).append(" Knuts");
 }
 
-Calculator::SortedCoins Calculator::AutoSortCoins() {
+Calculator::Impl::SortedCoins Calculator::Impl::AutoSortCoins() {
     std::int32_t total = knutTotalOfTexts();
     Division g = integerDivision(total, 493);
     Division s = integerDivision(g.remainder, 29);
@@ -181,48 +209,194 @@ Calculator::SortedCoins Calculator::AutoSortCoins() {
     return {g.quotient, s.quotient, s.remainder};
 }
 
-void Calculator::ShowSortedCoins() {
+void Calculator::Impl::ShowSortedCoins() {
     for (auto& box : s_.coins) box.enabled = false;
     for (int i = 0; i < 3; ++i) setText(static_cast<CoinBox>(i), s_.coins[i].tag);
     for (auto& box : s_.coins) box.enabled = true;
 }
 
-void Calculator::coinBoxChanged(CoinBox box) {
+void Calculator::Impl::coinBoxChanged(CoinBox box) {
     if (!s_.coins[index(box)].enabled) return;
     const SortedCoins sorted = AutoSortCoins();
     // The coin string is written where the entry line's previous text can take its place, so
     // neither needs new room.
     writeCoinStringOfTags(coinString_);
-    if (s_.entry == coinString_) return;
-    std::swap(s_.entry, coinString_);
+    if (entry_ == coinString_) return;
+    saveEntryBeforeReplacing();
+    std::swap(entry_, coinString_);
+    entryTypedNumber_ = false;
     mark(kTextResults);
     coinStringChanged(sorted);
 }
 
 // ---- Operations that are one write or one handler call
 
-void Calculator::TextResults_Change() {
+void Calculator::Impl::TextResults_Change() {
     transaction([&] { entryLineChanged(); });
 }
 
-void Calculator::setExchngeRate(double rate) {
+void Calculator::Impl::setExchngeRate(double rate) {
     transaction([&] { s_.rate = rate; });
 }
 
-void Calculator::entryLineKeyDown(int modifierMask) {
+void Calculator::Impl::entryLineKeyDown(int modifierMask) {
     transaction([&] { s_.ctrlHeld = modifierMask == 2; });
 }
 
-void Calculator::writeText(CoinBox box, std::string text) {
+void Calculator::Impl::writeText(CoinBox box, std::string_view text) {
     transaction([&] { setText(box, text); });
 }
 
-void Calculator::writeEntryLine(std::string text) {
+void Calculator::Impl::writeEntryLine(std::string_view text) {
     transaction([&] { setEntry(text); });
 }
 
-void Calculator::panelDoubleClicked(int index) {
-    if (index == 3) memoryClear();
+// ---- The public interface
+
+Calculator::Calculator() : impl_(std::make_unique<Impl>()) {}
+Calculator::~Calculator() = default;
+
+void Calculator::setObserver(std::function<void(ChangeSet)> observer) {
+    impl_->observer = std::move(observer);
+}
+
+const std::string& Calculator::text(CoinBox box) const {
+    return impl_->text(box);
+}
+const std::string& Calculator::tag(CoinBox box) const {
+    return impl_->tag(box);
+}
+bool Calculator::boxEnabled(CoinBox box) const {
+    return impl_->boxEnabled(box);
+}
+const std::string& Calculator::entryLine() const {
+    return impl_->entryLine();
+}
+std::string_view Calculator::tape() const {
+    return impl_->tape();
+}
+std::size_t Calculator::tapeLines() const {
+    return impl_->tapeLines();
+}
+std::size_t Calculator::tapeSelectionStart() const {
+    return impl_->tapeSelectionStart();
+}
+std::size_t Calculator::tapeSelectionLength() const {
+    return impl_->tapeSelectionLength();
+}
+std::string_view Calculator::savedTape() const {
+    return impl_->savedTape();
+}
+const std::string& Calculator::panel(Panel panel) const {
+    return impl_->panel(panel);
+}
+bool Calculator::showsMemoryIndicator() const {
+    return impl_->showsMemoryIndicator();
+}
+bool Calculator::showsParenthesisIndicator() const {
+    return impl_->showsParenthesisIndicator();
+}
+const std::string& Calculator::savedOperators() const {
+    return impl_->savedOperators();
+}
+bool Calculator::coinButtonEnabled(CoinBox box) const {
+    return impl_->coinButtonEnabled(box);
+}
+bool Calculator::equalsButtonEnabled() const {
+    return impl_->equalsButtonEnabled();
+}
+
+double Calculator::ExchngeRate() const {
+    return impl_->ExchngeRate();
+}
+std::optional<CoinBox> Calculator::LastCoinBox() const {
+    return impl_->LastCoinBox();
+}
+const std::string& Calculator::LastValue() const {
+    return impl_->LastValue();
+}
+PendingOperator Calculator::PendingOp() const {
+    return impl_->PendingOp();
+}
+std::int32_t Calculator::Accumulator() const {
+    return impl_->Accumulator();
+}
+std::int32_t Calculator::LastOperand() const {
+    return impl_->LastOperand();
+}
+std::int32_t Calculator::MemoryValue() const {
+    return impl_->MemoryValue();
+}
+bool Calculator::CtrlHeld() const {
+    return impl_->CtrlHeld();
+}
+const std::vector<std::int32_t>& Calculator::ParenStack() const {
+    return impl_->ParenStack();
+}
+std::size_t Calculator::parenDepth() const {
+    return impl_->ParenStack().size() - 1;
+}
+bool Calculator::lastOperationRefused() const {
+    return impl_->lastOperationRefused();
+}
+TapeDelta Calculator::takeTapeDelta() {
+    return impl_->takeTapeDelta();
+}
+
+void Calculator::digit(Digit digit) {
+    impl_->digit(digit);
+}
+void Calculator::sign() {
+    impl_->sign();
+}
+void Calculator::clear() {
+    impl_->clear();
+}
+void Calculator::clearEntry() {
+    impl_->clearEntry();
+}
+void Calculator::assign(CoinBox box) {
+    impl_->assign(box);
+}
+void Calculator::op(Operator op) {
+    impl_->op(op);
+}
+void Calculator::memoryStore() {
+    impl_->memoryStore();
+}
+void Calculator::memoryAdd() {
+    impl_->memoryAdd();
+}
+void Calculator::memoryRecall() {
+    impl_->memoryRecall();
+}
+void Calculator::memoryClear() {
+    impl_->memoryClear();
+}
+void Calculator::OpenParenthesis() {
+    impl_->OpenParenthesis();
+}
+bool Calculator::CloseParenthesis() {
+    return impl_->CloseParenthesis();
+}
+void Calculator::TextResults_Change() {
+    impl_->TextResults_Change();
+}
+void Calculator::setExchngeRate(double rate) {
+    impl_->setExchngeRate(rate);
+}
+void Calculator::entryLineKeyDown(int modifierMask) {
+    impl_->entryLineKeyDown(modifierMask);
+}
+void Calculator::writeText(CoinBox box, std::string text) {
+    impl_->writeText(box, text);
+}
+void Calculator::writeEntryLine(std::string text) {
+    impl_->writeEntryLine(text);
+}
+
+void Calculator::panelDoubleClicked(Panel panel) {
+    if (panel == Panel::Memory) impl_->memoryClear();
 }
 
 }  // namespace tolmark

@@ -1,43 +1,44 @@
 // Typing a number, its sign, Clear and Clear entry.
 #include <cmath>
 
-#include "calculator.h"
+#include "calculator_impl.h"
 #include "conversions.h"
 
 namespace tolmark {
 
-void Calculator::digit(int index) {
-    transaction([&] { doDigit(index); });
+void Calculator::Impl::digit(Digit digit) {
+    transaction([&] { doDigit(digit); });
 }
 
-void Calculator::doDigit(int index) {
-    const std::string number = decimalText(index + 1);
-    const std::string d = number.substr(number.size() - 1);
+void Calculator::Impl::doDigit(Digit digit) {
+    const char d = static_cast<char>('0' + static_cast<int>(digit));
     // Fresh start: right after "=", or after an operator that found nothing to operate on;
     // never while a parenthesis is open.
-    if (!s_.panels[1].empty() && s_.pendingOp == 0 && s_.panels[2].find('P') == std::string::npos)
+    if (!panel(Panel::Operator).empty() && pendingIs(PendingOperator::None) &&
+        !showsParenthesisIndicator())
         doClear();
-    if (s_.entry.find(',') != std::string::npos) setEntry("");
-    setEntry(s_.entry + d);
+    // A typed number holds no comma; only other texts need the search.
+    if (!entryTypedNumber_ && entry_.find(',') != std::string::npos) setEntry("");
+    appendDigitToEntry(d);
     // The multiplier or divisor collects in the knuts box.
-    if (s_.pendingOp == 4 || s_.pendingOp == 5) {
-        if (s_.coins[2].text == "0") setText(CoinBox::Knuts, "");
-        setText(CoinBox::Knuts, s_.coins[2].text + d);
+    if (multiplierPending()) {
+        if (s_.coins[index(CoinBox::Knuts)].text == "0") setText(CoinBox::Knuts, "");
+        setText(CoinBox::Knuts, s_.coins[index(CoinBox::Knuts)].text + d);
     }
-    setPanel(4, "");
+    setPanel(Panel::Message, "");
 }
 
-void Calculator::sign() {
+void Calculator::Impl::sign() {
     transaction([&] {
-        const bool negative = s_.entry.find('-') != std::string::npos;
+        const bool negative = entry_.find('-') != std::string::npos;
         if (negative) {
-            std::string text = s_.entry;
+            std::string text = entry_;
             std::erase(text, '-');
             setEntry(text);
         } else {
-            setEntry("-" + s_.entry);
+            setEntry("-" + entry_);
         }
-        if (!containsIgnoringCase(s_.entry, "galleon")) return;
+        if (!containsIgnoringCase(entry_, "galleon")) return;
         for (int i = 0; i < 3; ++i) {
             double value = numericPrefix(s_.coins[i].text);
             value = negative ? std::fabs(value) : -value;
@@ -47,11 +48,11 @@ void Calculator::sign() {
     });
 }
 
-void Calculator::clear() {
+void Calculator::Impl::clear() {
     transaction([&] { doClear(); });
 }
 
-void Calculator::doClear() {
+void Calculator::Impl::doClear() {
     TextBox& g = s_.coins[0];
     TextBox& s = s_.coins[1];
     g.enabled = false;
@@ -63,31 +64,31 @@ void Calculator::doClear() {
     s_.coins[2].tag = "0";
     setText(CoinBox::Knuts, "0");
     s_.accumulator = 0;
-    s_.pendingOp = 0;
+    s_.pendingOp = PendingOperator::None;
     setCoinButtons(true);
     s_.lastOperand = 0;
-    setPanel(2, "");
-    std::string memory = s_.panels[2];
+    setPanel(Panel::Operator, "");
+    std::string memory = panel(Panel::Memory);
     std::erase(memory, 'P');
-    setPanel(3, memory);
+    setPanel(Panel::Memory, memory);
     g.enabled = true;
     s.enabled = true;
     setEntry(kZeroCoinString);
     setTape(SharedText());
-    setPanel(4, "");
+    setPanel(Panel::Message, "");
 }
 
-void Calculator::clearEntry() {
+void Calculator::Impl::clearEntry() {
     transaction([&] {
-        if (isNumeric(s_.entry)) {
-            if (s_.entry.size() < 2) {
+        if (isNumeric(entry_)) {
+            if (entry_.size() < 2) {
                 setEntry("0");
             } else {
-                setEntry(s_.entry.substr(0, s_.entry.size() - 1));
+                setEntry(entry_.substr(0, entry_.size() - 1));
             }
             return;
         }
-        if (s_.pendingOp > 1) {
+        if (s_.pendingOp > PendingOperator::Equals) {
             // Undo the last coin assignment of the operand being entered; before any
             // assignment there is nothing to undo.
             if (s_.lastCoinBox) setText(*s_.lastCoinBox, s_.lastValue);

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <utility>
 
-#include "calculator.h"
+#include "calculator_impl.h"
 #include "conversions.h"
 
 namespace tolmark {
@@ -34,47 +34,45 @@ bool isCanonical(std::string_view text, std::string_view (&parts)[3]) {
 // A coin string changes only the dollar panel, with a text that depends on the string and
 // the rate alone. One operation often writes the same two strings in turn (an amount and the
 // zero string), so the latest two valuations are kept.
-bool Calculator::showCachedValuation() {
+bool Calculator::Impl::showCachedValuation() {
     for (const DollarValuation& v : valuations_) {
-        if (v.rate == s_.rate && v.entry == s_.entry) {
-            setPanel(1, v.panel);
+        if (v.rate == s_.rate && v.entry == entry_) {
+            setPanel(Panel::Dollar, v.panel);
             return true;
         }
     }
     return false;
 }
 
-void Calculator::keepValuation() {
+void Calculator::Impl::keepValuation() {
     std::swap(valuations_[0], valuations_[1]);
-    valuations_[0].entry = s_.entry;
+    valuations_[0].entry = entry_;
     valuations_[0].rate = s_.rate;
-    valuations_[0].panel = s_.panels[0];
+    valuations_[0].panel = panel(Panel::Dollar);
 }
 
 // The same as entryLineChanged for a coin string of whole amounts, which it values as they
 // are instead of reading them back from the text.
-void Calculator::coinStringChanged(const SortedCoins& sorted) {
+void Calculator::Impl::coinStringChanged(const SortedCoins& sorted) {
     if (showCachedValuation()) return;
     showDollarValue(sorted.galleons, sorted.sickles, sorted.knuts, false);
     keepValuation();
 }
 
-void Calculator::entryLineChanged() {
-    if (s_.entry.empty()) return;
+void Calculator::Impl::entryLineChanged() {
+    if (entry_.empty()) return;
     if (showCachedValuation()) return;
     std::string_view parts[3];
-    if (isCanonical(s_.entry, parts)) {
+    if (isCanonical(entry_, parts)) {
         showDollarValue(numericPrefix(parts[0]), numericPrefix(parts[1]), numericPrefix(parts[2]),
                         false);
         keepValuation();
         return;
     }
-    const std::string text = s_.entry;
+    const std::string text = entry_;
 
     if (isNumeric(text)) {
-        bool negativeCoins = false;
-        for (const auto& box : s_.coins) negativeCoins |= firstCharacter(box.text) == "-";
-        if (negativeCoins && firstCharacter(text) != "-") setEntry("-" + text);
+        typedNumberChanged();
         return;
     }
 
@@ -92,10 +90,17 @@ void Calculator::entryLineChanged() {
                     true);
 }
 
+// A typed number takes the sign of the coins.
+void Calculator::Impl::typedNumberChanged() {
+    bool negativeCoins = false;
+    for (const auto& box : s_.coins) negativeCoins |= firstCharacter(box.text) == "-";
+    if (negativeCoins && firstCharacter(entry_) != "-") setEntry("-" + entry_);
+}
+
 // Values three coin parts at the exchange rate. The dollar panel is only a display: a value
 // that cannot be computed shows "Overflow" there and refuses nothing; on the rebuild path it
 // ends the run silently instead.
-void Calculator::showDollarValue(double g, double s, double k, bool guarded) {
+void Calculator::Impl::showDollarValue(double g, double s, double k, bool guarded) {
     auto knutPart = roundToInt32(s * 29 + k);
     double dollars = 0;
     if (knutPart) {
@@ -103,10 +108,10 @@ void Calculator::showDollarValue(double g, double s, double k, bool guarded) {
         dollars = *knutPart / 493.0 * s_.rate + galleonValue;
     }
     if (!knutPart || !std::isfinite(dollars)) {
-        if (!guarded) setPanel(1, kOverflowMessage);
+        if (!guarded) setPanel(Panel::Dollar, kOverflowMessage);
         return;
     }
-    setPanel(1, dollarFormat(dollars));
+    setPanel(Panel::Dollar, dollarFormat(dollars));
 }
 
 }  // namespace tolmark

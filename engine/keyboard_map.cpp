@@ -75,19 +75,19 @@ bool perform(Calculator& calculator, KeyAction action) {
         case KeyAction::CloseParenthesis:
             return calculator.CloseParenthesis();
         case KeyAction::Equals:
-            calculator.op(0);
+            calculator.op(Operator::Equals);
             break;
         case KeyAction::Subtract:
-            calculator.op(1);
+            calculator.op(Operator::Subtract);
             break;
         case KeyAction::Add:
-            calculator.op(2);
+            calculator.op(Operator::Add);
             break;
         case KeyAction::Multiply:
-            calculator.op(3);
+            calculator.op(Operator::Multiply);
             break;
         case KeyAction::Divide:
-            calculator.op(4);
+            calculator.op(Operator::Divide);
             break;
         case KeyAction::MemoryRecall:
             calculator.memoryRecall();
@@ -119,7 +119,7 @@ bool keyDown(Calculator& calculator, int keyCode, int modifierMask) {
     const int chord = keyCode + 256 * modifierMask;
     if (modifierMask == 0 && keyCode >= 96 && keyCode <= 105) keyCode -= 48;  // keypad digits
     if (modifierMask == 0 && keyCode >= 48 && keyCode <= 57) {
-        calculator.digit(keyCode == 48 ? 9 : keyCode - 49);
+        calculator.digit(static_cast<Digit>(keyCode - 48));
         return true;
     }
     const Chord* found = findChord(chord);

@@ -1,17 +1,17 @@
 // The memory register and its "M" in the memory panel.
-#include "calculator.h"
+#include "calculator_impl.h"
 #include "conversions.h"
 
 namespace tolmark {
 
-void Calculator::memoryStore() {
+void Calculator::Impl::memoryStore() {
     transaction([&] {
         s_.memory = knutTotalOfTexts();
         updateMemoryIndicator();
     });
 }
 
-void Calculator::memoryAdd() {
+void Calculator::Impl::memoryAdd() {
     transaction([&] {
         const auto& c = s_.coins;
         s_.memory =
@@ -21,17 +21,17 @@ void Calculator::memoryAdd() {
     });
 }
 
-void Calculator::updateMemoryIndicator() {
-    std::string panel = s_.panels[2];
+void Calculator::Impl::updateMemoryIndicator() {
+    std::string panel = this->panel(Panel::Memory);
     if (s_.memory != 0) {
         if (panel.find('M') == std::string::npos) panel += 'M';
     } else {
         std::erase(panel, 'M');
     }
-    setPanel(3, panel);
+    setPanel(Panel::Memory, panel);
 }
 
-void Calculator::memoryRecall() {
+void Calculator::Impl::memoryRecall() {
     transaction([&] {
         // The galleons and sickles writes sort amounts that the knuts write replaces at once.
         // Raw amounts in range only together (-1 Galleon beside 2147483648 Knuts typed as a
@@ -54,13 +54,13 @@ void Calculator::memoryRecall() {
     });
 }
 
-void Calculator::memoryClear() {
+void Calculator::Impl::memoryClear() {
     transaction([&] { doMemoryClear(); });
 }
 
-void Calculator::doMemoryClear() {
+void Calculator::Impl::doMemoryClear() {
     s_.memory = 0;
-    setPanel(3, "");
+    setPanel(Panel::Memory, "");
 }
 
 }  // namespace tolmark

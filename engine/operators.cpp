@@ -1,5 +1,5 @@
 // The operator keys and the tape.
-#include "calculator.h"
+#include "calculator_impl.h"
 #include "conversions.h"
 
 namespace tolmark {
@@ -10,16 +10,16 @@ constexpr std::string_view kDashes = "--------------------\r\n";
 
 }  // namespace
 
-void Calculator::op(int index) {
-    transaction([&] { doOperator(index); });
+void Calculator::Impl::op(Operator op) {
+    transaction([&] { doOperator(op); });
 }
 
-void Calculator::doOperator(int index) {
+void Calculator::Impl::doOperator(Operator op) {
     std::string marker = "  ";
-    setPanel(2, kOperatorCaptions[index]);
+    setPanel(Panel::Operator, operatorCaption(op));
     const std::int32_t c = knutTotalOfTags();
-    if (s_.pendingOp == 0 && c == 0) return;
-    if (s_.pendingOp == 0) appendTape(kTapeHeader);
+    if (pendingIs(PendingOperator::None) && c == 0) return;
+    if (pendingIs(PendingOperator::None)) appendTape(kTapeHeader);
 
     // The operand line; its marker goes in front of it once the operator is applied.
     const std::string operand =
@@ -41,27 +41,27 @@ void Calculator::doOperator(int index) {
         auto checked = [](long long value) { return toKnuts(static_cast<double>(value)); };
         const long long acc = s_.accumulator;
         switch (s_.pendingOp) {
-            case 0:
+            case PendingOperator::None:
                 s_.accumulator = c;
                 break;
-            case 1:
-                s_.pendingOp = 0;
+            case PendingOperator::Equals:
+                s_.pendingOp = PendingOperator::None;
                 break;
-            case 2:
+            case PendingOperator::Subtract:
                 s_.accumulator = checked(acc - c);
                 marker[0] = '-';
                 break;
-            case 3:
+            case PendingOperator::Add:
                 s_.accumulator = checked(acc + c);
                 marker[0] = '+';
                 break;
-            case 4:
+            case PendingOperator::Multiply:
                 s_.accumulator = checked(acc * c);
                 marker[0] = '*';
                 break;
-            case 5: {
+            case PendingOperator::Divide: {
                 if (c == 0) {
-                    setPanel(4, "Division by zero");
+                    setPanel(Panel::Message, "Division by zero");
                     appendTape("**Division by zero**\r\n");
                     return;
                 }
@@ -69,18 +69,16 @@ void Calculator::doOperator(int index) {
                 const std::int32_t r = static_cast<std::int32_t>(acc - q * c);
                 s_.accumulator = checked(q);
                 marker[0] = '/';
-                setPanel(4, r != 0 ? decimalText(r) + " knuts left over" : "");
+                setPanel(Panel::Message, r != 0 ? decimalText(r) + " knuts left over" : "");
                 break;
             }
-            default:
-                break;
         }
     }
 
     replaceTapeTail(operandStart, operandLine, marker + operand);
-    s_.pendingOp = index + 1;
+    s_.pendingOp = pendingOperator(op);
 
-    if (index == 0) {
+    if (op == Operator::Equals) {
         s_.coins[2].tag = decimalText(s_.accumulator);
         const bool unchanged = s_.coins[2].text == s_.coins[2].tag;
         setText(CoinBox::Knuts, s_.coins[2].tag);
@@ -96,13 +94,13 @@ void Calculator::doOperator(int index) {
         line.append(s_.coins[1].text).append("\t").append(s_.coins[2].text).append("\r\n");
         line.append(kDashes);
         appendTape(line);
-        s_.pendingOp = 0;
+        s_.pendingOp = PendingOperator::None;
     }
 
     s_.tapeSelStart = s_.tape.size();
     s_.tapeSelLength = 0;
     mark(kTextOperands);
-    setCoinButtons(!(s_.pendingOp == 4 || s_.pendingOp == 5));
+    setCoinButtons(!multiplierPending());
 }
 
 }  // namespace tolmark

@@ -1,31 +1,32 @@
 // Parentheses: a stack of suspended calculations.
-#include "calculator.h"
+#include "calculator_impl.h"
 #include "conversions.h"
 
 namespace tolmark {
 
-void Calculator::OpenParenthesis() {
+void Calculator::Impl::OpenParenthesis() {
     transaction([&] { doOpen(); });
 }
 
-bool Calculator::CloseParenthesis() {
+bool Calculator::Impl::CloseParenthesis() {
     const bool open = !savedOps_.empty();  // also when the closing is refused
     transaction([&] { doClose(); });
     return open;
 }
 
-void Calculator::doOpen() {
+void Calculator::Impl::doOpen() {
     // At a fresh start, or right after a result, the parenthesis is added to zero.
-    if (s_.panels[1].empty() || s_.panels[1] == "=") {
+    const std::string& shownOperator = panel(Panel::Operator);
+    if (shownOperator.empty() || shownOperator == operatorCaption(Operator::Equals)) {
         doClear();
-        setPanel(2, "+");
+        setPanel(Panel::Operator, operatorCaption(Operator::Add));
     }
-    if (s_.panels[2].find('P') == std::string::npos) setPanel(3, s_.panels[2] + "P");
+    if (!showsParenthesisIndicator()) setPanel(Panel::Memory, panel(Panel::Memory) + "P");
     parenStack_.push_back(0);
     const std::size_t opsBefore = savedOps_.size();
-    savedOps_ += s_.panels[1];
+    savedOps_ += panel(Panel::Operator);
     undo_.push_back({.opened = true, .opsBefore = opsBefore});
-    s_.pendingOp = 0;
+    s_.pendingOp = PendingOperator::None;
     parenStack_.back() = s_.accumulator;
     s_.accumulator = 0;
     appendTape("###Start Parenthesis\r\n");
@@ -34,9 +35,9 @@ void Calculator::doOpen() {
     mark(kEqualsButton);
 }
 
-bool Calculator::doClose() {
+bool Calculator::Impl::doClose() {
     if (savedOps_.empty()) return false;
-    doOperator(0);
+    doOperator(Operator::Equals);
     appendTape("#####End Parenthesis\r\n");
     // The record the tape shows after the closing. When a Clear emptied the tape since the
     // saved tape was taken, the saved lines are no longer on it and go back in front, so the
@@ -56,21 +57,22 @@ bool Calculator::doClose() {
     ShowSortedCoins();
     const char outer = savedOps_.back();
     const std::size_t at = std::string_view("=-+*/").find(outer);
-    s_.pendingOp = at == std::string_view::npos ? 0 : static_cast<std::int32_t>(at + 1);
-    setPanel(2, std::string_view(&outer, 1));
+    s_.pendingOp = at == std::string_view::npos ? PendingOperator::None
+                                                : pendingOperator(static_cast<Operator>(at));
+    setPanel(Panel::Operator, std::string_view(&outer, 1));
     const std::int32_t top = parenStack_.back();
     savedOps_.pop_back();
     parenStack_.pop_back();
     undo_.push_back({.opened = false, .outer = outer, .top = top});
     s_.equalsEnabled = true;
     mark(kEqualsButton);
-    std::string memory = s_.panels[2];
+    std::string memory = panel(Panel::Memory);
     if (savedOps_.empty()) {
         std::erase(memory, 'P');
     } else if (memory.find('P') == std::string::npos) {
         memory += 'P';
     }
-    setPanel(3, memory);
+    setPanel(Panel::Memory, memory);
     return true;
 }
 

@@ -247,7 +247,8 @@ void Tolmark::offerKeepOnTop() {
 // refreshTape.
 std::span<const Tolmark::Binding> Tolmark::bindingTable() {
     static constexpr Binding kBindings[] = {
-        {"cmdNumericKey", Event::Click, [](Tolmark& w, int i) { w.calc_.digit(i); }},
+        {"cmdNumericKey", Event::Click,
+         [](Tolmark& w, int i) { w.calc_.digit(numericKeyDigit(i)); }},
         {"cmdNumericKeySign", Event::Click, [](Tolmark& w, int) { w.calc_.sign(); }},
         {"CommandClear", Event::Click, [](Tolmark& w, int) { w.calc_.clear(); }},
         {"CommandClearE", Event::Click, [](Tolmark& w, int) { w.calc_.clearEntry(); }},
@@ -255,7 +256,7 @@ std::span<const Tolmark::Binding> Tolmark::bindingTable() {
          [](Tolmark& w, int) { w.calc_.assign(CoinBox::Galleons); }},
         {"CommandSickles", Event::Click, [](Tolmark& w, int) { w.calc_.assign(CoinBox::Sickles); }},
         {"CommandKnuts", Event::Click, [](Tolmark& w, int) { w.calc_.assign(CoinBox::Knuts); }},
-        {"cmdKeyOP", Event::Click, [](Tolmark& w, int i) { w.calc_.op(i); }},
+        {"cmdKeyOP", Event::Click, [](Tolmark& w, int i) { w.calc_.op(static_cast<Operator>(i)); }},
         {"cmdMemoryAdd", Event::Click, [](Tolmark& w, int) { w.calc_.memoryAdd(); }},
         {"cmdMemoryStore", Event::Click, [](Tolmark& w, int) { w.calc_.memoryStore(); }},
         {"cmdMemoryRecal", Event::Click, [](Tolmark& w, int) { w.calc_.memoryRecall(); }},
@@ -367,9 +368,9 @@ void Tolmark::refresh(ChangeSet changed) {
         entry_->showText(text, coinString, coinString);
     }
     if (changed & kEqualsButton) equals_->setEnabled(calc_.equalsButtonEnabled());
-    for (int index = 1; index <= StatusBar::kPanelCount; ++index)
-        if (changed & (kPanelDollar << (index - 1)))
-            status_->panel(index)->setPanelText(fromEngine(calc_.panel(index)));
+    for (Panel panel : kPanels)
+        if (changed & panelControl(panel))
+            status_->panel(static_cast<int>(panel))->setPanelText(fromEngine(calc_.panel(panel)));
     status_->panel(3)->setTag(fromEngine(calc_.savedOperators()));
     if (changed & kTextOperands) refreshTape();
 }
@@ -434,7 +435,7 @@ bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
 // ---- Windows and menus
 
 void Tolmark::panelDoubleClicked(int index) {
-    calc_.panelDoubleClicked(index);
+    calc_.panelDoubleClicked(static_cast<Panel>(index));
     if (index == 1) {
         secondary_.runExchangeRateDialog(calc_, this);
         calc_.TextResults_Change();  // whether or not the rate changed

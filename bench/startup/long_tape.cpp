@@ -13,9 +13,9 @@ int main(int argc, char** argv) {
     tolmark::Tolmark window;
     tolmark::Calculator& c = window.calculator();
     while (c.tapeLines() < lines) {
-        c.digit(0);
+        c.digit(tolmark::Digit::One);
         c.assign(tolmark::CoinBox::Knuts);
-        c.op(2);
+        c.op(tolmark::Operator::Add);
     }
     window.show();
     return app.exec();

@@ -17,7 +17,7 @@ TEST(StartUp, DesignTimeValuesAndNoHandlerRun) {
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 0 Knuts");
     EXPECT_EQ(texts(c), "0/0/0");
     EXPECT_EQ(tags(c), "//");
-    for (int i = 1; i <= 4; ++i) EXPECT_EQ(c.panel(i), "") << i;
+    for (Panel p : kPanels) EXPECT_EQ(c.panel(p), "") << static_cast<int>(p);
     EXPECT_EQ(c.tape(), "");
     EXPECT_FALSE(c.LastCoinBox());
     EXPECT_EQ(c.LastValue(), "0");
@@ -60,7 +60,7 @@ TEST(ChangeNotification, RunsOnlyWhenTheTextReallyChanges) {
     Calculator c;
     c.writeText(CoinBox::Knuts, "0");  // equal text: no handler
     EXPECT_EQ(tags(c), "//");
-    EXPECT_EQ(c.panel(1), "");
+    EXPECT_EQ(c.panel(Panel::Dollar), "");
 
     c.writeText(CoinBox::Knuts, "7");
     c.writeEntryLine("12");  // the entry line changes; the coin handler does not run again
@@ -74,7 +74,7 @@ TEST(ChangeNotification, NestedChainReachesTheDollarPanel) {
     c.setObserver([&](ChangeSet set) { notified.push_back(set); });
     c.writeText(CoinBox::Galleons, "5");
     EXPECT_EQ(c.entryLine(), "5 Galleons, 0 Sickles, 0 Knuts");
-    EXPECT_EQ(c.panel(1), "$36.65");
+    EXPECT_EQ(c.panel(Panel::Dollar), "$36.65");
     ASSERT_EQ(notified.size(), 1u) << "one notification per operation";
     EXPECT_EQ(notified[0], kTextGalleons | kTextResults | kPanelDollar);
 }
@@ -110,10 +110,10 @@ TEST(EntryLine, WorkedValuesAtTheStartRate) {
             // afterwards: the entry line is written last.
             c.writeText(CoinBox::Knuts, t.negativeBox);
         }
-        std::string panelBefore = c.panel(1);
+        std::string panelBefore = c.panel(Panel::Dollar);
         c.writeEntryLine(t.before);
         EXPECT_EQ(c.entryLine(), t.after) << t.before;
-        EXPECT_EQ(c.panel(1), t.dollars ? t.dollars : panelBefore) << t.before;
+        EXPECT_EQ(c.panel(Panel::Dollar), t.dollars ? t.dollars : panelBefore) << t.before;
     }
 }
 
@@ -122,7 +122,7 @@ TEST(EntryLine, EmptyTextChangesNothing) {
     c.writeText(CoinBox::Galleons, "1");
     c.writeEntryLine("");
     EXPECT_EQ(c.entryLine(), "");
-    EXPECT_EQ(c.panel(1), "$7.33");
+    EXPECT_EQ(c.panel(Panel::Dollar), "$7.33");
 }
 
 TEST(EntryLine, DirectCallRevaluesAtTheNewRate) {
@@ -130,26 +130,26 @@ TEST(EntryLine, DirectCallRevaluesAtTheNewRate) {
     c.writeText(CoinBox::Galleons, "5");
     c.setExchngeRate(10);
     c.TextResults_Change();
-    EXPECT_EQ(c.panel(1), "$50.00");
+    EXPECT_EQ(c.panel(Panel::Dollar), "$50.00");
     c.writeEntryLine("12");
     c.setExchngeRate(20);
     c.TextResults_Change();
-    EXPECT_EQ(c.panel(1), "$50.00") << "a typed number keeps the old value";
+    EXPECT_EQ(c.panel(Panel::Dollar), "$50.00") << "a typed number keeps the old value";
 }
 
 TEST(EntryLine, DollarValueBeyondADoubleShowsOverflowAndRefusesNothing) {
     Calculator c;
     c.setExchngeRate(1e308);
     c.writeText(CoinBox::Galleons, "5");
-    EXPECT_EQ(c.panel(1), "Overflow");
+    EXPECT_EQ(c.panel(Panel::Dollar), "Overflow");
     EXPECT_EQ(c.text(CoinBox::Galleons), "5");
     EXPECT_FALSE(c.lastOperationRefused());
-    EXPECT_EQ(c.panel(4), "");
+    EXPECT_EQ(c.panel(Panel::Message), "");
 }
 
 TEST(ShowSortedCoins, CopiesTagsWithoutTouchingTheEntryLine) {
     Calculator c;
-    press(c, "500K");
+    press(c, "500k");
     EXPECT_EQ(texts(c), "0/0/500");
     c.writeEntryLine("12");
     press(c, "+");  // the operator shows the sorted coins through the tags
@@ -161,24 +161,25 @@ std::string everything(const Calculator& c) {
     std::string all = texts(c) + "|" + tags(c) + "|" + c.entryLine() + "|" + std::string(c.tape()) +
                       "|" + std::string(c.savedTape()) + "|" + c.savedOperators() + "|" +
                       c.LastValue() + "|";
-    for (int i = 1; i <= 3; ++i) all += c.panel(i) + "|";
+    for (Panel p : {Panel::Dollar, Panel::Operator, Panel::Memory}) all += c.panel(p) + "|";
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts})
         all += std::to_string(c.coinButtonEnabled(box)) + std::to_string(c.boxEnabled(box));
-    all += std::to_string(c.equalsButtonEnabled()) + std::to_string(c.PendingOp()) + "," +
-           std::to_string(c.Accumulator()) + "," + std::to_string(c.LastOperand()) + "," +
-           std::to_string(c.MemoryValue()) + "," + std::to_string(c.ParenStack().size()) + "," +
+    all += std::to_string(c.equalsButtonEnabled()) +
+           std::to_string(static_cast<int>(c.PendingOp())) + "," + std::to_string(c.Accumulator()) +
+           "," + std::to_string(c.LastOperand()) + "," + std::to_string(c.MemoryValue()) + "," +
+           std::to_string(c.ParenStack().size()) + "," +
            std::to_string(c.LastCoinBox() ? static_cast<int>(*c.LastCoinBox()) : -1);
     return all;
 }
 
 TEST(OverflowRule, OneEFifteenInTheGalleonsBoxIsRefusedWhole) {
     Calculator c;
-    press(c, "5G+3S");
+    press(c, "5g+3s");
     const std::string before = everything(c);
     c.writeText(CoinBox::Galleons, "1E+15");
     EXPECT_TRUE(c.lastOperationRefused());
     EXPECT_EQ(everything(c), before);
-    EXPECT_EQ(c.panel(4), "Overflow");
+    EXPECT_EQ(c.panel(Panel::Message), "Overflow");
     press(c, "=");
     EXPECT_EQ(c.entryLine(), "5 Galleons, 3 Sickles, 0 Knuts") << "the calculation goes on";
 }
@@ -189,17 +190,17 @@ TEST(OverflowRule, RefusalsAtEverySiteLeaveEverythingElse) {
         std::string setup;
         const char* operation;
     } cases[] = {
-        {"typed 10^15 assigned", "1000000000000000", "G"},
-        {"4355951 galleons", "4355951", "G"},
-        {"10,000 digits", std::string(10000, '7'), "K"},
-        {"sign of the smallest total", "2147483648~K", "~"},
-        {"a digit of the multiplier", "5K*214748364", "8"},
-        {"sum", "2147483647K+1K", "="},
-        {"difference", "2147483648~K-1K", "="},
-        {"product", "65536K*65536", "="},
-        {"smallest divided by -1", "2147483648~K/1~", "="},
-        {"memory add", "2147483647KM", "A"},
-        {"closing a parenthesis", "(2147483647K+1K", ")"},
+        {"typed 10^15 assigned", "1000000000000000", "g"},
+        {"4355951 galleons", "4355951", "g"},
+        {"10,000 digits", std::string(10000, '7'), "k"},
+        {"sign of the smallest total", "2147483648 sign k", "sign"},
+        {"a digit of the multiplier", "5k*214748364", "8"},
+        {"sum", "2147483647k+1k", "="},
+        {"difference", "2147483648 sign k-1k", "="},
+        {"product", "65536k*65536", "="},
+        {"smallest divided by -1", "2147483648 sign k/1 sign", "="},
+        {"memory add", "2147483647k ms", "m+"},
+        {"closing a parenthesis", "(2147483647k+1k", ")"},
     };
     for (const auto& t : cases) {
         Calculator c;
@@ -209,28 +210,28 @@ TEST(OverflowRule, RefusalsAtEverySiteLeaveEverythingElse) {
         press(c, t.operation);
         EXPECT_TRUE(c.lastOperationRefused()) << t.name;
         EXPECT_EQ(everything(c), before) << t.name;
-        EXPECT_EQ(c.panel(4), "Overflow") << t.name;
+        EXPECT_EQ(c.panel(Panel::Message), "Overflow") << t.name;
     }
 }
 
 TEST(OverflowRule, TypedNumberStaysForCorrection) {
     Calculator c;
-    press(c, "4355951G");
+    press(c, "4355951g");
     EXPECT_EQ(c.entryLine(), "4355951");
-    EXPECT_EQ(c.panel(4), "Overflow");
-    press(c, "E");  // Clear entry drops the last digit
-    press(c, "G");
+    EXPECT_EQ(c.panel(Panel::Message), "Overflow");
+    press(c, "ce");  // Clear entry drops the last digit
+    press(c, "g");
     EXPECT_EQ(c.entryLine(), "435595 Galleons, 0 Sickles, 0 Knuts");
-    EXPECT_EQ(c.panel(4), "Overflow") << "only the next digit clears the message";
+    EXPECT_EQ(c.panel(Panel::Message), "Overflow") << "only the next digit clears the message";
     press(c, "1");
-    EXPECT_EQ(c.panel(4), "");
+    EXPECT_EQ(c.panel(Panel::Message), "");
 }
 
 TEST(OverflowRule, MemoryRegisterNeverWraps) {
     Calculator c;
-    press(c, "2147483647K M A");
+    press(c, "2147483647k ms m+");
     EXPECT_EQ(c.MemoryValue(), 2147483647);
-    EXPECT_EQ(c.panel(3), "M");
+    EXPECT_EQ(c.panel(Panel::Memory), "M");
 }
 
 }  // namespace

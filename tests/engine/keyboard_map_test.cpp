@@ -27,31 +27,36 @@ TEST(KeyboardMap, EveryChordRowPerformsItsAction) {
         {78, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
         {80, "", [](const Calculator& c) { return c.parenDepth() == 1; }},
         {83, "5", [](const Calculator& c) { return c.text(CoinBox::Sickles) == "5"; }},
-        {106, "5K", [](const Calculator& c) { return c.PendingOp() == 4; }},
-        {107, "5K", [](const Calculator& c) { return c.PendingOp() == 3; }},
-        {109, "5K", [](const Calculator& c) { return c.PendingOp() == 2; }},
-        {111, "5K", [](const Calculator& c) { return c.PendingOp() == 5; }},
-        {187, "5K+1K",
-         [](const Calculator& c) { return c.Accumulator() == 6 && c.PendingOp() == 0; }},
-        {189, "5K", [](const Calculator& c) { return c.PendingOp() == 2; }},
-        {191, "5K", [](const Calculator& c) { return c.PendingOp() == 5; }},
-        {220, "5K", [](const Calculator& c) { return c.PendingOp() == 5; }},
-        {264, "5K+", [](const Calculator& c) { return c.tape().empty() && c.PendingOp() == 0; }},
-        {304, "(5K", [](const Calculator& c) { return c.parenDepth() == 0; }},
-        {312, "5K", [](const Calculator& c) { return c.PendingOp() == 4; }},
+        {106, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Multiply; }},
+        {107, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Add; }},
+        {109, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Subtract; }},
+        {111, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Divide; }},
+        {187, "5k+1k",
+         [](const Calculator& c) {
+             return c.Accumulator() == 6 && c.PendingOp() == PendingOperator::None;
+         }},
+        {189, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Subtract; }},
+        {191, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Divide; }},
+        {220, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Divide; }},
+        {264, "5k+",
+         [](const Calculator& c) {
+             return c.tape().empty() && c.PendingOp() == PendingOperator::None;
+         }},
+        {304, "(5k", [](const Calculator& c) { return c.parenDepth() == 0; }},
+        {312, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Multiply; }},
         {313, "", [](const Calculator& c) { return c.parenDepth() == 1; }},
-        {333, "5KMC", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
+        {333, "5k ms c", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
         {343, "5", [](const Calculator& c) { return c.text(CoinBox::Galleons) == "5"; }},
         {363, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
         {366, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
         {371, "5", [](const Calculator& c) { return c.text(CoinBox::Sickles) == "5"; }},
-        {443, "5K", [](const Calculator& c) { return c.PendingOp() == 3; }},
-        {589, "5K", [](const Calculator& c) { return c.MemoryValue() == 5; }},
-        {592, "(5K", [](const Calculator& c) { return c.parenDepth() == 0; }},
-        {1101, "5KA", [](const Calculator& c) { return c.MemoryValue() == 10; }},
-        {1613, "5KA(",
+        {443, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Add; }},
+        {589, "5k", [](const Calculator& c) { return c.MemoryValue() == 5; }},
+        {592, "(5k", [](const Calculator& c) { return c.parenDepth() == 0; }},
+        {1101, "5k m+", [](const Calculator& c) { return c.MemoryValue() == 10; }},
+        {1613, "5k m+ (",
          [](const Calculator& c) {
-             return c.MemoryValue() == 0 && c.panel(3).empty() && c.parenDepth() == 1;
+             return c.MemoryValue() == 0 && c.panel(Panel::Memory).empty() && c.parenDepth() == 1;
          }},
     };
     std::set<int> tested;
@@ -90,7 +95,7 @@ TEST(KeyboardMap, UnmappedKeysGoOnToTheFocusedControl) {
         {16, 0},    {16, kShift}, {13, 0},      {27, 0},      {46, 0},      {110, 0},
         {190, 0},   {188, 0},     {71, kShift}, {75, kShift}, {78, kShift}, {83, kShift},
         {71, kAlt}, {83, kAlt},   {78, kAlt},   {49, kShift}, {55, kShift}, {80, kShift},
-        {77, 0},    {115, 0},     {48, kCtrl},     {8, kCtrl},
+        {77, 0},    {115, 0},     {48, kCtrl},  {8, kCtrl},
     };
     for (const auto& k : unmapped) {
         EXPECT_FALSE(isMapped(k.code, k.mask)) << k.code << "/" << k.mask;
@@ -109,7 +114,7 @@ TEST(KeyboardMap, ClosingKeysWithNothingOpenAreNotConsumed) {
 
 TEST(KeyboardMap, MappedKeyIsConsumedEvenWhenItDoesNothing) {
     Calculator c;
-    press(c, "5G*7");
+    press(c, "5g*7");
     EXPECT_TRUE(keyDown(c, 71, 0));        // G while the button is off
     EXPECT_TRUE(keyDown(c, 87, kShift));   // Shift+W
     EXPECT_TRUE(keyDown(c, 115, kShift));  // Shift+F4
@@ -120,10 +125,10 @@ TEST(KeyboardMap, MappedKeyIsConsumedEvenWhenItDoesNothing) {
 
 TEST(KeyboardMap, EqualsKeyWorksWhileTheButtonIsOff) {
     Calculator c;
-    press(c, "5G+(3S");
+    press(c, "5g+(3s");
     ASSERT_FALSE(c.equalsButtonEnabled());
     keyDown(c, 187, 0);
-    EXPECT_EQ(c.PendingOp(), 0);
+    EXPECT_EQ(c.PendingOp(), PendingOperator::None);
     keyDown(c, 48, kShift);
     keyDown(c, 187, 0);
     EXPECT_EQ(c.Accumulator(), 2552);

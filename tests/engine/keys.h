@@ -1,75 +1,25 @@
-// A short notation for driving the calculator in tests: digits type, G S K assign, + - * / =
-// operate, ( ) open and close, C clears, E is Clear entry, ~ is Sign, M stores, A adds to
-// memory, R recalls, X clears memory; blanks are ignored.
+// Key sequences in tolmark-calc's notation: digits type; g, s, k (or n) assign; + - * / =
+// operate; ( ) open and close; c clears, ce is Clear entry, sign is Sign; ms, m+, mr and mc
+// store, add to, recall and clear memory. Blanks separate keys where they would run together.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <string>
 #include <string_view>
 
 #include "calculator.h"
+#include "notation.h"
 
 namespace tolmark::testing {
 
+// Runs the keys through the command line's reader, as tolmark-calc runs a line.
 inline void press(Calculator& c, std::string_view keys) {
-    for (char k : keys) {
-        switch (k) {
-            case 'G':
-                c.assign(CoinBox::Galleons);
-                break;
-            case 'S':
-                c.assign(CoinBox::Sickles);
-                break;
-            case 'K':
-                c.assign(CoinBox::Knuts);
-                break;
-            case '=':
-                c.op(0);
-                break;
-            case '-':
-                c.op(1);
-                break;
-            case '+':
-                c.op(2);
-                break;
-            case '*':
-                c.op(3);
-                break;
-            case '/':
-                c.op(4);
-                break;
-            case '(':
-                c.OpenParenthesis();
-                break;
-            case ')':
-                c.CloseParenthesis();
-                break;
-            case 'C':
-                c.clear();
-                break;
-            case 'E':
-                c.clearEntry();
-                break;
-            case '~':
-                c.sign();
-                break;
-            case 'M':
-                c.memoryStore();
-                break;
-            case 'A':
-                c.memoryAdd();
-                break;
-            case 'R':
-                c.memoryRecall();
-                break;
-            case 'X':
-                c.memoryClear();
-                break;
-            case ' ':
-                break;
-            default:
-                if (k >= '0' && k <= '9') c.digit(k == '0' ? 9 : k - '1');
-                break;
-        }
+    if (const auto unknown = cli::firstUnknownKey(keys)) {
+        ADD_FAILURE() << "unknown key \"" << unknown->text << "\" in \"" << keys << "\"";
+        return;
     }
+    cli::runLine(c, keys);
 }
 
 // The three texts or tags as "g/s/k".
@@ -82,3 +32,12 @@ inline std::string tags(const Calculator& c) {
 }
 
 }  // namespace tolmark::testing
+
+namespace tolmark {
+
+// Readable values in the failure messages.
+inline void PrintTo(PendingOperator op, std::ostream* out) {
+    *out << "PendingOp " << static_cast<int>(op);
+}
+
+}  // namespace tolmark

@@ -16,52 +16,54 @@ const std::string kDashes = "--------------------\r\n";
 
 TEST(Operators, FirstWorkedExample) {
     Calculator c;
-    press(c, "5G+3S=");
+    press(c, "5g+3s=");
     EXPECT_EQ(c.tape(), kHeader + "  5\t0\t0\r\n" + "+ 0\t3\t0\r\n" + "= 5\t3\t0\r\n" + kDashes);
     EXPECT_EQ(c.Accumulator(), 2552);
-    EXPECT_EQ(c.PendingOp(), 0);
-    EXPECT_EQ(c.panel(2), "=");
+    EXPECT_EQ(c.PendingOp(), PendingOperator::None);
+    EXPECT_EQ(c.panel(Panel::Operator), "=");
     EXPECT_EQ(texts(c), "5/3/0");
     EXPECT_EQ(c.entryLine(), "5 Galleons, 3 Sickles, 0 Knuts");
-    EXPECT_EQ(c.panel(1), "$37.94");
+    EXPECT_EQ(c.panel(Panel::Dollar), "$37.94");
 }
 
 TEST(Operators, SecondWorkedExampleWithRemainder) {
     Calculator c;
-    press(c, "10K/3=");
+    press(c, "10k/3=");
     EXPECT_EQ(c.tape(), kHeader + "  0\t0\t10\r\n" + "/ 0\t0\t3\r\n" + "= 0\t0\t3\r\n" + kDashes);
     EXPECT_EQ(c.Accumulator(), 3);
-    EXPECT_EQ(c.panel(4), "1 knuts left over");
+    EXPECT_EQ(c.panel(Panel::Message), "1 knuts left over");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 3 Knuts");
 }
 
 TEST(Operators, EdgeCases) {
+    using enum PendingOperator;
     struct Case {
         const char* keys;
         std::string tape;
         std::int32_t accumulator;
-        std::int32_t pending;
+        PendingOperator pending;
         const char* message;
     } cases[] = {
-        {"=", "", 0, 0, ""},
-        {"5G=", kHeader + "  5\t0\t0\r\n= 5\t0\t0\r\n" + kDashes, 2465, 0, ""},
-        {"5G++", kHeader + "  5\t0\t0\r\n+ 0\t0\t0\r\n", 2465, 3, ""},
-        {"5G+3S-", kHeader + "  5\t0\t0\r\n+ 0\t3\t0\r\n", 2552, 2, ""},
-        {"5G*78", kHeader + "  5\t0\t0\r\n", 2465, 4, ""},
-        {"5G*78=", kHeader + "  5\t0\t0\r\n* 0\t2\t20\r\n= 390\t0\t0\r\n" + kDashes, 192270, 0, ""},
-        {"5G*=", kHeader + "  5\t0\t0\r\n* 0\t0\t0\r\n= 0\t0\t0\r\n" + kDashes, 0, 0, ""},
-        {"7~K/2=", kHeader + "  0\t0\t-7\r\n/ 0\t0\t2\r\n= 0\t0\t-3\r\n" + kDashes, -3, 0,
+        {"=", "", 0, None, ""},
+        {"5g=", kHeader + "  5\t0\t0\r\n= 5\t0\t0\r\n" + kDashes, 2465, None, ""},
+        {"5g++", kHeader + "  5\t0\t0\r\n+ 0\t0\t0\r\n", 2465, Add, ""},
+        {"5g+3s-", kHeader + "  5\t0\t0\r\n+ 0\t3\t0\r\n", 2552, Subtract, ""},
+        {"5g*78", kHeader + "  5\t0\t0\r\n", 2465, Multiply, ""},
+        {"5g*78=", kHeader + "  5\t0\t0\r\n* 0\t2\t20\r\n= 390\t0\t0\r\n" + kDashes, 192270, None,
+         ""},
+        {"5g*=", kHeader + "  5\t0\t0\r\n* 0\t0\t0\r\n= 0\t0\t0\r\n" + kDashes, 0, None, ""},
+        {"7 sign k/2=", kHeader + "  0\t0\t-7\r\n/ 0\t0\t2\r\n= 0\t0\t-3\r\n" + kDashes, -3, None,
          "-1 knuts left over"},
-        {"10K/5=", kHeader + "  0\t0\t10\r\n/ 0\t0\t5\r\n= 0\t0\t2\r\n" + kDashes, 2, 0, ""},
-        {"10K/=", kHeader + "  0\t0\t10\r\n0\t0\t0\r\n**Division by zero**\r\n", 10, 5,
+        {"10k/5=", kHeader + "  0\t0\t10\r\n/ 0\t0\t5\r\n= 0\t0\t2\r\n" + kDashes, 2, None, ""},
+        {"10k/=", kHeader + "  0\t0\t10\r\n0\t0\t0\r\n**Division by zero**\r\n", 10, Divide,
          "Division by zero"},
-        {"10K/=2=",
+        {"10k/=2=",
          kHeader + "  0\t0\t10\r\n0\t0\t0\r\n**Division by zero**\r\n/ 0\t0\t2\r\n= 0\t0\t5\r\n" +
              kDashes,
-         5, 0, ""},
-        {"5G+3S=+",
+         5, None, ""},
+        {"5g+3s=+",
          kHeader + "  5\t0\t0\r\n+ 0\t3\t0\r\n= 5\t3\t0\r\n" + kDashes + kHeader + "  5\t3\t0\r\n",
-         2552, 3, ""},
+         2552, Add, ""},
     };
     for (const auto& t : cases) {
         Calculator c;
@@ -69,21 +71,21 @@ TEST(Operators, EdgeCases) {
         EXPECT_EQ(c.tape(), t.tape) << t.keys;
         EXPECT_EQ(c.Accumulator(), t.accumulator) << t.keys;
         EXPECT_EQ(c.PendingOp(), t.pending) << t.keys;
-        EXPECT_EQ(c.panel(4), t.message) << t.keys;
+        EXPECT_EQ(c.panel(Panel::Message), t.message) << t.keys;
     }
 }
 
 TEST(Operators, EqualsOnAFreshWindowOnlyShowsItsCaption) {
     Calculator c;
     press(c, "=");
-    EXPECT_EQ(c.panel(2), "=");
+    EXPECT_EQ(c.panel(Panel::Operator), "=");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 0 Knuts");
     EXPECT_EQ(tags(c), "//");
 }
 
 TEST(Operators, CoinButtonsOffWhileMultiplyOrDivideIsPending) {
     Calculator c;
-    press(c, "5G*");
+    press(c, "5g*");
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts})
         EXPECT_FALSE(c.coinButtonEnabled(box));
     press(c, "2=");
@@ -96,7 +98,7 @@ TEST(Operators, CoinButtonsOffWhileMultiplyOrDivideIsPending) {
 
 TEST(Operators, CaretAtTheEndAfterAnOperatorAndTapeSelectedAfterDivisionByZero) {
     Calculator c;
-    press(c, "5G+");
+    press(c, "5g+");
     EXPECT_EQ(c.tapeSelectionStart(), c.tape().size());
     EXPECT_EQ(c.tapeSelectionLength(), 0u);
     press(c, "/=");
@@ -106,16 +108,16 @@ TEST(Operators, CaretAtTheEndAfterAnOperatorAndTapeSelectedAfterDivisionByZero) 
 
 TEST(Operators, TapeDeltaNamesTheFirstChangedLine) {
     Calculator c;
-    press(c, "5G+");
+    press(c, "5g+");
     c.takeTapeDelta();
     const std::size_t lines = c.tapeLines();
     const std::size_t size = c.tape().size();
-    press(c, "3S=");
+    press(c, "3s=");
     TapeDelta d = c.takeTapeDelta();
     EXPECT_TRUE(d.changed);
     EXPECT_EQ(d.line, lines - 0) << "the operand line is new; earlier lines are kept";
     EXPECT_EQ(d.position, size);
-    press(c, "C");
+    press(c, "c");
     d = c.takeTapeDelta();
     EXPECT_EQ(d.line, 0u);
     EXPECT_FALSE(c.takeTapeDelta().changed);
@@ -127,24 +129,26 @@ TEST(Memory, StoreAddRecallClear) {
         std::int32_t memory;
         const char* panel;
     } cases[] = {
-        {"M", 0, ""},        {"5GMC X M", 0, ""}, {"5GA A", 4930, "M"}, {"5GA 5~GA", 0, ""},
-        {"30S M", 870, "M"}, {"5GA (X", 0, ""},   {"5GA C", 2465, "M"},
+        {"ms", 0, ""},           {"5g ms c mc ms", 0, ""},
+        {"5g m+ m+", 4930, "M"}, {"5g m+ 5 sign g m+", 0, ""},
+        {"30s ms", 870, "M"},    {"5g m+ ( mc", 0, ""},
+        {"5g m+ c", 2465, "M"},
     };
     for (const auto& t : cases) {
         Calculator c;
         press(c, t.keys);
         EXPECT_EQ(c.MemoryValue(), t.memory) << t.keys;
-        EXPECT_EQ(c.panel(3), t.panel) << t.keys;
+        EXPECT_EQ(c.panel(Panel::Memory), t.panel) << t.keys;
     }
 }
 
 TEST(Memory, AddBackToZeroKeepsTheP) {
     Calculator c;
-    press(c, "5GA (");
-    ASSERT_EQ(c.panel(3), "MP");
-    press(c, "5~GA");
+    press(c, "5g m+ (");
+    ASSERT_EQ(c.panel(Panel::Memory), "MP");
+    press(c, "5 sign g m+");
     EXPECT_EQ(c.MemoryValue(), 0);
-    EXPECT_EQ(c.panel(3), "P");
+    EXPECT_EQ(c.panel(Panel::Memory), "P");
 }
 
 TEST(Memory, Recall) {
@@ -153,9 +157,9 @@ TEST(Memory, Recall) {
         const char* texts;
         const char* entry;
     } cases[] = {
-        {"5G3S+=MC R", "5/3/0", "5 Galleons, 3 Sickles, 0 Knuts"},
-        {"123 R", "0/0/0", "0 Galleons, 0 Sickles, 0 Knuts"},
-        {"100~K M C 5 R", "0/-3/-13", "0 Galleons, -3 Sickles, -13 Knuts"},
+        {"5g3s+= ms c mr", "5/3/0", "5 Galleons, 3 Sickles, 0 Knuts"},
+        {"123 mr", "0/0/0", "0 Galleons, 0 Sickles, 0 Knuts"},
+        {"100 sign k ms c 5 mr", "0/-3/-13", "0 Galleons, -3 Sickles, -13 Knuts"},
     };
     for (const auto& t : cases) {
         Calculator c;
@@ -167,19 +171,19 @@ TEST(Memory, Recall) {
 
 TEST(Memory, RecalledAmountIsTheNextOperand) {
     Calculator c;
-    press(c, "2K M C 5K+ R =");
+    press(c, "2k ms c 5k+ mr =");
     EXPECT_EQ(c.Accumulator(), 7);
 }
 
 TEST(Memory, DoubleClickOnThePanelEmptiesItWhole) {
     Calculator c;
-    press(c, "5GA (");
-    ASSERT_EQ(c.panel(3), "MP");
-    c.panelDoubleClicked(2);
-    c.panelDoubleClicked(4);
-    EXPECT_EQ(c.panel(3), "MP");
-    c.panelDoubleClicked(3);
-    EXPECT_EQ(c.panel(3), "");
+    press(c, "5g m+ (");
+    ASSERT_EQ(c.panel(Panel::Memory), "MP");
+    c.panelDoubleClicked(Panel::Operator);
+    c.panelDoubleClicked(Panel::Message);
+    EXPECT_EQ(c.panel(Panel::Memory), "MP");
+    c.panelDoubleClicked(Panel::Memory);
+    EXPECT_EQ(c.panel(Panel::Memory), "");
     EXPECT_EQ(c.MemoryValue(), 0);
     EXPECT_EQ(c.parenDepth(), 1u) << "the parenthesis stays open";
 }

@@ -14,10 +14,11 @@ const std::string kHeader = "Galleon\tSickle\tKnut\r\n--------------------\r\n";
 const std::string kDashes = "--------------------\r\n";
 
 TEST(Parentheses, WorkedExampleStepByStep) {
+    using enum PendingOperator;
     struct Step {
         const char* key;
         std::int32_t accumulator;
-        std::int32_t pending;
+        PendingOperator pending;
         std::vector<std::int32_t> stack;  // elements 1..
         const char* savedOps;
         const char* opPanel;
@@ -25,16 +26,16 @@ TEST(Parentheses, WorkedExampleStepByStep) {
         const char* boxes;
         const char* entry;
     } steps[] = {
-        {"5", 0, 0, {}, "", "", "", "0/0/0", "5"},
-        {"G", 0, 0, {}, "", "", "", "5/0/0", "5 Galleons, 0 Sickles, 0 Knuts"},
-        {"+", 2465, 3, {}, "", "+", "", "0/0/0", "5 Galleons, 0 Sickles, 0 Knuts"},
-        {"(", 0, 0, {2465}, "+", "+", "P", "0/0/0", "5 Galleons, 0 Sickles, 0 Knuts"},
-        {"3", 0, 0, {2465}, "+", "+", "P", "0/0/0", "3"},
-        {"S", 0, 0, {2465}, "+", "+", "P", "0/3/0", "0 Galleons, 3 Sickles, 0 Knuts"},
-        {"*", 87, 4, {2465}, "+", "*", "P", "0/0/0", "0 Galleons, 3 Sickles, 0 Knuts"},
-        {"2", 87, 4, {2465}, "+", "*", "P", "0/0/2", "0 Galleons, 0 Sickles, 2 Knuts"},
-        {")", 2465, 3, {}, "", "+", "", "0/6/0", "0 Galleons, 6 Sickles, 0 Knuts"},
-        {"=", 2639, 0, {}, "", "=", "", "5/6/0", "5 Galleons, 6 Sickles, 0 Knuts"},
+        {"5", 0, None, {}, "", "", "", "0/0/0", "5"},
+        {"g", 0, None, {}, "", "", "", "5/0/0", "5 Galleons, 0 Sickles, 0 Knuts"},
+        {"+", 2465, Add, {}, "", "+", "", "0/0/0", "5 Galleons, 0 Sickles, 0 Knuts"},
+        {"(", 0, None, {2465}, "+", "+", "P", "0/0/0", "5 Galleons, 0 Sickles, 0 Knuts"},
+        {"3", 0, None, {2465}, "+", "+", "P", "0/0/0", "3"},
+        {"s", 0, None, {2465}, "+", "+", "P", "0/3/0", "0 Galleons, 3 Sickles, 0 Knuts"},
+        {"*", 87, Multiply, {2465}, "+", "*", "P", "0/0/0", "0 Galleons, 3 Sickles, 0 Knuts"},
+        {"2", 87, Multiply, {2465}, "+", "*", "P", "0/0/2", "0 Galleons, 0 Sickles, 2 Knuts"},
+        {")", 2465, Add, {}, "", "+", "", "0/6/0", "0 Galleons, 6 Sickles, 0 Knuts"},
+        {"=", 2639, None, {}, "", "=", "", "5/6/0", "5 Galleons, 6 Sickles, 0 Knuts"},
     };
     Calculator c;
     for (const auto& s : steps) {
@@ -44,8 +45,8 @@ TEST(Parentheses, WorkedExampleStepByStep) {
         EXPECT_EQ(c.PendingOp(), s.pending) << s.key;
         EXPECT_EQ(stack, s.stack) << s.key;
         EXPECT_EQ(c.savedOperators(), s.savedOps) << s.key;
-        EXPECT_EQ(c.panel(2), s.opPanel) << s.key;
-        EXPECT_EQ(c.panel(3), s.memPanel) << s.key;
+        EXPECT_EQ(c.panel(Panel::Operator), s.opPanel) << s.key;
+        EXPECT_EQ(c.panel(Panel::Memory), s.memPanel) << s.key;
         EXPECT_EQ(texts(c), s.boxes) << s.key;
         EXPECT_EQ(c.entryLine(), s.entry) << s.key;
     }
@@ -57,9 +58,9 @@ TEST(Parentheses, WorkedExampleStepByStep) {
 
 TEST(Parentheses, EqualsButtonOffUntilTheNextClosing) {
     Calculator c;
-    press(c, "5G+(");
+    press(c, "5g+(");
     EXPECT_FALSE(c.equalsButtonEnabled());
-    press(c, "3S=");  // the key still evaluates
+    press(c, "3s=");  // the key still evaluates
     EXPECT_EQ(c.entryLine(), "0 Galleons, 3 Sickles, 0 Knuts");
     press(c, ")");
     EXPECT_TRUE(c.equalsButtonEnabled());
@@ -69,24 +70,24 @@ TEST(Parentheses, EqualsButtonOffUntilTheNextClosing) {
 
 TEST(Parentheses, ClosingWithNothingOpenDoesNothing) {
     Calculator c;
-    press(c, "5G+");
+    press(c, "5g+");
     const std::string tape(c.tape());
     EXPECT_FALSE(c.CloseParenthesis());
     EXPECT_EQ(c.tape(), tape);
-    EXPECT_EQ(c.PendingOp(), 3);
+    EXPECT_EQ(c.PendingOp(), PendingOperator::Add);
 }
 
 TEST(Parentheses, OpeningAtAFreshStartOrAfterEqualsAddsToZero) {
-    for (const char* before : {"", "5G+3S="}) {
+    for (const char* before : {"", "5g+3s="}) {
         Calculator c;
         press(c, before);
         press(c, "(");
-        EXPECT_EQ(c.panel(2), "+") << before;
+        EXPECT_EQ(c.panel(Panel::Operator), "+") << before;
         EXPECT_EQ(c.ParenStack(), (std::vector<std::int32_t>{0, 0})) << before;
-        press(c, "3S)");
+        press(c, "3s)");
         EXPECT_EQ(texts(c), "0/3/0") << before;
         EXPECT_EQ(c.Accumulator(), 0) << before;
-        EXPECT_EQ(c.PendingOp(), 3) << before;
+        EXPECT_EQ(c.PendingOp(), PendingOperator::Add) << before;
         press(c, "=");
         EXPECT_EQ(c.Accumulator(), 87) << before;
     }
@@ -94,30 +95,30 @@ TEST(Parentheses, OpeningAtAFreshStartOrAfterEqualsAddsToZero) {
 
 TEST(Parentheses, OperatorThenEmptyParenthesisResumesTheOuterOperator) {
     Calculator c;
-    press(c, "5G+()");
+    press(c, "5g+()");
     EXPECT_EQ(texts(c), "0/0/0");
-    EXPECT_EQ(c.PendingOp(), 3);
+    EXPECT_EQ(c.PendingOp(), PendingOperator::Add);
     EXPECT_EQ(c.Accumulator(), 2465);
 }
 
 TEST(Parentheses, AmountAssignedBeforeTheOpeningIsTheFirstInnerOperand) {
     Calculator c;
-    press(c, "5G+3S(*2)=");
+    press(c, "5g+3s(*2)=");
     EXPECT_EQ(c.Accumulator(), 2639);
     EXPECT_EQ(texts(c), "5/6/0");
 }
 
 TEST(Parentheses, TwoLevels) {
     Calculator c;
-    press(c, "5K*(2K+(1K+1K)");
-    EXPECT_EQ(c.PendingOp(), 3);
+    press(c, "5k*(2k+(1k+1k)");
+    EXPECT_EQ(c.PendingOp(), PendingOperator::Add);
     EXPECT_EQ(texts(c), "0/0/2");
-    EXPECT_EQ(c.panel(3), "P");
+    EXPECT_EQ(c.panel(Panel::Memory), "P");
     EXPECT_TRUE(c.equalsButtonEnabled());
     press(c, ")");
-    EXPECT_EQ(c.PendingOp(), 4);
+    EXPECT_EQ(c.PendingOp(), PendingOperator::Multiply);
     EXPECT_EQ(texts(c), "0/0/4");
-    EXPECT_EQ(c.panel(3), "");
+    EXPECT_EQ(c.panel(Panel::Memory), "");
     press(c, "=");
     EXPECT_EQ(c.Accumulator(), 20);
     EXPECT_EQ(c.parenDepth(), 0u);
@@ -125,22 +126,22 @@ TEST(Parentheses, TwoLevels) {
 
 TEST(Parentheses, ClearInsideKeepsTheOuterCalculation) {
     Calculator c;
-    press(c, "5G+(3S C");
-    EXPECT_EQ(c.panel(3), "");
+    press(c, "5g+(3s c");
+    EXPECT_EQ(c.panel(Panel::Memory), "");
     EXPECT_FALSE(c.equalsButtonEnabled());
-    press(c, "2K)");
+    press(c, "2k)");
     EXPECT_EQ(c.Accumulator(), 2465);
-    EXPECT_EQ(c.PendingOp(), 3);
+    EXPECT_EQ(c.PendingOp(), PendingOperator::Add);
     press(c, "=");
     EXPECT_EQ(c.Accumulator(), 2467);
 }
 
 TEST(Parentheses, ClearMemoryWithAParenthesisOpen) {
     Calculator c;
-    press(c, "5G+(3S");
+    press(c, "5g+(3s");
     c.memoryClear();
     EXPECT_EQ(c.MemoryValue(), 0);
-    EXPECT_EQ(c.panel(3), "");
+    EXPECT_EQ(c.panel(Panel::Memory), "");
     EXPECT_EQ(c.parenDepth(), 1u);
     EXPECT_TRUE(c.CloseParenthesis());
     EXPECT_EQ(c.Accumulator(), 2465);
@@ -149,25 +150,25 @@ TEST(Parentheses, ClearMemoryWithAParenthesisOpen) {
 TEST(Parentheses, OnePAtAnyDepthAndMInOrder) {
     Calculator c;
     press(c, "(((");
-    EXPECT_EQ(c.panel(3), "P");
-    press(c, "5GA");
-    EXPECT_EQ(c.panel(3), "PM");
+    EXPECT_EQ(c.panel(Panel::Memory), "P");
+    press(c, "5g m+");
+    EXPECT_EQ(c.panel(Panel::Memory), "PM");
     Calculator m;
-    press(m, "5GA(((");
-    EXPECT_EQ(m.panel(3), "MP");
+    press(m, "5g m+ (((");
+    EXPECT_EQ(m.panel(Panel::Memory), "MP");
 }
 
 TEST(Parentheses, DivisionByZeroInsideClosesWithTheDividend) {
     Calculator c;
-    press(c, "1K+(10K/)");
+    press(c, "1k+(10k/)");
     EXPECT_EQ(texts(c), "0/0/10");
-    EXPECT_EQ(c.panel(4), "");
+    EXPECT_EQ(c.panel(Panel::Message), "");
     EXPECT_NE(c.tape().find("**Division by zero**"), std::string_view::npos);
 }
 
 TEST(Parentheses, OpeningRightAfterEqualsStartsTheTapeAfresh) {
     Calculator c;
-    press(c, "5G+(3S=(2K))");
+    press(c, "5g+(3s=(2k))");
     EXPECT_EQ(c.tape(), "###Start Parenthesis\r\n" + kHeader + "  0\t0\t2\r\n" + "= 0\t0\t2\r\n" +
                             kDashes + "#####End Parenthesis\r\n" + "+ 0\t0\t2\r\n" +
                             "= 0\t0\t2\r\n" + kDashes + "#####End Parenthesis\r\n");
@@ -177,7 +178,7 @@ TEST(Parentheses, OpeningRightAfterEqualsStartsTheTapeAfresh) {
 
 TEST(Parentheses, ClearAfterANestedClosingBringsTheSavedLinesBackOnce) {
     Calculator c;
-    press(c, "5G+(1K+(2K) C 4K)");
+    press(c, "5g+(1k+(2k) c 4k)");
     EXPECT_EQ(c.tape(), kHeader + "  5\t0\t0\r\n" + "###Start Parenthesis\r\n" + kHeader +
                             "  0\t0\t1\r\n" + "###Start Parenthesis\r\n" + kHeader +
                             "  0\t0\t2\r\n" + "= 0\t0\t2\r\n" + kDashes +
@@ -187,7 +188,7 @@ TEST(Parentheses, ClearAfterANestedClosingBringsTheSavedLinesBackOnce) {
 
 TEST(Parentheses, OuterLinesComeBackAfterAClearInside) {
     Calculator c;
-    press(c, "5G+(3S C 2K)");
+    press(c, "5g+(3s c 2k)");
     EXPECT_EQ(c.tape(), kHeader + "  5\t0\t0\r\n" + "###Start Parenthesis\r\n" + kHeader +
                             "  0\t0\t2\r\n" + "= 0\t0\t2\r\n" + kDashes +
                             "#####End Parenthesis\r\n");
@@ -195,13 +196,13 @@ TEST(Parentheses, OuterLinesComeBackAfterAClearInside) {
 
 TEST(Parentheses, NoFixedDepthLimit) {
     Calculator c;
-    for (int i = 0; i < 40000; ++i) press(c, "1K+(");
+    for (int i = 0; i < 40000; ++i) press(c, "1k+(");
     EXPECT_EQ(c.parenDepth(), 40000u);
     EXPECT_EQ(c.savedOperators().size(), 40000u);
     for (int i = 0; i < 40000; ++i) ASSERT_TRUE(c.CloseParenthesis());
     press(c, "=");
     EXPECT_EQ(c.Accumulator(), 40000);
-    EXPECT_EQ(c.panel(3), "");
+    EXPECT_EQ(c.panel(Panel::Memory), "");
 }
 
 }  // namespace

@@ -17,13 +17,12 @@ TEST(Regression, RefusedClosingStillReportsTheOpenParenthesis) {
     for (bool byKey : {false, true}) {
         Calculator c;
         // 43 Sickles is 1247 knuts; times 2355951 leaves the 32-bit range.
-        press(c, "4+(3S*2355951");
+        press(c, "4+(3s*2355951");
         const std::string entry = c.entryLine();
-        const bool closed =
-            byKey ? keyDown(c, 48, kShift) : c.CloseParenthesis();  // Shift+0
+        const bool closed = byKey ? keyDown(c, 48, kShift) : c.CloseParenthesis();  // Shift+0
         EXPECT_TRUE(closed) << (byKey ? "Shift+0" : "CloseParenthesis");
         EXPECT_TRUE(c.lastOperationRefused());
-        EXPECT_EQ(c.panel(4), "Overflow");
+        EXPECT_EQ(c.panel(Panel::Message), "Overflow");
         EXPECT_EQ(c.parenDepth(), 1u);
         EXPECT_EQ(c.savedOperators(), "+");
         EXPECT_EQ(texts(c), "0/0/2355951");
@@ -37,7 +36,7 @@ TEST(Regression, RefusedClosingStillReportsTheOpenParenthesis) {
 // multiplier 2147483648 is typed into the knuts box (total 2147483155). Recall writes the
 // galleons box "0" first, and those 2147483648 knuts must not be sorted on their own.
 TEST(Regression, MemoryRecallIsNotRefusedForAnAmountItReplaces) {
-    for (const char* stored : {"", "7K"}) {
+    for (const char* stored : {"", "7k"}) {
         Calculator c;
         if (*stored) {
             press(c, stored);
@@ -45,15 +44,16 @@ TEST(Regression, MemoryRecallIsNotRefusedForAnAmountItReplaces) {
             c.clear();
         }
         const std::int32_t memory = c.MemoryValue();
-        press(c, "5G*(493~K)2147483648");
+        press(c, "5g*(493 sign k)2147483648");
         ASSERT_EQ(texts(c), "-1/0/2147483648");
         ASSERT_FALSE(c.lastOperationRefused());
 
         c.memoryRecall();
         EXPECT_FALSE(c.lastOperationRefused()) << stored;
-        EXPECT_EQ(c.panel(4), "") << stored;
+        EXPECT_EQ(c.panel(Panel::Message), "") << stored;
         EXPECT_EQ(texts(c), memory == 0 ? "0/0/0" : "0/0/7") << stored;
-        EXPECT_EQ(c.PendingOp(), 4) << "recall leaves the calculation as it was";
+        EXPECT_EQ(c.PendingOp(), PendingOperator::Multiply)
+            << "recall leaves the calculation as it was";
         EXPECT_EQ(c.Accumulator(), 2465);
     }
 }

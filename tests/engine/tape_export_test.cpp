@@ -19,15 +19,15 @@ TEST(TapeExport, TapesOfTheCalculator) {
         const char* keys;
         std::string csv;  // after the header row
     } cases[] = {
-        {"remainder inside a parenthesis", "5G+(10K/3)=",
+        {"remainder inside a parenthesis", "5g+(10k/3)=",
          kTapeHeaderRows + ",5,0,0\r\n###Start Parenthesis\r\n" + kTapeHeaderRows +
              ",0,0,10\r\n/,0,0,3\r\n=,0,0,3\r\n--------------------\r\n"
              "#####End Parenthesis\r\n+,0,0,3\r\n=,5,0,3\r\n--------------------\r\n"},
         // The operand line before a division by zero has no marker.
-        {"division by zero", "10K/=2=",
+        {"division by zero", "10k/=2=",
          kTapeHeaderRows + ",0,0,10\r\n,0,0,0\r\n**Division by zero**\r\n/,0,0,2\r\n=,0,0,5\r\n"
                            "--------------------\r\n"},
-        {"negative amounts", "7~K-3~G*2=",
+        {"negative amounts", "7 sign k-3 sign g*2=",
          kTapeHeaderRows + ",0,0,-7\r\n-,-3,0,0\r\n*,0,0,2\r\n=,5,16,15\r\n"
                            "--------------------\r\n"},
         {"empty tape", "", ""},

@@ -28,9 +28,9 @@ TEST(DigitEntry, TypesAfterTheCoinString) {
 
 TEST(DigitEntry, FreshStartAfterEqualsButNeverInsideAParenthesis) {
     Calculator c;
-    press(c, "5G+3S=");
-    ASSERT_EQ(c.panel(2), "=");
-    ASSERT_EQ(c.PendingOp(), 0);
+    press(c, "5g+3s=");
+    ASSERT_EQ(c.panel(Panel::Operator), "=");
+    ASSERT_EQ(c.PendingOp(), PendingOperator::None);
     press(c, "7");
     EXPECT_EQ(c.tape(), "") << "Clear emptied the tape";
     EXPECT_EQ(texts(c), "0/0/0");
@@ -38,14 +38,14 @@ TEST(DigitEntry, FreshStartAfterEqualsButNeverInsideAParenthesis) {
 
     Calculator e;
     press(e, "=");  // nothing pending, all zero: only the caption
-    EXPECT_EQ(e.panel(2), "=");
+    EXPECT_EQ(e.panel(Panel::Operator), "=");
     EXPECT_EQ(e.tape(), "");
     press(e, "4");
-    EXPECT_EQ(e.panel(2), "") << "the digit performed Clear";
+    EXPECT_EQ(e.panel(Panel::Operator), "") << "the digit performed Clear";
 
     Calculator p;
-    press(p, "5G+(3S=");
-    ASSERT_EQ(p.panel(3), "P");
+    press(p, "5g+(3s=");
+    ASSERT_EQ(p.panel(Panel::Memory), "P");
     press(p, "7");
     EXPECT_NE(p.tape(), "") << "no Clear while P is shown";
     EXPECT_EQ(p.entryLine(), "7");
@@ -53,7 +53,7 @@ TEST(DigitEntry, FreshStartAfterEqualsButNeverInsideAParenthesis) {
 
 TEST(DigitEntry, MultiplierCollectsInTheKnutsBox) {
     Calculator c;
-    press(c, "5G*78");
+    press(c, "5g*78");
     EXPECT_EQ(c.text(CoinBox::Knuts), "78");
     EXPECT_EQ(tags(c), "0/2/20");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 2 Sickles, 20 Knuts");
@@ -61,38 +61,38 @@ TEST(DigitEntry, MultiplierCollectsInTheKnutsBox) {
 
 TEST(DigitEntry, ClearsTheMessagePanel) {
     Calculator c;
-    press(c, "10K/3=");
-    ASSERT_EQ(c.panel(4), "1 knuts left over");
+    press(c, "10k/3=");
+    ASSERT_EQ(c.panel(Panel::Message), "1 knuts left over");
     press(c, "2");
-    EXPECT_EQ(c.panel(4), "");
+    EXPECT_EQ(c.panel(Panel::Message), "");
 }
 
 TEST(Sign, OnTypedNumbers) {
     Calculator c;
-    press(c, "12~");
+    press(c, "12 sign");
     EXPECT_EQ(c.entryLine(), "-12");
-    press(c, "~");
+    press(c, "sign");
     EXPECT_EQ(c.entryLine(), "12");
 
     Calculator n;  // a negative coin box puts the "-" back
-    press(n, "5K~");
+    press(n, "5k sign");
     ASSERT_EQ(n.text(CoinBox::Knuts), "-5");
-    press(n, "12~");
+    press(n, "12 sign");
     EXPECT_EQ(n.entryLine(), "-12");
-    press(n, "~");
+    press(n, "sign");
     EXPECT_EQ(n.entryLine(), "-12");
 }
 
 TEST(Sign, OnACoinStringRewritesTheBoxesOneByOne) {
     Calculator c;
-    press(c, "5G3S");
+    press(c, "5g3s");
     ASSERT_EQ(texts(c), "5/3/0");
     ASSERT_EQ(c.entryLine(), "5 Galleons, 3 Sickles, 0 Knuts");
-    press(c, "~");
+    press(c, "sign");
     EXPECT_EQ(texts(c), "-5/-3/0");
     EXPECT_EQ(c.entryLine(), "-5 Galleons, -3 Sickles, 0 Knuts");
-    EXPECT_EQ(c.panel(1), "-$37.94");
-    press(c, "~");
+    EXPECT_EQ(c.panel(Panel::Dollar), "-$37.94");
+    press(c, "sign");
     EXPECT_EQ(texts(c), "5/3/0");
     EXPECT_EQ(c.entryLine(), "5 Galleons, 3 Sickles, 0 Knuts");
 }
@@ -101,7 +101,7 @@ TEST(Sign, IntermediateTextAfterTheGalleonsWrite) {
     // Sign writes "-5" into the galleons box while the sickles box still holds "3": the
     // handler sorts -5 * 493 + 3 * 29 = -2378 into -4, -14, 0.
     Calculator c;
-    press(c, "5G3S");
+    press(c, "5g3s");
     c.writeEntryLine("-5 Galleons, 3 Sickles, 0 Knuts");
     c.writeText(CoinBox::Galleons, "-5");
     EXPECT_EQ(c.entryLine(), "-4 Galleons, -14 Sickles, 0 Knuts");
@@ -109,19 +109,19 @@ TEST(Sign, IntermediateTextAfterTheGalleonsWrite) {
 
 TEST(Clear, TwelveStepsAndWhatItLeaves) {
     Calculator c;
-    press(c, "5G M 3S+(2K*");
-    ASSERT_EQ(c.panel(3), "MP");
+    press(c, "5g ms 3s+(2k*");
+    ASSERT_EQ(c.panel(Panel::Memory), "MP");
     const auto stack = c.ParenStack();
     const std::string saved(c.savedTape());
-    press(c, "C");
+    press(c, "c");
     EXPECT_EQ(texts(c), "0/0/0");
     EXPECT_EQ(tags(c), "0/0/0");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 0 Knuts");
     EXPECT_EQ(c.tape(), "");
-    EXPECT_EQ(c.panel(2), "");
-    EXPECT_EQ(c.panel(3), "M");
-    EXPECT_EQ(c.panel(4), "");
-    EXPECT_EQ(c.PendingOp(), 0);
+    EXPECT_EQ(c.panel(Panel::Operator), "");
+    EXPECT_EQ(c.panel(Panel::Memory), "M");
+    EXPECT_EQ(c.panel(Panel::Message), "");
+    EXPECT_EQ(c.PendingOp(), PendingOperator::None);
     EXPECT_EQ(c.Accumulator(), 0);
     EXPECT_EQ(c.LastOperand(), 0);
     EXPECT_TRUE(c.coinButtonEnabled(CoinBox::Galleons));
@@ -139,10 +139,10 @@ TEST(ClearEntry, TypedNumbers) {
         const char* keys;
         const char* entry;
     } cases[] = {
-        {"123E", "12"},
-        {"7E", "0"},
-        {"0E", "0"},
-        {"5~E", "0 Galleons, 0 Sickles, 0 Knuts"},  // "-5" -> "-" -> rebuilt
+        {"123 ce", "12"},
+        {"7 ce", "0"},
+        {"0 ce", "0"},
+        {"5 sign ce", "0 Galleons, 0 Sickles, 0 Knuts"},  // "-5" -> "-" -> rebuilt
     };
     for (const auto& t : cases) {
         Calculator c;
@@ -150,30 +150,30 @@ TEST(ClearEntry, TypedNumbers) {
         EXPECT_EQ(c.entryLine(), t.entry) << t.keys;
     }
     Calculator c;
-    press(c, "5~E");
-    EXPECT_EQ(c.panel(1), "$0.00");
+    press(c, "5 sign ce");
+    EXPECT_EQ(c.panel(Panel::Dollar), "$0.00");
 }
 
 TEST(ClearEntry, UndoesTheLastAssignmentWhileAnOperatorIsPending) {
     Calculator c;
-    press(c, "5G+3S");
-    press(c, "E");
+    press(c, "5g+3s");
+    press(c, "ce");
     EXPECT_EQ(c.text(CoinBox::Sickles), "0");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 0 Knuts");
 }
 
 TEST(ClearEntry, RecallsTheLastOperandAfterEquals) {
     Calculator c;
-    press(c, "5G+3S=");
+    press(c, "5g+3s=");
     ASSERT_EQ(c.LastOperand(), 87);
-    press(c, "E");
+    press(c, "ce");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 3 Sickles, 0 Knuts");
     EXPECT_EQ(texts(c), "0/3/0");
 
     Calculator n;
-    press(n, "100~K=");  // LastOperand -100, nothing pending after "="
+    press(n, "100 sign k=");  // LastOperand -100, nothing pending after "="
     ASSERT_EQ(n.LastOperand(), -100);
-    press(n, "E");
+    press(n, "ce");
     EXPECT_EQ(tags(n), "0/-3/-13");
 }
 
@@ -182,7 +182,7 @@ TEST(ClearEntry, OperatorPendingBeforeAnyAssignment) {
     press(c, "(");  // "+" pending on a fresh window, no coin assigned yet
     press(c, "+");
     ASSERT_FALSE(c.LastCoinBox());
-    press(c, "E");
+    press(c, "ce");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 0 Knuts");
     EXPECT_FALSE(c.lastOperationRefused());
 }
@@ -194,12 +194,12 @@ TEST(Assignment, TypedNumbersAndCoinStrings) {
         const char* entry;
         std::int32_t lastOperand;
     } cases[] = {
-        {"12G", "12/0/0", "12 Galleons, 0 Sickles, 0 Knuts", 5916},
-        {"500K", "0/0/500", "1 Galleons, 0 Sickles, 7 Knuts", 500},
-        {"30S", "0/30/0", "1 Galleons, 13 Sickles, 0 Knuts", 870},
+        {"12g", "12/0/0", "12 Galleons, 0 Sickles, 0 Knuts", 5916},
+        {"500k", "0/0/500", "1 Galleons, 0 Sickles, 7 Knuts", 500},
+        {"30s", "0/30/0", "1 Galleons, 13 Sickles, 0 Knuts", 870},
         // From a coin string only the piece with the coin's word counts.
-        {"5G3S2K S", "5/3/2", "5 Galleons, 3 Sickles, 2 Knuts", 2554},
-        {"2376~K K", "0/0/-27", "0 Galleons, 0 Sickles, -27 Knuts", -27},
+        {"5g3s2k s", "5/3/2", "5 Galleons, 3 Sickles, 2 Knuts", 2554},
+        {"2376 sign k k", "0/0/-27", "0 Galleons, 0 Sickles, -27 Knuts", -27},
     };
     for (const auto& t : cases) {
         Calculator c;
@@ -209,8 +209,8 @@ TEST(Assignment, TypedNumbersAndCoinStrings) {
         EXPECT_EQ(c.LastOperand(), t.lastOperand) << t.keys;
     }
     Calculator c;
-    press(c, "12G");
-    EXPECT_EQ(c.panel(1), "$87.96");
+    press(c, "12g");
+    EXPECT_EQ(c.panel(Panel::Dollar), "$87.96");
     EXPECT_EQ(c.LastValue(), "0");
     EXPECT_EQ(c.LastCoinBox(), CoinBox::Galleons);
 }
@@ -231,28 +231,28 @@ TEST(Assignment, SingularWordOnlyWithoutThePlural) {
 
 TEST(Assignment, UnchangedTextStillSortsAndShows) {
     Calculator c;
-    press(c, "5G");
+    press(c, "5g");
     press(c, "5");
     ASSERT_EQ(c.entryLine(), "5");
-    press(c, "G");
+    press(c, "g");
     EXPECT_EQ(c.LastValue(), "5");
     EXPECT_EQ(c.entryLine(), "5 Galleons, 0 Sickles, 0 Knuts");
 }
 
 TEST(Assignment, CoinButtonsOffDuringMultiplicationButKnutsStillWorks) {
     Calculator c;
-    press(c, "5G*78");
-    press(c, "G");
-    press(c, "S");
+    press(c, "5g*78");
+    press(c, "g");
+    press(c, "s");
     EXPECT_EQ(c.text(CoinBox::Knuts), "78") << "Galleons and Sickles do nothing";
-    press(c, "K");
+    press(c, "k");
     EXPECT_EQ(c.text(CoinBox::Knuts), "20");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 20 Knuts");
 }
 
 TEST(Assignment, TextWithoutANumberAssignsZero) {
     Calculator c;
-    press(c, "5G");
+    press(c, "5g");
     c.writeEntryLine("abc");
     c.assign(CoinBox::Galleons);
     EXPECT_EQ(c.text(CoinBox::Galleons), "0");

@@ -1,13 +1,9 @@
 // Drives a fresh calculator with a sequence of operations read from the input and checks,
 // after every one of them, what must hold between operations. The first break aborts.
 //
-// One operation per byte, in the notation of the engine tests where it is readable:
-//   0-9            the digit buttons
-//   G S K          the coin buttons
-//   = - + * /      the operator buttons
-//   ( )            OpenParenthesis, CloseParenthesis
-//   C E ~          Clear, Clear entry, Sign
-//   M m a c        memory recall, store, add, clear
+// The input is read in tolmark-calc's notation (digits; g s k n; + - * / =; ( ); c, ce, sign;
+// ms, m+, mr, mc; rate=TEXT, answered Yes), with these bytes, which that notation does not
+// know, for what only a window does:
 //   # <vk> <mask>  a key-down of the main window: any key code with any modifier mask
 //   x <mask>       a key-down in the entry line
 //   @ <n>          a double-click on status panel 1 + n % 4 (panel 1 opens the rate dialog)
@@ -17,7 +13,7 @@
 //                  anything else; then the dialog is closed and the entry line is valued again
 //   T              the entry line's change handler called directly
 //   bytes 0x80 and up: the chords of the keyboard map, in table order
-// Any other byte (blanks, line feeds) does nothing, so the seeds can be spaced for reading.
+// Any other byte the notation does not know does nothing.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -32,11 +28,19 @@
 #include "conversions.h"
 #include "exchange_rate.h"
 #include "keyboard_map.h"
+#include "notation.h"
 
 namespace {
 
 using tolmark::Calculator;
 using tolmark::CoinBox;
+using tolmark::Operator;
+using tolmark::Panel;
+
+// PendingOp as the number the checks below compute with: the operator's index plus 1.
+std::int32_t pendingNumber(const Calculator& c) {
+    return static_cast<std::int32_t>(c.PendingOp());
+}
 
 constexpr CoinBox kBoxes[3] = {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts};
 
@@ -133,7 +137,7 @@ struct Snapshot {
           rate(c.ExchngeRate()),
           lastCoinBox(c.LastCoinBox()),
           lastValue(c.LastValue()),
-          pendingOp(c.PendingOp()),
+          pendingOp(pendingNumber(c)),
           accumulator(c.Accumulator()),
           lastOperand(c.LastOperand()),
           memory(c.MemoryValue()),
@@ -145,7 +149,7 @@ struct Snapshot {
             enabled[i] = c.boxEnabled(kBoxes[i]);
             coinButton[i] = c.coinButtonEnabled(kBoxes[i]);
         }
-        for (int i = 0; i < 4; ++i) panel[i] = c.panel(i + 1);
+        for (int i = 0; i < 4; ++i) panel[i] = c.panel(tolmark::kPanels[i]);
     }
 
     // The first value that differs, or empty when none does; the message panel is left out
@@ -274,7 +278,7 @@ struct Checker {
 
         // The memory panel: at most one "M", shown exactly while the register holds a value,
         // and at most one "P", shown only while a parenthesis is open.
-        const std::string& mem = c.panel(3);
+        const std::string& mem = c.panel(Panel::Memory);
         REQUIRE(count(mem, 'M') <= 1 && count(mem, 'P') <= 1 && count(mem, 'M') + count(mem, 'P') == mem.size(),
                 "the memory panel reads \"" + mem + "\"");
         REQUIRE((count(mem, 'M') == 1) == (c.MemoryValue() != 0),
@@ -284,13 +288,13 @@ struct Checker {
                 "\"P\" is shown with no parenthesis open");
 
         // "=" is pending only during its own press.
-        const std::int32_t p = c.PendingOp();
+        const std::int32_t p = pendingNumber(c);
         REQUIRE(p == 0 || (p >= 2 && p <= 5), "PendingOp is " + std::to_string(p));
-        const std::string& opPanel = c.panel(2);
+        const std::string& opPanel = c.panel(Panel::Operator);
         REQUIRE(opPanel.empty() || (opPanel.size() == 1 &&
                                     std::string_view("=-+*/").find(opPanel[0]) != std::string_view::npos),
                 "the operator panel reads \"" + opPanel + "\"");
-        const std::string& message = c.panel(4);
+        const std::string& message = c.panel(Panel::Message);
         if (!message.empty() && message != "Division by zero" && message != "Overflow") {
             const std::string suffix = " knuts left over";
             REQUIRE(message.ends_with(suffix) &&
@@ -323,7 +327,7 @@ tolmark::ChangeSet shownChanges(const Snapshot& a, const Snapshot& b) {
         set |= tolmark::kTextOperands;
     if (a.equals != b.equals) set |= tolmark::kEqualsButton;
     for (int i = 0; i < 4; ++i)
-        if (a.panel[i] != b.panel[i]) set |= tolmark::kPanelDollar << i;
+        if (a.panel[i] != b.panel[i]) set |= tolmark::panelControl(tolmark::kPanels[i]);
     return set;
 }
 
@@ -384,12 +388,13 @@ void checkRefusal(const Snapshot& before, const Calculator& c) {
     if (!c.lastOperationRefused()) return;
     const std::string d = before.difference(Snapshot(c), false);
     REQUIRE(d.empty(), "a refused operation changed the " + d);
-    REQUIRE(c.panel(4) == tolmark::kOverflowMessage,
-            "a refused operation left the message panel \"" + c.panel(4) + "\"");
+    REQUIRE(c.panel(Panel::Message) == tolmark::kOverflowMessage,
+            "a refused operation left the message panel \"" + c.panel(Panel::Message) + "\"");
 }
 
 // The operator key with the index i, against the arithmetic done here in 64 bits.
-void checkOperator(const Snapshot& b, const Calculator& c, int i) {
+void checkOperator(const Snapshot& b, const Calculator& c, Operator op) {
+    const int i = static_cast<int>(op);
     const auto operand = knutTotal(b.tag[0], b.tag[1], b.tag[2]);
     if (!operand) return;  // the invariant check before has already caught this
     const std::int32_t x = *operand;
@@ -418,10 +423,10 @@ void checkOperator(const Snapshot& b, const Calculator& c, int i) {
                            std::to_string(want.value_or(0)) + " is within the range");
         return;
     }
-    REQUIRE(c.panel(2) == tolmark::kOperatorCaptions[i], "the operator panel does not show the key");
+    REQUIRE(c.panel(Panel::Operator) == tolmark::operatorCaption(op), "the operator panel does not show the key");
     if (b.pendingOp == 0 && x == 0) {
         Snapshot expected = b;
-        expected.panel[1] = tolmark::kOperatorCaptions[i];
+        expected.panel[1] = tolmark::operatorCaption(op);
         requireUnchanged(expected, c, "an operator with nothing to operate on must stop");
         return;
     }
@@ -429,14 +434,14 @@ void checkOperator(const Snapshot& b, const Calculator& c, int i) {
     REQUIRE(c.Accumulator() == *want, "Accumulator is " + std::to_string(c.Accumulator()) +
                                           ", not " + std::to_string(*want));
     if (divisionByZero) {
-        REQUIRE(c.panel(4) == "Division by zero" && c.PendingOp() == 5,
+        REQUIRE(c.panel(Panel::Message) == "Division by zero" && pendingNumber(c) == 5,
                 "a division by zero must leave \"/\" pending and say so");
         return;
     }
     if (b.pendingOp == 5) {
         const std::string message =
             remainder != 0 ? std::to_string(remainder) + " knuts left over" : "";
-        REQUIRE(c.panel(4) == message, "the message panel reads \"" + c.panel(4) +
+        REQUIRE(c.panel(Panel::Message) == message, "the message panel reads \"" + c.panel(Panel::Message) +
                                            "\", not \"" + message + "\"");
     }
     if (i == 0) {
@@ -447,9 +452,9 @@ void checkOperator(const Snapshot& b, const Calculator& c, int i) {
         REQUIRE(c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) + "/" +
                         c.tag(CoinBox::Knuts) == w,
                 "the result is not shown as " + w);
-        REQUIRE(c.PendingOp() == 0, "\"=\" leaves an operator pending");
+        REQUIRE(pendingNumber(c) == 0, "\"=\" leaves an operator pending");
     } else {
-        REQUIRE(c.PendingOp() == i + 1, "the operator is not left pending");
+        REQUIRE(pendingNumber(c) == i + 1, "the operator is not left pending");
         for (CoinBox box : kBoxes)
             REQUIRE(c.text(box) == "0" && c.tag(box) == "0", "an operator left coins in the boxes");
     }
@@ -497,9 +502,9 @@ void checkClear(const Snapshot& b, const Calculator& c) {
     for (CoinBox box : kBoxes)
         REQUIRE(c.text(box) == "0" && c.tag(box) == "0" && c.coinButtonEnabled(box),
                 "Clear left a coin");
-    REQUIRE(c.Accumulator() == 0 && c.PendingOp() == 0 && c.LastOperand() == 0,
+    REQUIRE(c.Accumulator() == 0 && pendingNumber(c) == 0 && c.LastOperand() == 0,
             "Clear left a calculation");
-    REQUIRE(c.tape().empty() && c.panel(2).empty() && c.panel(4).empty() &&
+    REQUIRE(c.tape().empty() && c.panel(Panel::Operator).empty() && c.panel(Panel::Message).empty() &&
                 c.entryLine() == tolmark::kZeroCoinString,
             "Clear left a text");
     REQUIRE(c.savedOperators() == b.savedOps && c.ParenStack() == b.parenStack &&
@@ -513,8 +518,8 @@ void checkOpen(const Snapshot& b, const Calculator& c) {
     const bool fresh = b.panel[1].empty() || b.panel[1] == "=";
     REQUIRE(c.ParenStack().back() == (fresh ? 0 : b.accumulator),
             "an opening did not save the outer Accumulator");
-    REQUIRE(c.Accumulator() == 0 && c.PendingOp() == 0 && !c.equalsButtonEnabled() &&
-                count(c.panel(3), 'P') == 1,
+    REQUIRE(c.Accumulator() == 0 && pendingNumber(c) == 0 && !c.equalsButtonEnabled() &&
+                count(c.panel(Panel::Memory), 'P') == 1,
             "an opening did not start an empty inner calculation");
 }
 
@@ -529,8 +534,8 @@ void checkClose(const Snapshot& b, const Calculator& c, bool closed) {
     REQUIRE(c.parenDepth() + 2 == b.parenStack.size(), "a closing did not remove one level");
     REQUIRE(c.Accumulator() == b.parenStack.back(), "a closing did not restore the outer Accumulator");
     const char outer = b.savedOps.back();
-    REQUIRE(c.panel(2) == std::string(1, outer) &&
-                c.PendingOp() == static_cast<std::int32_t>(std::string_view("=-+*/").find(outer) + 1),
+    REQUIRE(c.panel(Panel::Operator) == std::string(1, outer) &&
+                pendingNumber(c) == static_cast<std::int32_t>(std::string_view("=-+*/").find(outer) + 1),
             "a closing did not restore the outer operator");
     REQUIRE(c.equalsButtonEnabled(), "a closing did not enable \"=\"");
     for (CoinBox box : kBoxes)
@@ -540,7 +545,7 @@ void checkClose(const Snapshot& b, const Calculator& c, bool closed) {
 // The rate dialog: one "Set" with the text, the answer, closing, and the direct call.
 void rateDialog(Calculator& c, Checker& checker, std::string_view text, bool yes) {
     const double before = c.ExchngeRate();
-    c.panelDoubleClicked(1);
+    c.panelDoubleClicked(Panel::Dollar);
     REQUIRE(c.ExchngeRate() == before, "opening the rate dialog changed the rate");
     const tolmark::RateCheck check = tolmark::checkExchangeRate(text, before);
     if (check.decision == tolmark::RateDecision::Ask && yes) {
@@ -564,6 +569,50 @@ void rateDialog(Calculator& c, Checker& checker, std::string_view text, bool yes
     checkRefusal(s, c);
 }
 
+// One key of tolmark-calc's notation, with what it must have done.
+void runKey(Calculator& c, Checker& checker, const Snapshot& before, const tolmark::cli::Key& key) {
+    using tolmark::KeyAction;
+    using Kind = tolmark::cli::Key::Kind;
+    switch (key.kind) {
+        case Kind::Digit:
+            c.digit(static_cast<tolmark::Digit>(key.digit));
+            return;
+        case Kind::Sign:
+            c.sign();
+            return;
+        case Kind::Rate:
+            // The rate dialog with the text typed and its question answered Yes.
+            rateDialog(c, checker, key.text, true);
+            return;
+        case Kind::Action:
+            break;
+        case Kind::End:
+        case Kind::Unknown:
+            return;
+    }
+    switch (key.action) {
+        case KeyAction::AssignGalleons: c.assign(CoinBox::Galleons); checkAssign(before, c, CoinBox::Galleons); break;
+        case KeyAction::AssignSickles: c.assign(CoinBox::Sickles); checkAssign(before, c, CoinBox::Sickles); break;
+        case KeyAction::AssignKnuts: c.assign(CoinBox::Knuts); checkAssign(before, c, CoinBox::Knuts); break;
+        case KeyAction::Equals: c.op(Operator::Equals); checkOperator(before, c, Operator::Equals); break;
+        case KeyAction::Subtract: c.op(Operator::Subtract); checkOperator(before, c, Operator::Subtract); break;
+        case KeyAction::Add: c.op(Operator::Add); checkOperator(before, c, Operator::Add); break;
+        case KeyAction::Multiply: c.op(Operator::Multiply); checkOperator(before, c, Operator::Multiply); break;
+        case KeyAction::Divide: c.op(Operator::Divide); checkOperator(before, c, Operator::Divide); break;
+        case KeyAction::OpenParenthesis: c.OpenParenthesis(); checkOpen(before, c); break;
+        case KeyAction::CloseParenthesis: checkClose(before, c, c.CloseParenthesis()); break;
+        case KeyAction::Clear: c.clear(); checkClear(before, c); break;
+        case KeyAction::ClearEntry: c.clearEntry(); break;
+        case KeyAction::MemoryRecall: c.memoryRecall(); checkRecall(c); break;
+        case KeyAction::MemoryStore: c.memoryStore(); checkMemory(before, c, false); break;
+        case KeyAction::MemoryAdd: c.memoryAdd(); checkMemory(before, c, true); break;
+        case KeyAction::MemoryClear:
+            c.memoryClear();
+            REQUIRE(c.MemoryValue() == 0 && c.panel(Panel::Memory).empty(), "memory clear left memory");
+            break;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -571,86 +620,74 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Checker checker;
     WindowMirror window(c);
     const auto chords = tolmark::chordTable();
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
     std::size_t i = 0;
     auto next = [&]() -> int { return i < size ? data[i++] : -1; };
     while (i < size) {
-        const std::size_t at = i;
-        const unsigned char b = data[i++];
-        g_operation = std::to_string(at) + " '" + describe(b) + "'";
+        const tolmark::cli::Key key = tolmark::cli::nextKey(input, i);
+        if (key.kind == tolmark::cli::Key::Kind::End) break;
+        const std::size_t at = key.position;
         const Snapshot before(c);
-        switch (b) {
-            case '0': case '1': case '2': case '3': case '4':
-            case '5': case '6': case '7': case '8': case '9':
-                c.digit(b == '0' ? 9 : b - '1');
-                break;
-            case 'G': c.assign(CoinBox::Galleons); checkAssign(before, c, CoinBox::Galleons); break;
-            case 'S': c.assign(CoinBox::Sickles); checkAssign(before, c, CoinBox::Sickles); break;
-            case 'K': c.assign(CoinBox::Knuts); checkAssign(before, c, CoinBox::Knuts); break;
-            case '=': c.op(0); checkOperator(before, c, 0); break;
-            case '-': c.op(1); checkOperator(before, c, 1); break;
-            case '+': c.op(2); checkOperator(before, c, 2); break;
-            case '*': c.op(3); checkOperator(before, c, 3); break;
-            case '/': c.op(4); checkOperator(before, c, 4); break;
-            case '(': c.OpenParenthesis(); checkOpen(before, c); break;
-            case ')': checkClose(before, c, c.CloseParenthesis()); break;
-            case 'C': c.clear(); checkClear(before, c); break;
-            case 'E': c.clearEntry(); break;
-            case '~': c.sign(); break;
-            case 'M': c.memoryRecall(); checkRecall(c); break;
-            case 'm': c.memoryStore(); checkMemory(before, c, false); break;
-            case 'a': c.memoryAdd(); checkMemory(before, c, true); break;
-            case 'c':
-                c.memoryClear();
-                REQUIRE(c.MemoryValue() == 0 && c.panel(3).empty(), "memory clear left memory");
-                break;
-            case '#': {
-                const int vk = next();
-                const int mask = next();
-                if (vk < 0 || mask < 0) break;
-                g_operation += " key " + std::to_string(vk) + " mask " + std::to_string(mask & 7);
-                if (!tolmark::keyDown(c, vk, mask & 7))
-                    requireUnchanged(before, c, "a key that was not consumed");
-                break;
-            }
-            case 'x': {
-                const int mask = next();
-                if (mask < 0) break;
-                c.entryLineKeyDown(mask & 7);
-                REQUIRE(c.CtrlHeld() == ((mask & 7) == 2), "CtrlHeld is not Ctrl alone");
-                break;
-            }
-            case '@': {
-                const int n = next();
-                if (n < 0) break;
-                const int panel = 1 + n % 4;
-                g_operation += " panel " + std::to_string(panel);
-                c.panelDoubleClicked(panel);
-                if (panel == 3) {
-                    REQUIRE(c.MemoryValue() == 0 && c.panel(3).empty(), "memory clear left memory");
-                } else {
-                    requireUnchanged(before, c, "a double-click on this panel does nothing");
+        if (key.kind != tolmark::cli::Key::Kind::Unknown) {
+            i = key.position + key.length;
+            g_operation = std::to_string(at) + " \"" + std::string(input.substr(at, std::min<std::size_t>(key.length, 40))) + "\"";
+            runKey(c, checker, before, key);
+        } else {
+            // A byte the notation does not know: one of the operations only a window has, or
+            // nothing.
+            i = key.position;
+            const unsigned char b = data[i++];
+            g_operation = std::to_string(at) + " '" + describe(b) + "'";
+            switch (b) {
+                case '#': {
+                    const int vk = next();
+                    const int mask = next();
+                    if (vk < 0 || mask < 0) break;
+                    g_operation += " key " + std::to_string(vk) + " mask " + std::to_string(mask & 7);
+                    if (!tolmark::keyDown(c, vk, mask & 7))
+                        requireUnchanged(before, c, "a key that was not consumed");
+                    break;
                 }
-                break;
-            }
-            case '$': {
-                const std::size_t start = i;
-                while (i < size && data[i] != ';') ++i;
-                const std::string_view text(reinterpret_cast<const char*>(data) + start, i - start);
-                if (i < size) ++i;  // the ';'
-                const bool yes = next() == 'y';
-                g_operation += " rate \"" + std::string(text.substr(0, 40)) + "\" " + (yes ? "Yes" : "No");
-                rateDialog(c, checker, text, yes);
-                break;
-            }
-            case 'T': c.TextResults_Change(); break;
-            default:
-                if (b >= 0x80) {
-                    const auto& chord = chords[(b - 0x80) % chords.size()];
-                    g_operation += std::string(" chord ") + chord.key;
-                    const bool consumed = tolmark::keyDown(c, chord.code % 256, chord.code / 256);
-                    if (!consumed) requireUnchanged(before, c, "a key that was not consumed");
+                case 'x': {
+                    const int mask = next();
+                    if (mask < 0) break;
+                    c.entryLineKeyDown(mask & 7);
+                    REQUIRE(c.CtrlHeld() == ((mask & 7) == 2), "CtrlHeld is not Ctrl alone");
+                    break;
                 }
-                break;
+                case '@': {
+                    const int n = next();
+                    if (n < 0) break;
+                    const Panel panel = tolmark::kPanels[n % 4];
+                    g_operation += " panel " + std::to_string(static_cast<int>(panel));
+                    c.panelDoubleClicked(panel);
+                    if (panel == Panel::Memory) {
+                        REQUIRE(c.MemoryValue() == 0 && c.panel(Panel::Memory).empty(), "memory clear left memory");
+                    } else {
+                        requireUnchanged(before, c, "a double-click on this panel does nothing");
+                    }
+                    break;
+                }
+                case '$': {
+                    const std::size_t start = i;
+                    while (i < size && data[i] != ';') ++i;
+                    const std::string_view text = input.substr(start, i - start);
+                    if (i < size) ++i;  // the ';'
+                    const bool yes = next() == 'y';
+                    g_operation += " rate \"" + std::string(text.substr(0, 40)) + "\" " + (yes ? "Yes" : "No");
+                    rateDialog(c, checker, text, yes);
+                    break;
+                }
+                case 'T': c.TextResults_Change(); break;
+                default:
+                    if (b >= 0x80) {
+                        const auto& chord = chords[(b - 0x80) % chords.size()];
+                        g_operation += std::string(" chord ") + chord.key;
+                        const bool consumed = tolmark::keyDown(c, chord.code % 256, chord.code / 256);
+                        if (!consumed) requireUnchanged(before, c, "a key that was not consumed");
+                    }
+                    break;
+            }
         }
         checkRefusal(before, c);
         checker.invariants(c);

@@ -96,7 +96,7 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
                 keyboard.sign();
                 break;
             case Key::Kind::Rate: {
-                keyboard.panelDoubleClicked(1);
+                keyboard.panelDoubleClicked(tolmark::Panel::Dollar);
                 const auto check = tolmark::checkExchangeRate(key.text, keyboard.ExchngeRate());
                 if (check.decision == tolmark::RateDecision::Invalid) {
                     ++refused;

@@ -130,7 +130,7 @@ class TestExchangeRateBadInput : public QObject {
         }
         QCOMPARE(window_->calculator().ExchngeRate(), rate);
         QCOMPARE(dollarPanel(), dollars);
-        QCOMPARE(window_->calculator().panel(4), std::string());  // nothing was refused there
+        QCOMPARE(window_->calculator().panel(tolmark::Panel::Message), std::string());  // nothing was refused there
     }
 
   private:

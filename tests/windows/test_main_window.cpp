@@ -262,7 +262,7 @@ void TestMainWindow::tabOrderFollowsTabIndices() {
     QCOMPARE(seen, expected);
     // Tab moved the focus and did nothing else.
     QCOMPARE(entry(), kZero);
-    QCOMPARE(window_->calculator().panel(2), std::string());
+    QCOMPARE(window_->calculator().panel(tolmark::Panel::Operator), std::string());
 }
 
 void TestMainWindow::startState() {
@@ -431,7 +431,7 @@ void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
     const QFont design = panel(1)->font();
     calc.setExchngeRate(1e9);
     calc.writeEntryLine("-4355949 Galleons, -16 Sickles, -28 Knuts");
-    const QString whole = fromUtf8(calc.panel(1));
+    const QString whole = fromUtf8(calc.panel(tolmark::Panel::Dollar));
     QVERIFY(whole.startsWith(QStringLiteral("-$")) && whole.size() > 20);
     QCOMPARE(panel(1)->text(), whole);
     QCOMPARE(panel(1)->accessibleName(), whole);

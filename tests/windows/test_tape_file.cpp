@@ -40,17 +40,17 @@ namespace {
 
 // A division with a remainder inside a parenthesis: 5 G + ( 10 K / 3 ) =.
 void calculateWithParenthesis(Calculator& c) {
-    c.digit(4);
+    c.digit(tolmark::Digit::Five);
     c.assign(CoinBox::Galleons);
-    c.op(2);
+    c.op(tolmark::Operator::Add);
     c.OpenParenthesis();
-    c.digit(0);
-    c.digit(9);
+    c.digit(tolmark::Digit::One);
+    c.digit(tolmark::Digit::Zero);
     c.assign(CoinBox::Knuts);
-    c.op(4);
-    c.digit(2);
+    c.op(tolmark::Operator::Divide);
+    c.digit(tolmark::Digit::Three);
     c.CloseParenthesis();
-    c.op(0);
+    c.op(tolmark::Operator::Equals);
 }
 
 const QByteArray kTapeText =
@@ -174,9 +174,9 @@ void TestTapeFile::menuKeepsTheStandardEntriesAndIsDisabledOnAnEmptyTape() {
         QVERIFY(!saveItem(menu)->isEnabled());
         menu->close();
     }
-    window_->calculator().digit(4);
+    window_->calculator().digit(tolmark::Digit::Five);
     window_->calculator().assign(CoinBox::Galleons);
-    window_->calculator().op(2);
+    window_->calculator().op(tolmark::Operator::Add);
     QMenu* menu = openMenu(QContextMenuEvent::Mouse);
     QVERIFY(saveItem(menu)->isEnabled());
     menu->close();
