@@ -5,6 +5,9 @@
 // the tape has grown by more than a few percent, so every press sees a tape of about the
 // given size. The reported time is per press.
 //
+// Digit entry: a number of the given length is typed into the entry line and batches of
+// further digits are timed; the reported time is per digit.
+//
 // Nested parentheses: "1 K + (" is keyed the given number of times and every level is closed
 // again. The reported time is per level (its four keys on the way in and its closing on the
 // way out); the counters hold the memory that the open levels use, per level.
@@ -211,6 +214,43 @@ BENCHMARK(BM_ParenthesisAtDepth)
     ->Arg(10'000)
     ->Arg(1'000'000)
     ->Iterations(20'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond);
+
+// ---- Digit entry against the length of the number typed
+
+// Digits typed into one entry line until it holds the given number of digits; then batches of
+// further digits are timed. The calculator is built again before the line has grown by 1 %,
+// so every digit sees a line of about the given length. The reported time is per digit.
+constexpr int kDigitBatch = 100;
+
+std::unique_ptr<Calculator> calculatorWithDigits(std::size_t digits) {
+    auto c = std::make_unique<Calculator>();
+    for (std::size_t i = 0; i < digits; ++i) c->digit(tolmark::Digit::Seven);
+    return c;
+}
+
+void BM_DigitEntry(benchmark::State& state) {
+    const auto digits = static_cast<std::size_t>(state.range(0));
+    const std::size_t slack = std::max<std::size_t>(kDigitBatch, digits / 100);
+    std::unique_ptr<Calculator> c;
+    for (auto _ : state) {
+        if (!c || c->entryLine().size() + kDigitBatch > digits + slack) {
+            c.reset();
+            c = calculatorWithDigits(digits);
+        }
+        const auto start = Clock::now();
+        for (int i = 0; i < kDigitBatch; ++i) c->digit(tolmark::Digit::Seven);
+        const auto stop = Clock::now();
+        benchmark::DoNotOptimize(c->entryLine().size());
+        state.SetIterationTime(seconds(stop - start) / kDigitBatch);
+    }
+    if (c->entryLine().size() < digits) state.SkipWithError("the entry line did not grow");
+}
+BENCHMARK(BM_DigitEntry)
+    ->Arg(1'000)
+    ->Arg(1'000'000)
+    ->Iterations(5'000)
     ->UseManualTime()
     ->Unit(benchmark::kNanosecond);
 

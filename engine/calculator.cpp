@@ -218,8 +218,8 @@ void Calculator::Impl::ShowSortedCoins() {
 void Calculator::Impl::coinBoxChanged(CoinBox box) {
     if (!s_.coins[index(box)].enabled) return;
     const SortedCoins sorted = AutoSortCoins();
-    // The coin string is written where the entry line's previous text can take its place, so
-    // neither needs new room.
+    // The coin string is built in a member buffer and swapped with the entry line, which hands
+    // the old text's buffer to the next build: neither allocates once their capacities suffice.
     writeCoinStringOfTags(coinString_);
     if (entry_ == coinString_) return;
     saveEntryBeforeReplacing();

@@ -105,7 +105,7 @@ RoundedDecimal roundDecimal(double value, int decimals) {
     const bool roundUp = size > kept && digits[1 + kept] >= '5';
     if (size < kept) std::fill(digits + 1 + size, digits + 1 + kept, '0');
     size = kept;
-    // digits[0] is room for a carry out of the first digit.
+    // digits[0] is reserved for a carry out of the first digit.
     char* begin = digits + 1;
     if (roundUp) {
         std::size_t i = size;
@@ -153,7 +153,7 @@ std::optional<double> wholeNumberPrefix(std::string_view text) {
 }
 
 // numericPrefix for everything but a plain whole number; kept out of line, so that the
-// common case needs no room for the characters.
+// common case does not pay for this function's std::string and its stack frame.
 [[gnu::noinline]] double numberPrefixRead(std::string_view text) {
     // Collect the characters that form the number, dropping skipped blanks.
     std::string number;

@@ -22,7 +22,7 @@ std::string numberText(double value);
 
 // Digits of a 32-bit integer with a leading "-" when negative.
 std::string decimalText(std::int32_t value);
-// The same written into a text that keeps its room.
+// The same assigned to `text`, reusing its capacity.
 void assignDecimalText(std::string& text, std::int32_t value);
 
 // Nearest 32-bit integer, an exact half to the even neighbour; nullopt when the value is

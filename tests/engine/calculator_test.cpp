@@ -214,6 +214,20 @@ TEST(OverflowRule, RefusalsAtEverySiteLeaveEverythingElse) {
     }
 }
 
+// A refused digit puts back the entry line it was appended to, also a typed number, which a
+// digit extends in place.
+TEST(OverflowRule, RefusedDigitPutsBackTheEntryLine) {
+    for (const std::string& entry : {std::string("123"), std::string(5000, '4')}) {
+        Calculator c;
+        press(c, "5g*214748364");
+        c.writeEntryLine(entry);
+        press(c, "8");
+        ASSERT_TRUE(c.lastOperationRefused());
+        EXPECT_EQ(c.entryLine(), entry);
+        EXPECT_EQ(c.text(CoinBox::Knuts), "214748364");
+    }
+}
+
 TEST(OverflowRule, TypedNumberStaysForCorrection) {
     Calculator c;
     press(c, "4355951g");
