@@ -3,7 +3,9 @@
 // The program's pictures, compiled in from tolmark.qrc:
 //   :/tolmark/icons/<size>.png  the program's icon, size 16, 32, 48, 64, 128 or 256
 //   :/tolmark/icons/<size>.bgra the same pixels undecoded: 8-bit B, G, R, A (not premultiplied),
-//                               row after row, which is QImage's ARGB32 on a little-endian machine
+//                               row after row, which is QImage's ARGB32 on a little-endian machine;
+//                               made from the PNGs at build time (icon_pixels.cpp), and absent
+//                               from a cross build (TOLMARK_ICON_PIXELS not defined)
 //   :/tolmark/about.png         the About box's picture, 104 x 90 pixels
 //
 // Linking tolmark_resources is enough: the pictures are registered before main() runs.

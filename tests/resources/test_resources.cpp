@@ -22,14 +22,16 @@ class TestResources : public QObject {
         QVERIFY2(!image.isNull(), "icon missing from the compiled-in resources");
         QCOMPARE(image.size(), QSize(size, size));
         QVERIFY(image.hasAlphaChannel());
-        // The undecoded copy the window's icon is made from holds the same pixels, as
-        // 8-bit B, G, R, A.
+#ifdef TOLMARK_ICON_PIXELS
+        // The undecoded copy made at build time, which the window's icon is made from, holds
+        // the same pixels, as 8-bit B, G, R, A.
         const QResource raw(QStringLiteral(":/tolmark/icons/%1.bgra").arg(size));
         QCOMPARE(raw.compressionAlgorithm(), QResource::NoCompression);
         QCOMPARE(raw.size(), qint64(size) * size * 4);
         const QImage pixels = QImage(raw.data(), size, size, size * 4, QImage::Format_RGBA8888)
                                   .rgbSwapped();  // R, G, B, A read as B, G, R, A
         QCOMPARE(pixels, image.convertToFormat(QImage::Format_RGBA8888));
+#endif
     }
 
     void aboutPictureIs104By90() {
