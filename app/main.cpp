@@ -16,6 +16,6 @@ int main(int argc, char** argv) {
     tolmark::setUpApplication();
     fontConfiguration.finish();
     tolmark::Tolmark window;
-    tolmark::showFirstWindow(window);
+    window.show();
     return app.exec();
 }

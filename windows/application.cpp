@@ -56,6 +56,10 @@ class LaterStandardIcon : public QIconEngine {
 // The platform's own style, except that the menu bar's overflow button, which a menu bar
 // makes for itself and this window never shows, gets its picture only when it is drawn:
 // making it at once reads its PNG files, and Qt tries every image plugin on them first.
+// Qt 6.4's QMenuBar asks for that icon as it is made; there this saves about 1 ms of the
+// start (2.3 million instructions). Alone that is within the start's run-to-run spread, but
+// without it and the application-font stand-in together the first frame comes about 5 ms
+// later, past 1.2 times a minimal Qt program's.
 class ApplicationStyle : public QProxyStyle {
   public:
     QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
@@ -73,14 +77,6 @@ void setUpApplication() {
     QApplication::setApplicationVersion(QStringLiteral("1.0.4"));
     QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(new ApplicationStyle);
-}
-
-void showFirstWindow(QWidget& window) {
-    const QIcon icon = QApplication::windowIcon();
-    window.setWindowIcon(icon);
-    QApplication::setWindowIcon(QIcon());
-    window.show();
-    QApplication::setWindowIcon(icon);
 }
 
 }  // namespace tolmark

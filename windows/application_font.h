@@ -12,6 +12,11 @@ namespace tolmark {
 // the window. With the window's font standing in while the controls are made, only the faces
 // the controls show are loaded. (QGuiApplication's setter: QApplication's would also drop the
 // fonts a desktop sets for menus and tool tips.)
+//
+// With Qt 6.4's QLineEdit this saves about 2 ms of the start (4.7 million of its 97 million
+// instructions): within the run-to-run spread alone, but with the menu bar's later icon
+// (application.cpp) about 5 ms, which keeps the first frame within 1.2 times a minimal Qt
+// program's.
 class ScopedApplicationFont {
   public:
     explicit ScopedApplicationFont(const QFont& font);

@@ -20,7 +20,6 @@
 
 #include "application_font.h"
 #include "entry_line.h"
-#include "hidden_box.h"
 #include "key_preview.h"
 #include "keyboard_map.h"
 #include "layout_controls.h"
@@ -133,8 +132,6 @@ LayoutControls Tolmark::createControls(FontResolver& fonts) {
                     FittedLineEdit* box = nullptr;
                     if (item.name == std::string_view("TextResults"))
                         box = new EntryLine(calc_, client);
-                    else if (item.flags & kHidden)
-                        box = new HiddenBox(client);
                     else
                         box = new ReadOnlyBox<FittedLineEdit>(client);
                     box->setText(caption);

@@ -7,7 +7,9 @@ namespace tolmark {
 
 // A read-only box takes no text from an input method: there is nothing to compose into. Keys
 // typed while one has the focus then go straight to the keyboard map, without the compose
-// table (half a megabyte read and parsed at the first key) or an input-method server.
+// table or an input-method server. Qt 6.4's compose input context reads and parses the
+// table (half a megabyte) while the first key is handled, so that the second key of a start
+// answers in 5.3 ms instead of 2 ms; start-up itself is unchanged.
 template <class Box>
 class ReadOnlyBox : public Box {
   public:

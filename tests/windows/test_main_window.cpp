@@ -228,8 +228,8 @@ void TestMainWindow::fontsWhereTheyMatter() {
             metrics.horizontalAdvance(QStringLiteral("Galleon ")));
 }
 
-// The sign is never shown by the program, so its text waits for its font until it is shown:
-// then it is laid out as any line edit in that font would be.
+// The sign, which the program never shows, is laid out as any line edit in its font would be
+// once it is shown.
 void TestMainWindow::hiddenSignIsLaidOutInItsFontWhenShown() {
     auto* sign = child<QLineEdit>("TextSign");
     QLineEdit reference(sign->text(), sign->parentWidget());

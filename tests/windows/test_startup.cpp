@@ -1,6 +1,6 @@
 // Making and showing the main window as the program does: it loads no image plugin, the menu
 // bar's overflow button, whose picture is made only when drawn, still draws the style's, and
-// the first window and later ones carry the program's icon.
+// every window carries the program's icon.
 #include <QApplication>
 #include <QFile>
 #include <QMenuBar>
@@ -20,7 +20,7 @@ class TestStartup : public QObject {
 
     void showingTheWindowLoadsNoImagePlugin() {
         tolmark::Tolmark window;
-        tolmark::showFirstWindow(window);
+        window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QFile maps(QStringLiteral("/proc/self/maps"));
         if (!maps.open(QIODevice::ReadOnly)) QSKIP("no /proc/self/maps here");
@@ -28,17 +28,12 @@ class TestStartup : public QObject {
         QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin was loaded");
     }
 
-    // The first window is shown with the icon as its own; afterwards the application has it
-    // again for every later window.
-    void firstWindowAndLaterOnesCarryTheIcon() {
+    void everyWindowCarriesTheIcon() {
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
         QCOMPARE(sizes.size(), 6);
         tolmark::Tolmark window;
-        tolmark::showFirstWindow(window);
-        QVERIFY(window.isVisible());
-        QCOMPARE(window.windowIcon().availableSizes(), sizes);
+        window.show();
         QCOMPARE(window.windowHandle()->icon().availableSizes(), sizes);
-        QCOMPARE(QApplication::windowIcon().availableSizes(), sizes);
         QWidget later;
         later.show();
         QCOMPARE(later.windowHandle()->icon().availableSizes(), sizes);
