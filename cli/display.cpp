@@ -1,12 +1,17 @@
 #include "display.h"
 
-#include <string_view>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <optional>
 
 #include "calculator.h"
 #include "exchange_rate.h"
 
 namespace tolmark::cli {
 namespace {
+
+constexpr std::string_view kLeftOver = " knuts left over";
 
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -35,6 +40,95 @@ void appendBool(std::string& out, bool value) {
     out += value ? "true" : "false";
 }
 
+template <class T>
+void appendNumber(std::string& out, T value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, ec == std::errc() ? end : buffer);
+}
+
+// A whole number written in decimal, all of the text; nullopt for anything else.
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+    return value;
+}
+
+// The three coins of an entry line that shows an amount ("5 Galleons, 3 Sickles, 0 Knuts");
+// nothing while it shows a number being typed or a message.
+struct Coins {
+    std::int64_t galleons, sickles, knuts;
+};
+std::optional<Coins> shownCoins(std::string_view entry) {
+    static constexpr std::string_view kNames[] = {" Galleons, ", " Sickles, ", " Knuts"};
+    std::int64_t values[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = entry.find(kNames[i]);
+        if (end == std::string_view::npos) return std::nullopt;
+        const auto value = wholeNumber(entry.substr(0, end));
+        if (!value) return std::nullopt;
+        values[i] = *value;
+        entry.remove_prefix(end + kNames[i].size());
+    }
+    if (!entry.empty()) return std::nullopt;
+    return Coins{values[0], values[1], values[2]};
+}
+
+// "$1,234.56" and "-$0.50" as the JSON numbers 1234.56 and -0.50; null when the panel shows
+// something else ("Overflow") or nothing.
+void appendDollarValue(std::string& out, std::string_view panel) {
+    std::string number;
+    std::size_t i = 0;
+    if (i < panel.size() && panel[i] == '-') number += panel[i++];
+    if (i == panel.size() || panel[i] != '$') {
+        out += "null";
+        return;
+    }
+    ++i;
+    bool digit = false, point = false, wellFormed = true;
+    for (; i < panel.size(); ++i) {
+        const char c = panel[i];
+        if (c >= '0' && c <= '9') {
+            digit = true;
+            number += c;
+        } else if (c == '.' && digit && !point) {
+            point = true;
+            number += c;
+        } else if (c != ',' || point) {
+            wellFormed = false;
+            break;
+        }
+    }
+    if (!digit || !wellFormed || number.back() == '.') {
+        out += "null";
+        return;
+    }
+    out += number;
+}
+
+// The remainder of the latest division, which only its message holds.
+std::int64_t remainder(std::string_view message) {
+    if (!message.ends_with(kLeftOver)) return 0;
+    return wholeNumber(message.substr(0, message.size() - kLeftOver.size())).value_or(0);
+}
+
+// The lines of a piece of the tape, without their CR LF, as a JSON array.
+void appendTapeLines(std::string& out, std::string_view tape) {
+    out += '[';
+    bool first = true;
+    while (!tape.empty()) {
+        std::size_t end = tape.find('\n');
+        std::string_view line = tape.substr(0, end);
+        tape.remove_prefix(end == std::string_view::npos ? tape.size() : end + 1);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        if (!first) out += ',';
+        first = false;
+        appendJsonString(out, line);
+    }
+    out += ']';
+}
+
 }  // namespace
 
 std::string panelsText(const Calculator& calculator) {
@@ -42,15 +136,12 @@ std::string panelsText(const Calculator& calculator) {
     out += '\n';
     out += calculator.panel(Panel::Dollar);
     out += '\n';
-    if (!calculator.panel(Panel::Message).empty()) {
-        out += calculator.panel(Panel::Message);
-        out += '\n';
-    }
+    out += calculator.panel(Panel::Message);
+    out += '\n';
     return out;
 }
 
-std::string tapeText(const Calculator& calculator) {
-    const std::string_view tape = calculator.tape();
+std::string tapeText(std::string_view tape) {
     std::string out;
     out.reserve(tape.size());
     for (std::size_t i = 0; i < tape.size(); ++i) {
@@ -60,7 +151,27 @@ std::string tapeText(const Calculator& calculator) {
     return out;
 }
 
-std::string jsonText(const Calculator& calculator) {
+std::string tapeText(const Calculator& calculator) {
+    return tapeText(calculator.tape());
+}
+
+TapeChange TapeFollower::follow(Calculator& calculator) {
+    const TapeDelta delta = calculator.takeTapeDelta();
+    const std::string_view tape = calculator.tape();
+    TapeChange change;
+    if (delta.changed && delta.line < lines_) {
+        change.rewritten = true;
+        change.text = tape;
+    } else if (delta.changed) {
+        change.text = tape.substr(bytes_);
+    }
+    lines_ = calculator.tapeLines();
+    bytes_ = tape.size();
+    return change;
+}
+
+std::string jsonText(const Calculator& calculator, std::size_t line, const TapeChange& tape,
+                     std::span<const RefusalReport> refused) {
     static constexpr struct {
         const char* name;
         CoinBox box;
@@ -68,7 +179,9 @@ std::string jsonText(const Calculator& calculator) {
         {"galleons", CoinBox::Galleons}, {"sickles", CoinBox::Sickles}, {"knuts", CoinBox::Knuts}};
     static constexpr const char* kPanelNames[] = {"dollar", "operator", "memory", "message"};
 
-    std::string out = "{\"coins\":{";
+    std::string out = "{\"line\":";
+    appendNumber(out, line);
+    out += ",\"coins\":{";
     for (const auto& b : kBoxes) {
         if (b.box != CoinBox::Galleons) out += ',';
         out += '"';
@@ -93,15 +206,54 @@ std::string jsonText(const Calculator& calculator) {
         out += "\":";
         appendJsonString(out, calculator.panel(kPanels[i]));
     }
-    out += "},\"tape\":";
-    appendJsonString(out, tapeText(calculator));
-    out += ",\"memoryIndicator\":";
+
+    // The amount the entry line shows, in knuts and in each coin.
+    out += "},\"amount\":";
+    if (const auto coins = shownCoins(calculator.entryLine())) {
+        out += "{\"inKnuts\":";
+        appendNumber(out, coins->galleons * 493 + coins->sickles * 29 + coins->knuts);
+        out += ",\"galleons\":";
+        appendNumber(out, coins->galleons);
+        out += ",\"sickles\":";
+        appendNumber(out, coins->sickles);
+        out += ",\"knuts\":";
+        appendNumber(out, coins->knuts);
+        out += '}';
+    } else {
+        out += "null";
+    }
+    out += ",\"dollarValue\":";
+    appendDollarValue(out, calculator.panel(Panel::Dollar));
+    out += ",\"remainderKnuts\":";
+    appendNumber(out, remainder(calculator.panel(Panel::Message)));
+
+    out += ",\"tape\":{\"rewritten\":";
+    appendBool(out, tape.rewritten);
+    out += ",\"lines\":";
+    appendTapeLines(out, tape.text);
+    out += "},\"memoryIndicator\":";
     appendBool(out, calculator.showsMemoryIndicator());
     out += ",\"parenthesisIndicator\":";
     appendBool(out, calculator.showsParenthesisIndicator());
     out += ",\"rate\":";
     appendJsonString(out, rateBoxText(calculator.ExchngeRate()));
-    out += "}\n";
+    out += ",\"rateValue\":";
+    const double rate = calculator.ExchngeRate();
+    if (std::isfinite(rate)) {
+        appendNumber(out, rate);
+    } else {
+        out += "null";
+    }
+    out += ",\"refused\":[";
+    for (std::size_t i = 0; i < refused.size(); ++i) {
+        if (i > 0) out += ',';
+        out += "{\"position\":";
+        appendNumber(out, refused[i].position);
+        out += ",\"message\":";
+        appendJsonString(out, refused[i].message);
+        out += '}';
+    }
+    out += "]}\n";
     return out;
 }
 

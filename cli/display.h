@@ -1,7 +1,10 @@
 // What the window would show of a calculator, as text for the command line.
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace tolmark {
 class Calculator;
@@ -9,15 +12,46 @@ class Calculator;
 
 namespace tolmark::cli {
 
-// The entry line, the dollar panel, and the message panel when it is not empty; one a line.
+// The entry line, the dollar panel and the message panel, one a line: always three lines,
+// the last one empty when there is no message.
 std::string panelsText(const Calculator& calculator);
 
 // The tape as the window holds it, with LF for its CR LF.
 std::string tapeText(const Calculator& calculator);
+std::string tapeText(std::string_view tape);
 
-// The whole visible state as one JSON object on one line: the coin boxes with their sorted
-// values, the coin buttons and "=", the entry line, the four panels, the tape, the memory and
-// parenthesis indicators, and the rate the rate dialog would show.
-std::string jsonText(const Calculator& calculator);
+// What a line of keys did to the tape: the lines it added, or, when it rewrote what was
+// there before (a Clear, a closing parenthesis), the whole new tape. `text` is the tape's
+// own text, CR LF and all.
+struct TapeChange {
+    bool rewritten = false;
+    std::string_view text;
+};
+
+// Follows the tape from one line of keys to the next. The calculator's tape delta is taken
+// by it, so no one else may take it.
+class TapeFollower {
+  public:
+    TapeChange follow(Calculator& calculator);
+
+  private:
+    std::size_t lines_ = 0;  // the lines already told
+    std::size_t bytes_ = 0;
+};
+
+// A refused key of a line, for the JSON: its position as counted for the user and the
+// window's message.
+struct RefusalReport {
+    std::size_t position = 0;
+    std::string_view message;
+};
+
+// The whole visible state as one JSON object on one line: the line of input it answers, the
+// coin boxes with their sorted values, the coin buttons and "=", the entry line, the four
+// panels, the amount as numbers, the dollar value, the remainder and the rate as numbers,
+// the tape's change, the memory and parenthesis indicators, the rate the rate dialog would
+// show, and the refused keys of the line.
+std::string jsonText(const Calculator& calculator, std::size_t line, const TapeChange& tape,
+                     std::span<const RefusalReport> refused);
 
 }  // namespace tolmark::cli

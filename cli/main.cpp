@@ -1,135 +1,320 @@
-// tolmark-calc: the calculator's keys from the command line or standard input, and what the
-// window would show afterwards.
+// tolmark-calc: the calculator's keys from the command line, standard input or a terminal,
+// and what the window would show afterwards.
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+#ifdef TOLMARK_LINE_EDITING
+#include <editline/readline.h>
+#endif
 
 #include "calculator.h"
 #include "display.h"
-#include "exchange_rate.h"
 #include "notation.h"
+#include "text.h"
 
 namespace {
+
+using tolmark::cli::characterPosition;
+using tolmark::cli::quoted;
+
+// Far above any line of keys a person or a script writes; a longer line is refused, so that
+// an input without line feeds (a device, a binary file) cannot take the memory.
+constexpr std::size_t kLineLimit = std::size_t{16} << 20;
+constexpr std::string_view kLineLimitText = "16 MiB";
+
+constexpr std::string_view kPrompt = "> ";
 
 constexpr std::string_view kUsage =
     "Usage: tolmark-calc [--tape | --json] [KEYS...]\n"
     "Runs the keys of Tolmark Calculator and prints what its window would show:\n"
-    "the entry line, the dollar value, and the message when there is one.\n"
+    "the entry line, the dollar value and the message, three lines each time\n"
+    "(the message line is empty when there is no message).\n"
     "With no KEYS, each line of standard input is keys for the same calculator,\n"
-    "and the window is printed after each line.\n"
+    "answered after each line; from a terminal it prompts, with line editing.\n"
     "\n"
     "Keys: 0-9 type a digit; g, s, k or n assign to Galleons, Sickles or Knuts;\n"
     "+ - * / = operate; ( ) open and close a parenthesis; sign is the +/- button;\n"
     "c clears, ce clears the entry; ms, m+, mr, mc store, add to, recall and clear\n"
     "the memory; rate=8.5 sets the exchange rate in dollars per Galleon.\n"
-    "Blanks are needed only between keys that would run together.\n"
+    "Blanks are needed between keys that would run together (c e is not ce) and\n"
+    "after the number of a rate: rate=8.5 10k, not rate=8.5+10k.\n"
     "\n"
-    "  --tape     print the tape instead\n"
-    "  --json     print the whole visible state as one JSON object\n"
-    "  --help     print this help and exit\n"
-    "  --version  print the version and exit\n"
+    "  --tape         print the tape instead (from standard input, the lines each\n"
+    "                 line of keys added)\n"
+    "  --json         print the visible state as one JSON object for each line\n"
+    "  -h, --help     print this help and exit\n"
+    "  -V, --version  print the version and exit\n"
+    "\n"
+    "An unknown key runs none of its line: from arguments, nothing runs (exit 2);\n"
+    "from standard input, that line is skipped and reading goes on (exit 2 at the\n"
+    "end). A key the calculator refuses (Overflow, a refused rate) is reported\n"
+    "with its position and makes the exit status 1.\n"
     "\n"
     "Example: tolmark-calc 5g+3s=\n";
 
-enum class Output { Panels, Tape, Json };
+enum class Format { Panels, Tape, Json };
 
-void write(std::string_view text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-}
+// Standard output. The first write that fails is reported and ends the run.
+class Output {
+  public:
+    bool write(std::string_view text) {
+        if (failed_) return false;
+        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+            fail();
+        return !failed_;
+    }
+    bool flush() {
+        if (failed_) return false;
+        if (std::fflush(stdout) != 0) fail();
+        return !failed_;
+    }
+    bool failed() const { return failed_; }
 
-// A text for a message on one line: control characters as \xNN.
-std::string printable(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", u);
-            out += hex;
-        } else {
-            out += c;
+  private:
+    void fail() {
+        const int error = errno;
+        failed_ = true;
+        std::fprintf(stderr, "tolmark-calc: standard output: %s\n",
+                     error ? std::strerror(error) : "write error");
+    }
+    bool failed_ = false;
+};
+
+// Standard input in pieces, split into lines. Output is flushed before every read that may
+// wait, so that whoever feeds the lines sees the answers so far.
+class LineReader {
+  public:
+    enum class Status { Line, End, TooLong, ReadError };
+
+    explicit LineReader(Output& output) : output_(output) {
+#ifdef _WIN32
+        _setmode(_fileno(stdin), _O_BINARY);
+#endif
+    }
+
+    // The next line, without its line feed; a last line without one counts.
+    Status next(std::string& line) {
+        line.clear();
+        for (;;) {
+            const char* begin = buffer_ + start_;
+            const char* newline =
+                static_cast<const char*>(std::memchr(begin, '\n', end_ - start_));
+            const std::size_t piece = newline ? newline - begin : end_ - start_;
+            if (line.size() + piece > kLineLimit) return Status::TooLong;
+            line.append(begin, piece);
+            if (newline) {
+                start_ += piece + 1;
+                return Status::Line;
+            }
+            start_ = end_ = 0;
+            if (atEnd_) return line.empty() ? Status::End : Status::Line;
+            if (!output_.flush()) return Status::End;
+            const long n = readSome(buffer_, sizeof buffer_);
+            if (n < 0) {
+                error_ = errno;
+                return Status::ReadError;
+            }
+            if (n == 0) atEnd_ = true;
+            end_ = static_cast<std::size_t>(n);
         }
     }
-    return out;
-}
 
-// The place of a byte in the line as a user counts it: in characters of UTF-8, from 1.
-std::size_t characterPosition(std::string_view line, std::size_t byte) {
-    std::size_t position = 1;
-    for (std::size_t i = 0; i < byte; ++i)
-        if ((static_cast<unsigned char>(line[i]) & 0xc0) != 0x80) ++position;
-    return position;
-}
+    int error() const { return error_; }
+
+  private:
+    static long readSome(char* into, std::size_t size) {
+        for (;;) {
+#ifdef _WIN32
+            const long n = _read(0, into, static_cast<unsigned>(size));
+#else
+            const long n = static_cast<long>(read(0, into, size));
+#endif
+            if (n >= 0 || errno != EINTR) return n;
+        }
+    }
+
+    Output& output_;
+    char buffer_[1 << 16];
+    std::size_t start_ = 0;
+    std::size_t end_ = 0;
+    bool atEnd_ = false;
+    int error_ = 0;
+};
 
 class Session {
   public:
-    explicit Session(Output output) : output_(output) {}
+    // Lines numbered in the messages when they come from standard input or a terminal.
+    Session(Format format, Output& output, bool numberedLines)
+        : format_(format), output_(output), numberedLines_(numberedLines) {}
 
-    // Runs one line of keys; false, with none of them run, when it holds an unknown key.
+    // Runs one line of keys, or, when it holds an unknown key, none of them. False once the
+    // output failed.
     bool runLine(std::string_view line) {
+        ++lineNumber_;
         if (auto unknown = tolmark::cli::firstUnknownKey(line)) {
-            std::fprintf(stderr, "tolmark-calc: unknown key \"%s\" at position %zu\n",
-                         printable(unknown->text).c_str(),
-                         characterPosition(line, unknown->position));
-            return false;
+            report(characterPosition(line, unknown->position),
+                   "unknown key " + quoted(unknown->text));
+            skippedLine_ = true;
+            return !output_.failed();
         }
         const tolmark::cli::LineResult result = tolmark::cli::runLine(calculator_, line);
-        for (std::size_t i = 0; i < result.refusedRates; ++i)
-            std::fprintf(stderr, "tolmark-calc: %s\n", tolmark::kInvalidRateMessage);
-        refusedRates_ += result.refusedRates;
-        switch (output_) {
-            case Output::Panels:
-                write(tolmark::cli::panelsText(calculator_));
-                break;
-            case Output::Tape:
-                write(tolmark::cli::tapeText(calculator_));
-                break;
-            case Output::Json:
-                write(tolmark::cli::jsonText(calculator_));
-                break;
+        std::vector<tolmark::cli::RefusalReport> refused;
+        tolmark::cli::CharacterCounter counter(line);
+        for (const tolmark::cli::RefusedKey& key : result.refused) {
+            refused.push_back(
+                {counter.position(key.position), tolmark::cli::refusalMessage(key.refusal)});
+            report(refused.back().position, std::string(refused.back().message));
+        }
+        refusedKey_ = refusedKey_ || !refused.empty();
+        const tolmark::cli::TapeChange tape = tape_.follow(calculator_);
+        switch (format_) {
+            case Format::Panels:
+                return output_.write(tolmark::cli::panelsText(calculator_));
+            case Format::Tape:
+                if (tape.rewritten && !output_.write("[tape rewritten]\n")) return false;
+                return output_.write(tolmark::cli::tapeText(tape.text));
+            case Format::Json:
+                return output_.write(
+                    tolmark::cli::jsonText(calculator_, lineNumber_, tape, refused));
         }
         return true;
     }
 
-    bool refusedRate() const { return refusedRates_ > 0; }
+    // A line refused before any of it was read as keys.
+    void refuseLine(const std::string& why) {
+        ++lineNumber_;
+        std::fprintf(stderr, "tolmark-calc: line %zu: %s\n", lineNumber_, why.c_str());
+        skippedLine_ = true;
+    }
+
+    std::size_t lineNumber() const { return lineNumber_; }
+    bool skippedLine() const { return skippedLine_; }
+    bool refusedKey() const { return refusedKey_; }
 
   private:
+    std::string linePrefix() const {
+        return numberedLines_ ? "line " + std::to_string(lineNumber_) + ", " : "";
+    }
+    void report(std::size_t position, const std::string& what) {
+        std::fprintf(stderr, "tolmark-calc: %sposition %zu: %s\n", linePrefix().c_str(),
+                     position, what.c_str());
+    }
+
     tolmark::Calculator calculator_;
-    Output output_;
-    std::size_t refusedRates_ = 0;
+    tolmark::cli::TapeFollower tape_;
+    Format format_;
+    Output& output_;
+    bool numberedLines_;
+    std::size_t lineNumber_ = 0;
+    bool skippedLine_ = false;
+    bool refusedKey_ = false;
 };
 
-}  // namespace
+// Standard input, line by line, until its end, a failed write or a line that cannot be
+// read. False for a read error or a refused line, which end the run.
+enum class InputEnd { End, ReadError, TooLong };
 
-int main(int argc, char** argv) {
-    Output output = Output::Panels;
+InputEnd readInput(Session& session, Output& output) {
+    LineReader reader(output);
+    std::string line;
+    for (;;) {
+        switch (reader.next(line)) {
+            case LineReader::Status::Line:
+                if (!session.runLine(line)) return InputEnd::End;
+                break;
+            case LineReader::Status::End:
+                return InputEnd::End;
+            case LineReader::Status::TooLong:
+                session.refuseLine("longer than " + std::string(kLineLimitText) +
+                                   "; nothing of it runs and no more is read");
+                return InputEnd::TooLong;
+            case LineReader::Status::ReadError:
+                std::fprintf(stderr, "tolmark-calc: standard input: %s\n",
+                             std::strerror(reader.error()));
+                return InputEnd::ReadError;
+        }
+    }
+}
+
+#ifdef TOLMARK_LINE_EDITING
+// A terminal: a prompt, line editing and the session's history. Ctrl+D on an empty line
+// ends it; an unknown key is reported and the calculation goes on.
+void readTerminal(Session& session, Output& output) {
+    // The prompt and the editing go where the answers go when that is a terminal too, and
+    // otherwise to the terminal's error output, so that the answers stay clean.
+    if (!isatty(1)) rl_outstream = stderr;
+    const std::string prompt(kPrompt);
+    for (;;) {
+        if (!output.flush()) return;
+        char* typed = readline(prompt.c_str());
+        if (!typed) break;
+        const std::string_view line(typed);
+        if (line.size() > kLineLimit) {
+            session.refuseLine("longer than " + std::string(kLineLimitText) +
+                               "; nothing of it runs");
+        } else {
+            if (line.find_first_not_of(" \t") != std::string_view::npos) add_history(typed);
+            if (!session.runLine(line)) {
+                std::free(typed);
+                return;
+            }
+        }
+        std::free(typed);
+    }
+    // The answers start on a line of their own after the Ctrl+D.
+    if (isatty(1)) output.write("\n");
+}
+#endif
+
+int usageError(const std::string& message) {
+    std::fprintf(stderr,
+                 "tolmark-calc: %s\n"
+                 "Try 'tolmark-calc --help' for more information.\n",
+                 message.c_str());
+    return 2;
+}
+
+// Prints a text and exits: 0, or 1 when it could not be written.
+int printAndExit(Output& output, std::string_view text) {
+    return output.write(text) && output.flush() ? 0 : 1;
+}
+
+int run(int argc, char** argv) {
+    Output output;
+    bool tape = false, json = false;
     std::string keys;
     bool haveKeys = false;
     bool options = true;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        // "--" and a letter is an option; "--3s" is two subtractions and keys.
-        if (options && arg.size() > 2 && arg.starts_with("--") &&
-            ((arg[2] >= 'a' && arg[2] <= 'z') || (arg[2] >= 'A' && arg[2] <= 'Z'))) {
-            if (arg == "--help") {
-                write(kUsage);
-                return 0;
-            }
-            if (arg == "--version") {
-                write("tolmark-calc (Tolmark Calculator) " TOLMARK_VERSION "\n");
-                return 0;
-            }
+        // "--" and a letter is an option; "--3s" is two subtractions and keys. "-h" and
+        // "-V" are no keys either.
+        const bool longOption =
+            arg.size() > 2 && arg.starts_with("--") &&
+            ((arg[2] >= 'a' && arg[2] <= 'z') || (arg[2] >= 'A' && arg[2] <= 'Z'));
+        if (options && (longOption || arg == "-h" || arg == "-V")) {
+            if (arg == "--help" || arg == "-h") return printAndExit(output, kUsage);
+            if (arg == "--version" || arg == "-V")
+                return printAndExit(output,
+                                    "tolmark-calc (Tolmark Calculator) " TOLMARK_VERSION "\n");
             if (arg == "--tape") {
-                output = Output::Tape;
+                tape = true;
             } else if (arg == "--json") {
-                output = Output::Json;
+                json = true;
             } else {
-                std::fprintf(stderr,
-                             "tolmark-calc: unknown option \"%s\"\n"
-                             "Try 'tolmark-calc --help' for more information.\n",
-                             printable(arg).c_str());
-                return 2;
+                return usageError("unknown option " + quoted(arg));
             }
             continue;
         }
@@ -141,22 +326,40 @@ int main(int argc, char** argv) {
         keys += arg;
         haveKeys = true;
     }
+    if (tape && json) return usageError("--tape and --json cannot be used together");
+    const Format format = tape ? Format::Tape : json ? Format::Json : Format::Panels;
 
-    Session session(output);
     if (haveKeys) {
-        if (!session.runLine(keys)) return 2;
-    } else {
-        std::ios::sync_with_stdio(false);
-        std::string line;
-        while (std::getline(std::cin, line)) {
-            if (!session.runLine(line)) return 2;
-            // A terminal or a pipe reader sees each line's answer at once.
-            std::fflush(stdout);
-        }
+        Session session(format, output, false);
+        session.runLine(keys);
+        if (!output.flush()) return 1;
+        return session.skippedLine() ? 2 : session.refusedKey() ? 1 : 0;
     }
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::perror("tolmark-calc: standard output");
+
+    Session session(format, output, true);
+    if (std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16) != 0) return 1;
+    InputEnd end = InputEnd::End;
+#ifdef TOLMARK_LINE_EDITING
+    if (isatty(0)) {
+        readTerminal(session, output);
+    } else {
+        end = readInput(session, output);
+    }
+#else
+    end = readInput(session, output);
+#endif
+    if (!output.flush() || end == InputEnd::ReadError) return 1;
+    if (end == InputEnd::TooLong || session.skippedLine()) return 2;
+    return session.refusedKey() ? 1 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        std::fputs("tolmark-calc: out of memory\n", stderr);
         return 1;
     }
-    return session.refusedRate() ? 1 : 0;
 }

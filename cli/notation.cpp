@@ -63,6 +63,37 @@ std::size_t characterLength(std::string_view line, std::size_t at) {
     return n;
 }
 
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The length of the number at the start of `text` in the form the rate box reads: a sign,
+// digits with at most one ".", and an exponent that has a digit; 0 when no digit starts it.
+std::size_t rateNumberLength(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+    bool digit = false, point = false;
+    for (; i < text.size(); ++i) {
+        if (isDigit(text[i])) {
+            digit = true;
+        } else if (text[i] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digit) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t e = i + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        if (e < text.size() && isDigit(text[e])) {
+            while (e < text.size() && isDigit(text[e])) ++e;
+            i = e;
+        }
+    }
+    return i;
+}
+
 }  // namespace
 
 Key nextKey(std::string_view line, std::size_t from) {
@@ -72,18 +103,27 @@ Key nextKey(std::string_view line, std::size_t from) {
     key.position = at;
     if (at == line.size()) return key;
     const char c = line[at];
-    if (c >= '0' && c <= '9') {
+    if (isDigit(c)) {
         key.kind = Key::Kind::Digit;
         key.digit = c - '0';
         key.length = 1;
         return key;
     }
     if (startsWith(line, at, "rate=")) {
-        // The rest of the word is what the rate box would hold.
-        std::size_t end = at + 5;
-        while (end < line.size() && !isBlank(line[end])) ++end;
+        // One number as the rate box reads it; anything joined to it is an unknown key.
+        const std::size_t number = at + 5;
+        const std::size_t end = number + rateNumberLength(line.substr(number));
+        if (end < line.size() && !isBlank(line[end])) {
+            std::size_t wordEnd = end;
+            while (wordEnd < line.size() && !isBlank(line[wordEnd])) ++wordEnd;
+            key.kind = Key::Kind::Unknown;
+            key.position = end;
+            key.length = wordEnd - end;
+            key.text = line.substr(end, key.length);
+            return key;
+        }
         key.kind = Key::Kind::Rate;
-        key.text = line.substr(at + 5, end - at - 5);
+        key.text = line.substr(number, end - number);
         key.length = end - at;
         return key;
     }
@@ -110,7 +150,7 @@ std::optional<Key> firstUnknownKey(std::string_view line) {
     for (Key key = nextKey(line, 0); key.kind != Key::Kind::End;
          key = nextKey(line, key.position + key.length)) {
         if (key.kind != Key::Kind::Unknown) continue;
-        if (isLetter(line[key.position])) {
+        if (key.length == 1 && isLetter(line[key.position])) {
             // The whole word of letters, as the user wrote it.
             std::size_t start = key.position, end = key.position;
             while (start > 0 && isLetter(line[start - 1])) --start;
@@ -124,32 +164,44 @@ std::optional<Key> firstUnknownKey(std::string_view line) {
     return std::nullopt;
 }
 
-bool run(Calculator& calculator, const Key& key) {
+std::string_view refusalMessage(Refusal refusal) {
+    switch (refusal) {
+        case Refusal::Overflow:
+            return kOverflowMessage;
+        case Refusal::InvalidRate:
+            return kInvalidRateMessage;
+        case Refusal::None:
+            break;
+    }
+    return {};
+}
+
+Refusal run(Calculator& calculator, const Key& key) {
     switch (key.kind) {
         case Key::Kind::Digit:
             calculator.digit(static_cast<Digit>(key.digit));
-            return true;
+            break;
         case Key::Kind::Action:
             perform(calculator, key.action);
-            return true;
+            break;
         case Key::Kind::Sign:
             calculator.sign();
-            return true;
+            break;
         case Key::Kind::Rate: {
-            // The rate dialog opened from the dollar panel, the text typed into its box, "Set"
+            // The rate dialog opened from the dollar panel, the number typed into its box, "Set"
             // clicked and its question answered Yes; closed, it values the entry line again.
             calculator.panelDoubleClicked(Panel::Dollar);
             const RateCheck check = checkExchangeRate(key.text, calculator.ExchngeRate());
-            if (check.decision == RateDecision::Invalid) return false;
+            if (check.decision == RateDecision::Invalid) return Refusal::InvalidRate;
             if (check.decision == RateDecision::Ask) calculator.setExchngeRate(check.confirmedRate);
             calculator.TextResults_Change();
-            return true;
+            break;
         }
         case Key::Kind::End:
         case Key::Kind::Unknown:
-            return true;
+            return Refusal::None;
     }
-    return true;
+    return calculator.lastOperationRefused() ? Refusal::Overflow : Refusal::None;
 }
 
 LineResult runLine(Calculator& calculator, std::string_view line) {
@@ -157,7 +209,8 @@ LineResult runLine(Calculator& calculator, std::string_view line) {
     for (Key key = nextKey(line, 0); key.kind != Key::Kind::End;
          key = nextKey(line, key.position + key.length)) {
         ++result.keys;
-        if (!run(calculator, key)) ++result.refusedRates;
+        if (const Refusal refusal = run(calculator, key); refusal != Refusal::None)
+            result.refused.push_back({key.position, refusal});
     }
     return result;
 }

@@ -1,12 +1,13 @@
 // The calculator's keys written as text, for the command line: digits; g, s, k or n assign;
-// + - * / = operate; ( and ) open and close; sign, c, ce, ms, m+, mr and mc; rate=TEXT sets
-// the exchange rate as the rate dialog would with TEXT in its box. Letters in either case;
-// blanks separate keys only where they would run together.
+// + - * / = operate; ( and ) open and close; sign, c, ce, ms, m+, mr and mc; rate=NUMBER sets
+// the exchange rate as the rate dialog would with NUMBER in its box. Letters in either case;
+// blanks separate keys only where they would run together, and end the number of a rate.
 #pragma once
 
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "keyboard_map.h"
 
@@ -23,23 +24,37 @@ struct Key {
     std::size_t length = 0;
     int digit = 0;          // Digit: 0 to 9
     KeyAction action{};     // Action: the keyboard map's action
-    std::string_view text;  // Rate: the text for the rate box; Unknown: what was read
+    std::string_view text;  // Rate: the number for the rate box; Unknown: what was read
 };
 
-// The key that starts at or after `from` (blanks skipped); End after the last one.
+// The key that starts at or after `from` (blanks skipped); End after the last one. What is
+// joined to the number of a rate, up to the next blank, is one unknown key, and the rate
+// before it is passed over.
 Key nextKey(std::string_view line, std::size_t from);
 
 // The first unknown key of a line, so that a line with one runs none of its keys. An unknown
 // key is reported as the whole word of letters it stands in ("xyz"), or as one character.
 std::optional<Key> firstUnknownKey(std::string_view line);
 
+// What the calculator refused of a key: an operation the overflow rule refused whole (the
+// window shows "Overflow"), or a rate the rate dialog refuses. Refused, a key changes
+// nothing but the message panel.
+enum class Refusal { None, Overflow, InvalidRate };
+
+// The message the window shows for a refusal.
+std::string_view refusalMessage(Refusal refusal);
+
 // Runs one key on the calculator through the operations the window's buttons and keys call.
-// False only for a rate the dialog would refuse; the calculator is then unchanged.
-bool run(Calculator& calculator, const Key& key);
+Refusal run(Calculator& calculator, const Key& key);
+
+struct RefusedKey {
+    std::size_t position = 0;  // of the key's first character in the line
+    Refusal refusal = Refusal::None;
+};
 
 struct LineResult {
     std::size_t keys = 0;
-    std::size_t refusedRates = 0;
+    std::vector<RefusedKey> refused;  // in the order of the line
 };
 
 // Runs every key of a line that has no unknown key (check with firstUnknownKey first).

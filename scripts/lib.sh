@@ -7,7 +7,7 @@ JOBS="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # The window is laid out for the Liberation fonts (fonts-liberation2); DejaVu is the fallback.
 BUILD_PACKAGES=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-qpa-plugins libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-liberation2 fonts-dejavu-core libxcb1-dev
-    libfontconfig-dev)
+    libfontconfig-dev libedit-dev)
 
 # Installs the Debian packages of the given list that are not installed yet.
 ensure_packages() {

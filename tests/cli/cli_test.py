@@ -5,136 +5,266 @@ listed together and make the exit status 1.
     python3 cli_test.py path/to/tolmark-calc
 """
 import json
+import os
 import subprocess
 import sys
 
 TAPE_HEADER = "Galleon\tSickle\tKnut\n--------------------\n"
 RULE = "--------------------\n"
-INVALID_RATE = "tolmark-calc: Invalid Exchange Rate. Please try again\n"
+INVALID_RATE = "Invalid Exchange Rate. Please try again\n"
+TRY_HELP = "Try 'tolmark-calc --help' for more information.\n"
+PANELS_1G_PLUS = "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n"
 
-# name, arguments, standard input (None: none given), output, error output, exit status.
-# An output that is a dict is compared with the parsed JSON output, key by key.
+# name, arguments, standard input (None: none given), output, error output, exit status, and
+# where standard input or output go when not to a pipe ({"stdin": path}, {"stdout": path},
+# {"stdout": None} for a closed output). An output that is a dict is compared with the parsed
+# JSON output, key by key; a list of dicts so with each line of it; None is not compared.
 CASES = [
-    # The worked examples.
+    # The worked examples. Every answer is three lines: entry line, dollar value, message.
     ("add galleons and sickles", ["5g+3s="], None,
-     "5 Galleons, 3 Sickles, 0 Knuts\n$37.94\n", "", 0),
+     "5 Galleons, 3 Sickles, 0 Knuts\n$37.94\n\n", "", 0),
     ("its tape", ["--tape", "5g+3s="], None,
      TAPE_HEADER + "  5\t0\t0\n+ 0\t3\t0\n= 5\t3\t0\n" + RULE, "", 0),
-    ("knuts sorted", ["500k"], None, "1 Galleons, 0 Sickles, 7 Knuts\n$7.43\n", "", 0),
+    ("knuts sorted", ["500k"], None, "1 Galleons, 0 Sickles, 7 Knuts\n$7.43\n\n", "", 0),
     ("blanks and capitals", ["5", "G", "+", "3S", " ="], None,
-     "5 Galleons, 3 Sickles, 0 Knuts\n$37.94\n", "", 0),
-    ("n for knuts", ["29N"], None, "0 Galleons, 1 Sickles, 0 Knuts\n$0.43\n", "", 0),
+     "5 Galleons, 3 Sickles, 0 Knuts\n$37.94\n\n", "", 0),
+    ("n for knuts", ["29N"], None, "0 Galleons, 1 Sickles, 0 Knuts\n$0.43\n\n", "", 0),
     ("division with a remainder", ["10k/3="], None,
      "0 Galleons, 0 Sickles, 3 Knuts\n$0.04\n1 knuts left over\n", "", 0),
     ("division's tape keeps the remainder off", ["--tape", "10k/3="], None,
      TAPE_HEADER + "  0\t0\t10\n/ 0\t0\t3\n= 0\t0\t3\n" + RULE, "", 0),
-    ("division by zero", ["5g/0="], None,
+    ("division by zero is shown, not refused", ["5g/0="], None,
      "0 Galleons, 0 Sickles, 0 Knuts\n$0.00\nDivision by zero\n", "", 0),
-    ("parentheses", ["5g+(3s*2)="], None, "5 Galleons, 6 Sickles, 0 Knuts\n$39.24\n", "", 0),
+    ("parentheses", ["5g+(3s*2)="], None, "5 Galleons, 6 Sickles, 0 Knuts\n$39.24\n\n", "", 0),
     ("parentheses' tape", ["--tape", "5g+(3s*2)="], None,
      TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER +
      "  0\t3\t0\n* 0\t0\t2\n= 0\t6\t0\n" + RULE + "#####End Parenthesis\n+ 0\t6\t0\n= 5\t6\t0\n"
      + RULE, "", 0),
-    ("sign", ["5", "sign", "g"], None, "-5 Galleons, 0 Sickles, 0 Knuts\n-$36.65\n", "", 0),
+    ("sign", ["5", "sign", "g"], None, "-5 Galleons, 0 Sickles, 0 Knuts\n-$36.65\n\n", "", 0),
     ("clear entry shortens the typed number", ["12ce3g"], None,
-     "13 Galleons, 0 Sickles, 0 Knuts\n$95.29\n", "", 0),
-    ("clear", ["5g+3s=c"], None, "0 Galleons, 0 Sickles, 0 Knuts\n$0.00\n", "", 0),
-    # Refused operations are shown, not errors.
-    ("overflow of an assignment", ["999999999g"], None, "999999999\n\nOverflow\n", "", 0),
+     "13 Galleons, 0 Sickles, 0 Knuts\n$95.29\n\n", "", 0),
+    ("clear", ["5g+3s=c"], None, "0 Galleons, 0 Sickles, 0 Knuts\n$0.00\n\n", "", 0),
+    # Refused operations are shown as the window shows them, reported with their place, and
+    # make the exit status 1; the keys after them still run.
+    ("overflow of an assignment", ["999999999g"], None, "999999999\n\nOverflow\n",
+     "tolmark-calc: position 10: Overflow\n", 1),
     ("overflow of a product", ["5g*999999="], None,
-     "2028 Galleons, 6 Sickles, 21 Knuts\n$14,868.14\nOverflow\n", "", 0),
+     "2028 Galleons, 6 Sickles, 21 Knuts\n$14,868.14\nOverflow\n",
+     "tolmark-calc: position 10: Overflow\n", 1),
+    ("overflow not hidden by later keys", ["4356000g+1g="], None,
+     "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n", "tolmark-calc: position 8: Overflow\n", 1),
+    ("overflow on a line of standard input", [], "1g+\n\n2g 4356000g\n",
+     PANELS_1G_PLUS * 2 + "4356000\n$14.66\nOverflow\n",
+     "tolmark-calc: line 3, position 11: Overflow\n", 1),
     # Memory.
     ("memory store, clear, recall", ["5g ms c mr"], None,
-     "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n", "", 0),
+     "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n", "", 0),
     ("memory add twice", ["1g", "m+", "m+", "c", "mr"], None,
-     "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n", "", 0),
+     "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n", "", 0),
     ("memory indicator", ["--json", "1g ms"], None, {"memoryIndicator": True}, "", 0),
     ("memory cleared", ["--json", "1g ms mc mr"], None,
      {"memoryIndicator": False, "entry": "0 Galleons, 0 Sickles, 0 Knuts"}, "", 0),
-    # The exchange rate, through the rate dialog's decision.
-    ("rate change", ["rate=8.5", "5g"], None, "5 Galleons, 0 Sickles, 0 Knuts\n$42.50\n", "", 0),
+    # The exchange rate: one number as the rate dialog reads it, then a blank or the end.
+    ("rate change", ["rate=8.5", "5g"], None, "5 Galleons, 0 Sickles, 0 Knuts\n$42.50\n\n", "", 0),
     ("rate change values the entry line again", ["5g", "rate=8.5"], None,
-     "5 Galleons, 0 Sickles, 0 Knuts\n$42.50\n", "", 0),
-    ("negative rate", ["rate=-2 1g"], None, "1 Galleons, 0 Sickles, 0 Knuts\n-$2.00\n", "", 0),
-    ("refused rate", ["rate=abc", "5g"], None,
-     "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n", INVALID_RATE, 1),
-    ("rate zero to the cent", ["rate=0.001", "1g"], None,
-     "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n", INVALID_RATE, 1),
-    ("rate shown in the state", ["--json", "rate=8.499"], None, {"rate": "8.50"}, "", 0),
-    # Unknown keys stop before any key runs.
-    ("unknown word", ["5g", "xyz"], None, "", 'tolmark-calc: unknown key "xyz" at position 4\n', 2),
-    ("unknown symbol", ["5g+3s=?"], None, "", 'tolmark-calc: unknown key "?" at position 7\n', 2),
+     "5 Galleons, 0 Sickles, 0 Knuts\n$42.50\n\n", "", 0),
+    ("rate with an exponent", ["rate=85e-1 5g"], None,
+     "5 Galleons, 0 Sickles, 0 Knuts\n$42.50\n\n", "", 0),
+    ("negative rate", ["rate=-2 1g"], None, "1 Galleons, 0 Sickles, 0 Knuts\n-$2.00\n\n", "", 0),
+    ("rate zero to the cent is refused", ["rate=0.001", "1g"], None,
+     "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n", "tolmark-calc: position 1: " + INVALID_RATE, 1),
+    ("rate without a number is refused", ["1g rate="], None,
+     "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n", "tolmark-calc: position 4: " + INVALID_RATE, 1),
+    ("rate beyond a double is refused", ["rate=1e400"], None, "0 Galleons, 0 Sickles, 0 Knuts\n\n\n",
+     "tolmark-calc: position 1: " + INVALID_RATE, 1),
+    ("rate shown in the state", ["--json", "rate=8.499"], None, {"rate": "8.50", "rateValue": 8.5},
+     "", 0),
+    ("operators joined to a rate", ["10k rate=8.5/3="], None, "",
+     'tolmark-calc: position 13: unknown key "/3="\n', 2),
+    ("keys joined to a rate", ["rate=8.5+10k/3="], None, "",
+     'tolmark-calc: position 9: unknown key "+10k/3="\n', 2),
+    ("decimal comma", ["rate=8,5 10g"], None, "", 'tolmark-calc: position 7: unknown key ",5"\n', 2),
+    ("letters joined to a rate", ["rate=8.5abc"], None, "",
+     'tolmark-calc: position 9: unknown key "abc"\n', 2),
+    ("rate of letters", ["rate=abc 5g"], None, "", 'tolmark-calc: position 6: unknown key "abc"\n', 2),
+    # Unknown keys: nothing of the line runs.
+    ("unknown word", ["5g", "xyz"], None, "", 'tolmark-calc: position 4: unknown key "xyz"\n', 2),
+    ("unknown symbol", ["5g+3s=?"], None, "", 'tolmark-calc: position 7: unknown key "?"\n', 2),
     ("unknown word glued to keys", ["5gsix"], None, "",
-     'tolmark-calc: unknown key "gsix" at position 2\n', 2),
+     'tolmark-calc: position 2: unknown key "gsix"\n', 2),
     ("rate without a value sign", ["rate", "8"], None, "",
-     'tolmark-calc: unknown key "rate" at position 1\n', 2),
-    ("unknown character", ["5g+\u00e9"], None, "",
-     'tolmark-calc: unknown key "\u00e9" at position 4\n', 2),
-    ("position counted in characters", ["rate=\u20ac x"], None, "",
-     'tolmark-calc: unknown key "x" at position 8\n', 2),
-    ("refused rate before an unknown key", ["rate=abc x"], None, "",
-     'tolmark-calc: unknown key "x" at position 10\n', 2),
-    # Standard input: each line continues the same calculator and shows the window.
+     'tolmark-calc: position 1: unknown key "rate"\n', 2),
+    ("unknown character", ["5g+\u00e9"], None, "", 'tolmark-calc: position 4: unknown key "\u00e9"\n', 2),
+    ("position counted in characters", ["\u20ac x"], None, "",
+     'tolmark-calc: position 1: unknown key "\u20ac"\n', 2),
+    ("refused rate before an unknown key", ["rate=0 x"], None, "",
+     'tolmark-calc: position 8: unknown key "x"\n', 2),
+    ("C1 control escaped", [b"5g\xc2\x85"], None, "",
+     'tolmark-calc: position 3: unknown key "\\xc2\\x85"\n', 2),
+    ("invalid UTF-8 escaped, each byte a character", [b"\xff\xfe 1"], None, "",
+     'tolmark-calc: position 1: unknown key "\\xff"\n', 2),
+    ("control character escaped", ["5g\x1b[A"], None, "",
+     'tolmark-calc: position 3: unknown key "\\x1b"\n', 2),
+    ("long unknown word cut", ["5g+" + "x" * 1000], None, "",
+     'tolmark-calc: position 4: unknown key "' + "x" * 64 + '" (the first 64 of 1000 characters)\n', 2),
+    # Standard input: each line continues the same calculator and is answered; a line with
+    # an unknown key is skipped, reported with its line, and reading goes on.
     ("lines of standard input", [], "5g+\n3s=\n",
-     "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n5 Galleons, 3 Sickles, 0 Knuts\n$37.94\n", "", 0),
+     "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n5 Galleons, 3 Sickles, 0 Knuts\n$37.94\n\n", "", 0),
     ("standard input with CR LF", [], "500k\r\n",
-     "1 Galleons, 0 Sickles, 7 Knuts\n$7.43\n", "", 0),
-    ("unknown key on a later line", [], "5g+\n3s=x\n1g\n",
-     "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n",
-     'tolmark-calc: unknown key "x" at position 4\n', 2),
+     "1 Galleons, 0 Sickles, 7 Knuts\n$7.43\n\n", "", 0),
+    ("last line without a line feed", [], "1g+\n1g=",
+     PANELS_1G_PLUS + "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n", "", 0),
+    ("unknown key skips its line only", [], "1g+\n3s=x\n1g=\n",
+     PANELS_1G_PLUS + "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n",
+     'tolmark-calc: line 2, position 4: unknown key "x"\n', 2),
+    ("unknown key on the second line", [], "5g\nfoo\n", "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n",
+     'tolmark-calc: line 2, position 1: unknown key "foo"\n', 2),
+    ("arrow key in piped input", [], "1g+\n\x1b[A\n1g=\n",
+     PANELS_1G_PLUS + "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n",
+     'tolmark-calc: line 2, position 1: unknown key "\\x1b"\n', 2),
+    ("a line beyond the limit", [], None, "",
+     "tolmark-calc: line 1: longer than 16 MiB; nothing of it runs and no more is read\n", 2,
+     {"stdin": "/dev/zero"}),
+    ("a read error", [], None, "", "tolmark-calc: standard input: Is a directory\n", 1,
+     {"stdin": "/"}),
+    # --tape from standard input: the lines each line added; a rewrite is marked and followed
+    # by the whole new tape.
+    ("tape lines as they are added", ["--tape"], "5g+\n3s=\n",
+     TAPE_HEADER + "  5\t0\t0\n" + "+ 0\t3\t0\n= 5\t3\t0\n" + RULE, "", 0),
+    ("tape emptied by a Clear", ["--tape"], "5g+\nc\n1k+\n",
+     TAPE_HEADER + "  5\t0\t0\n[tape rewritten]\n" + TAPE_HEADER + "  0\t0\t1\n", "", 0),
+    ("tape rewritten by a closing after a Clear", ["--tape"], "5g+(1k+\nc 2k)\n",
+     TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t1\n"
+     "[tape rewritten]\n" + TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER +
+     "  0\t0\t2\n= 0\t0\t2\n" + RULE + "#####End Parenthesis\n", "", 0),
+    # --json: the displayed texts, numbers beside them, and the tape's change.
+    ("json numbers", ["--json", "rate=8.5 5g+3s+10k/5="], None,
+     {"line": 1, "entry": "1 Galleons, 0 Sickles, 19 Knuts",
+      "amount": {"inKnuts": 512, "galleons": 1, "sickles": 0, "knuts": 19},
+      "dollarValue": 8.83, "remainderKnuts": 2, "rateValue": 8.5,
+      "panels": {"dollar": "$8.83", "operator": "=", "memory": "", "message": "2 knuts left over"},
+      "refused": []}, "", 0),
+    ("json while a number is typed", ["--json", "12"], None,
+     {"entry": "12", "amount": None, "dollarValue": None, "remainderKnuts": 0}, "", 0),
+    ("json large and negative dollars", ["--json", "rate=-1000 5000g"], None,
+     {"dollarValue": -5000000.0, "panels": {"dollar": "-$5,000,000.00", "operator": "",
+                                            "memory": "", "message": ""}}, "", 0),
+    ("json refused keys of the line", ["--json"], "1g\n999999999g rate=0\n",
+     [{"refused": []}, {"line": 2, "refused": [{"position": 10, "message": "Overflow"},
+                                               {"position": 12, "message": INVALID_RATE.strip()}]}],
+     "tolmark-calc: line 2, position 10: Overflow\ntolmark-calc: line 2, position 12: " + INVALID_RATE, 1),
+    ("json tape changes", ["--json"], "5g+\n3s=\nc\n",
+     [{"tape": {"rewritten": False, "lines": ["Galleon\tSickle\tKnut", "-" * 20, "  5\t0\t0"]}},
+      {"tape": {"rewritten": False, "lines": ["+ 0\t3\t0", "= 5\t3\t0", "-" * 20]}},
+      {"tape": {"rewritten": True, "lines": []}}], "", 0),
+    ("json skips the line with an unknown key", ["--json"], "1g\nx\n2g\n",
+     [{"line": 1}, {"line": 3, "entry": "2 Galleons, 0 Sickles, 0 Knuts"}],
+     'tolmark-calc: line 2, position 1: unknown key "x"\n', 2),
     ("json per line", ["--json"], "5g+\n(3s\n", None, "", 0),
     # Options.
     ("version", ["--version"], None, "tolmark-calc (Tolmark Calculator) @VERSION@\n", "", 0),
+    ("-V", ["-V"], None, "tolmark-calc (Tolmark Calculator) @VERSION@\n", "", 0),
     ("unknown option", ["--verbose", "5g"], None, "",
-     'tolmark-calc: unknown option "--verbose"\nTry \'tolmark-calc --help\' for more information.\n', 2),
+     'tolmark-calc: unknown option "--verbose"\n' + TRY_HELP, 2),
+    ("--tape with --json", ["--tape", "--json", "5g"], None, "",
+     "tolmark-calc: --tape and --json cannot be used together\n" + TRY_HELP, 2),
     ("keys after --", ["--", "--tape"], None, "",
-     'tolmark-calc: unknown key "tape" at position 3\n', 2),
+     'tolmark-calc: position 3: unknown key "tape"\n', 2),
     ("a subtraction is not an option", ["5g", "-", "3s="], None,
-     "4 Galleons, 14 Sickles, 0 Knuts\n$35.36\n", "", 0),
+     "4 Galleons, 14 Sickles, 0 Knuts\n$35.36\n\n", "", 0),
+    # Failed writes are reported; the first one ends the run.
+    ("help to a full device", ["--help"], None, None,
+     "tolmark-calc: standard output: No space left on device\n", 1, {"stdout": "/dev/full"}),
+    ("version to a closed output", ["--version"], None, None,
+     "tolmark-calc: standard output: Bad file descriptor\n", 1, {"stdout": None}),
+    ("answers to a full device", [], "1k+\n" * 40000 + "x\n", None,
+     "tolmark-calc: standard output: No space left on device\n", 1, {"stdout": "/dev/full"}),
 ]
 
+# The whole object of the "json per line" case's second line.
 WHOLE_STATE = {
+    "line": 2,
     "coins": {"galleons": {"text": "0", "sorted": "0", "button": True},
               "sickles": {"text": "3", "sorted": "3", "button": True},
               "knuts": {"text": "0", "sorted": "0", "button": True}},
     "equalsButton": False,
     "entry": "0 Galleons, 3 Sickles, 0 Knuts",
     "panels": {"dollar": "$1.29", "operator": "+", "memory": "P", "message": ""},
-    "tape": TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n",
+    "amount": {"inKnuts": 87, "galleons": 0, "sickles": 3, "knuts": 0},
+    "dollarValue": 1.29,
+    "remainderKnuts": 0,
+    "tape": {"rewritten": False, "lines": ["###Start Parenthesis"]},
     "memoryIndicator": False,
     "parenthesisIndicator": True,
     "rate": "7.33",
+    "rateValue": 7.33,
+    "refused": [],
 }
 
 
+def compare_json(problems, text, want):
+    try:
+        state = json.loads(text)
+    except ValueError as error:
+        problems.append(f"output is not JSON ({error}): {text!r}")
+        return
+    for key, value in want.items():
+        if state.get(key) != value:
+            problems.append(f"{key} is {state.get(key)!r}, not {value!r}")
+
+
+def run_case(program, args, stdin, where):
+    """Runs the program as the case says; the output and error output as text."""
+    stdin_file = stdout_file = None
+    try:
+        if "stdin" in where:
+            stdin_file = os.open(where["stdin"], os.O_RDONLY)
+        if where.get("stdout"):
+            stdout_file = open(where["stdout"], "wb")
+        # A closed standard output: the child closes it before the program starts.
+        preexec = (lambda: os.close(1)) if "stdout" in where and where["stdout"] is None else None
+        run = subprocess.run(
+            [program] + args,
+            input=None if stdin_file is not None else (stdin or "").encode(),
+            stdin=stdin_file, stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
+            preexec_fn=preexec, timeout=60)
+    finally:
+        if stdin_file is not None:
+            os.close(stdin_file)
+        if stdout_file:
+            stdout_file.close()
+    decode = lambda b: (b or b"").decode("utf-8", errors="backslashreplace")
+    return run.returncode, decode(run.stdout), decode(run.stderr)
+
+
 def check(program, version, case):
-    name, args, stdin, want_out, want_err, want_status = case
-    run = subprocess.run([program] + args, input=stdin if stdin is not None else "",
-                         capture_output=True, encoding="utf-8", timeout=30)
+    name, args, stdin, want_out, want_err, want_status = case[:6]
+    where = case[6] if len(case) > 6 else {}
+    status, out, err = run_case(program, args, stdin, where)
     problems = []
-    if run.returncode != want_status:
-        problems.append(f"exit status {run.returncode}, not {want_status}")
-    if run.stderr != want_err:
-        problems.append(f"error output {run.stderr!r}, not {want_err!r}")
+    if status != want_status:
+        problems.append(f"exit status {status}, not {want_status}")
+    if err != want_err:
+        problems.append(f"error output {err!r}, not {want_err!r}")
     if name == "json per line":
-        lines = run.stdout.splitlines()
+        lines = out.splitlines()
         if len(lines) != 2:
             problems.append(f"{len(lines)} lines of JSON, not 2")
         elif json.loads(lines[1]) != WHOLE_STATE:
             problems.append(f"state {lines[1]}, not {json.dumps(WHOLE_STATE)}")
     elif isinstance(want_out, dict):
-        try:
-            state = json.loads(run.stdout)
-        except ValueError as error:
-            problems.append(f"output is not JSON ({error}): {run.stdout!r}")
-        else:
-            for key, value in want_out.items():
-                if state.get(key) != value:
-                    problems.append(f"{key} is {state.get(key)!r}, not {value!r}")
-    else:
+        compare_json(problems, out, want_out)
+    elif isinstance(want_out, list):
+        lines = out.splitlines()
+        if len(lines) != len(want_out):
+            problems.append(f"{len(lines)} lines of JSON, not {len(want_out)}: {out!r}")
+        for line, want in zip(lines, want_out):
+            compare_json(problems, line, want)
+    elif want_out is not None:
         want_out = want_out.replace("@VERSION@", version)
-        if run.stdout != want_out:
-            problems.append(f"output {run.stdout!r}, not {want_out!r}")
+        if out != want_out:
+            problems.append(f"output {out!r}, not {want_out!r}")
     return problems
 
 
@@ -147,12 +277,13 @@ def main():
         for problem in problems:
             print("     " + problem)
         failures += bool(problems)
-    help_run = subprocess.run([program, "--help"], capture_output=True, encoding="utf-8",
-                              timeout=30)
-    if help_run.returncode != 0 or not help_run.stdout.startswith("Usage: tolmark-calc"):
-        print("FAIL --help does not print the usage")
-        failures += 1
-    print(f"{len(CASES) + 1 - failures} passed, {failures} failed")
+    for option in ("--help", "-h"):
+        help_run = subprocess.run([program, option], capture_output=True, encoding="utf-8",
+                                  timeout=30)
+        if help_run.returncode != 0 or not help_run.stdout.startswith("Usage: tolmark-calc"):
+            print(f"FAIL {option} does not print the usage")
+            failures += 1
+    print(f"{len(CASES) + 2 - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

@@ -1,19 +1,25 @@
 // Drives tolmark-calc's text notation with arbitrary text, line by line on one calculator, as
 // the program does with standard input. Checks that reading the keys always moves on and
-// stays inside the line, that an unknown key is reported as text of the line, that a line
+// stays inside the line, that a rate is one number with nothing joined to it, that an unknown
+// key is reported as text of the line and quoted without control characters, that a line
 // without one runs exactly what the same keys of the window's keyboard do (a second
-// calculator driven through the keyboard map), and that the outputs stay well formed.
+// calculator driven through the keyboard map) and refuses the same keys, and that the outputs
+// stay well formed.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calculator.h"
+#include "conversions.h"
 #include "display.h"
 #include "exchange_rate.h"
 #include "keyboard_map.h"
 #include "notation.h"
+#include "text.h"
 
 namespace {
 
@@ -47,7 +53,11 @@ Press pressFor(KeyAction action) {
 
 // What a user sees, to compare the two calculators.
 std::string shown(const Calculator& c) {
-    return tolmark::cli::jsonText(c);
+    return tolmark::cli::jsonText(c, 1, {}, {});
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
 void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard) {
@@ -65,6 +75,11 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
                 "a key of no length or past the line's end");
         if (key.kind == Key::Kind::Unknown) sawUnknown = true;
         from = key.position + key.length;
+        if (key.kind == Key::Kind::Rate) {
+            REQUIRE(from == line.size() || isBlank(line[from]), "a rate with something joined");
+            REQUIRE(key.text.empty() || tolmark::isNumeric(key.text),
+                    "a rate that is not one number");
+        }
         ++keys;
     }
     REQUIRE(sawUnknown == unknown.has_value(), "the unknown key is not the one the keys hold");
@@ -72,6 +87,14 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
         REQUIRE(unknown->length > 0 && unknown->position + unknown->length <= line.size() &&
                     line.substr(unknown->position, unknown->length) == unknown->text,
                 "the unknown key is not text of the line");
+        const std::string quoted = tolmark::cli::quoted(unknown->text);
+        for (std::size_t i = 0; i < quoted.size(); ++i) {
+            const auto u = static_cast<unsigned char>(quoted[i]);
+            REQUIRE(u >= 0x20 && u != 0x7f, "a control character quoted");
+            REQUIRE(!(u == 0xc2 && i + 1 < quoted.size() &&
+                      static_cast<unsigned char>(quoted[i + 1]) < 0xa0),
+                    "a C1 control quoted");
+        }
         return;
     }
 
@@ -80,7 +103,7 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
     REQUIRE(result.keys == keys, "a line ran another number of keys than it holds");
 
     // The same keys through the keyboard map, the digits as the window's digit keys.
-    std::size_t refused = 0;
+    std::vector<tolmark::cli::RefusedKey> refused;
     for (Key key = tolmark::cli::nextKey(line, 0); key.kind != Key::Kind::End;
          key = tolmark::cli::nextKey(line, key.position + key.length)) {
         switch (key.kind) {
@@ -99,8 +122,8 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
                 keyboard.panelDoubleClicked(tolmark::Panel::Dollar);
                 const auto check = tolmark::checkExchangeRate(key.text, keyboard.ExchngeRate());
                 if (check.decision == tolmark::RateDecision::Invalid) {
-                    ++refused;
-                    break;
+                    refused.push_back({key.position, tolmark::cli::Refusal::InvalidRate});
+                    continue;
                 }
                 if (check.decision == tolmark::RateDecision::Ask)
                     keyboard.setExchngeRate(check.confirmedRate);
@@ -110,20 +133,32 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
             default:
                 break;
         }
+        if (keyboard.lastOperationRefused())
+            refused.push_back({key.position, tolmark::cli::Refusal::Overflow});
     }
-    REQUIRE(result.refusedRates == refused, "another count of refused rates");
+    REQUIRE(result.refused.size() == refused.size(), "another number of refused keys");
+    for (std::size_t i = 0; i < refused.size(); ++i)
+        REQUIRE(result.refused[i].position == refused[i].position &&
+                    result.refused[i].refusal == refused[i].refusal,
+                "another key refused");
     const std::string after = shown(notation);
     REQUIRE(after == shown(keyboard),
             "the notation shows " + after + " where the keyboard shows " + shown(keyboard));
-    if (result.refusedRates == result.keys && result.keys > 0)
-        REQUIRE(after == before, "refused rates changed what is shown");
+    bool allRatesRefused = result.keys > 0;
+    for (Key key = tolmark::cli::nextKey(line, 0); key.kind != Key::Kind::End;
+         key = tolmark::cli::nextKey(line, key.position + key.length))
+        allRatesRefused = allRatesRefused && key.kind == Key::Kind::Rate;
+    allRatesRefused = allRatesRefused && result.refused.size() == result.keys;
+    if (allRatesRefused) REQUIRE(after == before, "refused rates changed what is shown");
 
     // The outputs: lines of text without CR, and JSON on one line.
     const std::string panels = tolmark::cli::panelsText(notation);
-    REQUIRE(panels.ends_with('\n'), "the panels do not end their line");
+    REQUIRE(panels.ends_with('\n') &&
+                std::count(panels.begin(), panels.end(), '\n') == 3,
+            "the panels are not three lines");
     REQUIRE(tolmark::cli::tapeText(notation).find('\r') == std::string::npos,
             "the tape text keeps a CR");
-    REQUIRE(after.starts_with("{\"coins\":") && after.ends_with("}\n") &&
+    REQUIRE(after.starts_with("{\"line\":1,\"coins\":") && after.ends_with("}\n") &&
                 after.find('\n') == after.size() - 1,
             "the JSON is not one object on one line");
     for (char c : after)
