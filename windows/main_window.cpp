@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "accessible_text.h"
 #include "application_font.h"
 #include "entry_line.h"
 #include "key_preview.h"
@@ -56,6 +57,7 @@ QString tapeDisplayText(std::string_view text) {
 
 Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     // The calculator's start values are set by its constructor, before any control exists.
+    installAccessibleText();  // before the first line edit is made
     setObjectName(QStringLiteral("Tolmark"));
     setWindowTitle(QStringLiteral("Tolmark Calculator"));
     // A fixed frame with only the close button; a normal top-level window, so in the task bar.
