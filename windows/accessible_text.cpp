@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+#include "spoken_results.h"
+#include "status_bar.h"
+
 namespace tolmark {
 namespace {
 
@@ -282,6 +285,7 @@ void LineEditAccessible::replaceText(int startOffset, int endOffset, const QStri
 QAccessibleInterface* accessibleTextFactory(const QString& key, QObject* object) {
     Q_UNUSED(key);
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(edit);
+    if (auto* panel = dynamic_cast<StatusPanel*>(object)) return new PanelAccessible(panel);
     return nullptr;
 }
 

@@ -77,7 +77,8 @@ class LineEditAccessible : public QAccessibleWidget,
     qreal placeX(int offset) const;
 };
 
-// The factory for QAccessible::installFactory: this program's interface for any QLineEdit.
+// The factory for QAccessible::installFactory: this program's interface for any QLineEdit, and
+// the status panels' (spoken_results.h).
 QAccessibleInterface* accessibleTextFactory(const QString& key, QObject* object);
 
 // Installs the factory, once per process; call it before the first line edit is made.

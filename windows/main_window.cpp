@@ -2,6 +2,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCloseEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -198,6 +200,7 @@ LayoutControls Tolmark::createControls(FontResolver& fonts) {
     // Windows puts tab stops every 8 average characters: the tape's columns line up.
     tape_->setTabStopDistance(8 * QFontMetricsF(tape_->font()).horizontalAdvance(u'0'));
     applyTapePalette();
+    applySpokenNames(client);
     return controls;
 }
 
@@ -223,6 +226,8 @@ void Tolmark::createMenus(LayoutControls& controls) {
     onTop_ = addItem(options, "mnuOptionsOnTop", "Keep window on top");
     onTop_->setCheckable(true);
     onTop_->setChecked(false);          // cleared at every start, never saved
+    // The keyboard's way to the exchange rate, which the dollar panel's double-click opens.
+    addItem(options, "mnuOptionsRate", "Exchange Rate...");
     options->setToolTipsVisible(true);  // the reason when the item is disabled
     offerKeepOnTop();
     // The window manager may have changed since the last look.
@@ -255,15 +260,27 @@ std::span<const Tolmark::Binding> Tolmark::bindingTable() {
          [](Tolmark& w, int) { w.calc_.assign(CoinBox::Galleons); }},
         {"CommandSickles", Event::Click, [](Tolmark& w, int) { w.calc_.assign(CoinBox::Sickles); }},
         {"CommandKnuts", Event::Click, [](Tolmark& w, int) { w.calc_.assign(CoinBox::Knuts); }},
-        {"cmdKeyOP", Event::Click, [](Tolmark& w, int i) { w.calc_.op(static_cast<Operator>(i)); }},
+        {"cmdKeyOP", Event::Click,
+         [](Tolmark& w, int i) {
+             const auto op = static_cast<Operator>(i);
+             if (op == Operator::Equals) w.speech_.expectResult();
+             w.calc_.op(op);
+             w.speech_.endOperation();
+         }},
         {"cmdMemoryAdd", Event::Click, [](Tolmark& w, int) { w.calc_.memoryAdd(); }},
         {"cmdMemoryStore", Event::Click, [](Tolmark& w, int) { w.calc_.memoryStore(); }},
-        {"cmdMemoryRecal", Event::Click, [](Tolmark& w, int) { w.calc_.memoryRecall(); }},
+        {"cmdMemoryRecal", Event::Click,
+         [](Tolmark& w, int) {
+             w.speech_.expectResult();
+             w.calc_.memoryRecall();
+             w.speech_.endOperation();
+         }},
         {"StatusBar1", Event::PanelDoubleClick,
          [](Tolmark& w, int panel) { w.panelDoubleClicked(panel); }},
         {"mnuHelpHistory", Event::MenuClick, [](Tolmark& w, int) { w.showRevisionHistory(); }},
         {"mnuHelpAbout", Event::MenuClick, [](Tolmark& w, int) { w.showAbout(); }},
         {"mnuOptionsOnTop", Event::MenuClick, [](Tolmark& w, int) { w.toggleKeepOnTop(); }},
+        {"mnuOptionsRate", Event::MenuClick, [](Tolmark& w, int) { w.panelDoubleClicked(1); }},
     };
     return kBindings;
 }
@@ -372,6 +389,10 @@ void Tolmark::refresh(ChangeSet changed) {
             status_->panel(static_cast<int>(panel))->setPanelText(fromEngine(calc_.panel(panel)));
     status_->panel(3)->setTag(fromEngine(calc_.savedOperators()));
     if (changed & kTextOperands) refreshTape();
+
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this) focus = focusWidget() ? focusWidget() : this;
+    announcer_.say(focus, speech_.phrase(changed));
 }
 
 // Only the lines from the first changed one on are rewritten, so a press on a long tape
@@ -428,7 +449,38 @@ bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
         event->accept();
         return true;
     }
-    return keyDown(calc_, key.code, key.modifiers);
+    if (openMenuByKey(*event)) return true;
+    // "=", a closing parenthesis and a memory recall end with a result the reader is told.
+    const int chord = key.code + 256 * key.modifiers;
+    for (const Chord& item : chordTable()) {
+        if (item.code != chord) continue;
+        if (item.action == KeyAction::Equals || item.action == KeyAction::CloseParenthesis ||
+            item.action == KeyAction::MemoryRecall)
+            speech_.expectResult();
+        break;
+    }
+    const bool consumed = keyDown(calc_, key.code, key.modifiers);
+    speech_.endOperation();
+    return consumed;
+}
+
+bool Tolmark::openMenuByKey(const QKeyEvent& event) {
+    if (event.key() != Qt::Key_F10) return false;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (modifiers == Qt::NoModifier) {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().constFirst());
+        return true;
+    }
+    if (modifiers != Qt::ShiftModifier) return false;
+    // As the Menu key does: the focused control's context menu at its cursor.
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != this) return false;
+    QPoint place = focus->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    if (!focus->rect().contains(place)) place = focus->rect().center();
+    QContextMenuEvent menu(QContextMenuEvent::Keyboard, place, focus->mapToGlobal(place));
+    QCoreApplication::sendEvent(focus, &menu);
+    return true;
 }
 
 // ---- Windows and menus

@@ -10,6 +10,7 @@
 
 #include "calculator.h"
 #include "secondary_windows.h"
+#include "spoken_results.h"
 #include "tape_file.h"
 
 class QAction;
@@ -75,6 +76,8 @@ class Tolmark : public QMainWindow {
 
     // A key press in this window, before the focused widget (through KeyPreviewFilter).
     bool previewKey(QKeyEvent* event, bool shortcutOverride);
+    // F10 and Shift+F10: the menu bar and the focused control's context menu.
+    bool openMenuByKey(const QKeyEvent& event);
 
     void panelDoubleClicked(int index);
     void showRevisionHistory();
@@ -91,6 +94,8 @@ class Tolmark : public QMainWindow {
     StatusBar* status_ = nullptr;
     QAction* onTop_ = nullptr;
     SecondaryWindows secondary_;
+    SpokenResults speech_{calc_};
+    Announcer announcer_;
     TapeSaver tapeSaver_;
     std::unique_ptr<KeyPreviewFilter> keyPreview_;
 };

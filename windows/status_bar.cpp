@@ -6,6 +6,7 @@
 #include <QStyleOption>
 
 #include "layout_table.h"
+#include "spoken_results.h"
 #include "text_fit.h"
 
 namespace tolmark {
@@ -35,13 +36,13 @@ StatusPanel::StatusPanel(const PanelSpec& item, QWidget* parent) : QLabel(parent
     setTextFormat(Qt::PlainText);
     setMinimumWidth(twipsToPixels(item.minimumWidthTwips));
     setAccessibleDescription(QString::fromLatin1(item.description));
-    setAccessibleName(QString());
+    setAccessibleName(panelSpokenName(item.index, QString()));
 }
 
 void StatusPanel::setPanelText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
-    setAccessibleName(text);
+    setAccessibleName(panelSpokenName(item_.index, text));
     fitText();
 }
 
@@ -116,6 +117,10 @@ void StatusBar::paintEvent(QPaintEvent*) {
     QStyleOption option;
     option.initFrom(this);
     style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
+}
+
+void StatusBar::activatePanel(int index) {
+    if (panel(index)) emit panelDoubleClicked(index);
 }
 
 void StatusBar::mouseDoubleClickEvent(QMouseEvent* event) {

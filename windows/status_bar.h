@@ -35,7 +35,7 @@ class StatusPanel : public QLabel {
     int minimumWidthTwips() const { return item_.minimumWidthTwips; }
     bool fillsRest() const { return item_.fillsRest; }
 
-    // The panel's text; it is also the panel's accessible name. The font steps down for a
+    // The panel's text; the accessible name is its meaning and the text. The font steps down for a
     // text wider than the panel; where even the smallest size is too wide, the panel shows the
     // text elided in the middle and its tool tip shows it whole.
     void setPanelText(const QString& text);
@@ -69,6 +69,9 @@ class StatusBar : public QStatusBar {
     StatusPanel* panel(int index) const;
     // By key ("OP", "MEM"), or nullptr.
     StatusPanel* panel(const QString& key) const;
+
+    // What a double-click on the panel does, for a screen reader's action on it.
+    void activatePanel(int index);
 
   signals:
     // A left double-click on a panel; single clicks do nothing.

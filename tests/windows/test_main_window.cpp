@@ -327,7 +327,9 @@ void TestMainWindow::menus() {
     QCOMPARE(help[1]->objectName(), QStringLiteral("mnuHelpAbout"));
     QCOMPARE(help[1]->text(), QStringLiteral("About tolmark Calculator"));
     const QList<QAction*> options = top[1]->menu()->actions();
-    QCOMPARE(options.size(), 1);
+    QCOMPARE(options.size(), 2);
+    QCOMPARE(options[1]->objectName(), QStringLiteral("mnuOptionsRate"));
+    QCOMPARE(options[1]->text(), QStringLiteral("Exchange Rate..."));
     QCOMPARE(options[0]->objectName(), QStringLiteral("mnuOptionsOnTop"));
     QCOMPARE(options[0]->text(), QStringLiteral("Keep window on top"));
     QVERIFY(options[0]->isCheckable());
@@ -356,15 +358,35 @@ void TestMainWindow::accessibleNames() {
     QCOMPARE(entryFace->textInterface()->text(0, entryFace->textInterface()->characterCount()),
              kZero);
     QCOMPARE(child<QPushButton>("CommandKnuts")->accessibleName(), QStringLiteral("Knuts"));
-    QCOMPARE(child<QPushButton>("cmdNumericKeySign_0")->accessibleName(), QStringLiteral("\u00b1"));
+    // Symbol buttons are named by what they do; their captions stay.
+    const std::tuple<const char*, const char*, const char*, const char*> symbols[] = {
+        {"cmdKeyOP_4", "/", "Divide", "Slash"},
+        {"cmdKeyOP_3", "*", "Multiply", "Asterisk"},
+        {"cmdKeyOP_1", "-", "Subtract", "Minus"},
+        {"cmdKeyOP_2", "+", "Add", "Plus"},
+        {"cmdKeyOP_0", "=", "Equals", "Equals"},
+        {"cmdNumericKeySign_0", "\u00b1", "Change sign", ""},
+        {"CommandClear", "C", "Clear", "Shift+Backspace"},
+        {"CommandClearE", "CE", "Clear entry", "Backspace"},
+        {"cmdMemoryAdd", "M+", "Memory add", "Alt+M"},
+        {"cmdMemoryRecal", "MR", "Memory recall", "Shift+M"},
+        {"cmdMemoryStore", "MS", "Memory store", "Ctrl+M"},
+    };
+    for (const auto& [name, caption, spoken, keys] : symbols) {
+        auto* button = child<QPushButton>(name);
+        QCOMPARE(button->text(), QString::fromUtf8(caption));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+        QCOMPARE(face->text(QAccessible::Name), QString::fromLatin1(spoken));
+        QCOMPARE(face->text(QAccessible::Description), QString::fromLatin1(keys));
+    }
     const char* descriptions[] = {"Dollar value", "Operator", "Memory", "Message"};
     for (int i = 1; i <= 4; ++i)
         QCOMPARE(panel(i)->accessibleDescription(), QString::fromLatin1(descriptions[i - 1]));
     click("cmdNumericKey_4");
     click("CommandGalleons");
-    QCOMPARE(panel(1)->accessibleName(), QStringLiteral("$36.65"));
+    QCOMPARE(panel(1)->accessibleName(), QStringLiteral("Dollar value $36.65"));
     QCOMPARE(QAccessible::queryAccessibleInterface(panel(1))->text(QAccessible::Name),
-             QStringLiteral("$36.65"));
+             QStringLiteral("Dollar value $36.65"));
     QCOMPARE(QAccessible::queryAccessibleInterface(panel(1))->text(QAccessible::Description),
              QStringLiteral("Dollar value"));
 }
@@ -384,9 +406,17 @@ void TestMainWindow::statusBarHasTheStatusBarRole() {
         QAccessibleInterface* child = bar->child(i - 1);
         QCOMPARE(child->object(), panel(i));
         QCOMPARE(child->text(QAccessible::Description), QString::fromLatin1(descriptions[i - 1]));
-        QCOMPARE(child->text(QAccessible::Name), panel(i)->text());
     }
-    QCOMPARE(bar->child(1)->text(QAccessible::Name), QStringLiteral("+"));
+    // Each panel is read with its meaning; an empty one by its meaning alone.
+    QCOMPARE(bar->child(0)->text(QAccessible::Name), QStringLiteral("Dollar value $36.65"));
+    QCOMPARE(bar->child(1)->text(QAccessible::Name), QStringLiteral("Operator +"));
+    QCOMPARE(bar->child(2)->text(QAccessible::Name), QStringLiteral("Memory"));
+    QCOMPARE(bar->child(3)->text(QAccessible::Name), QStringLiteral("Message"));
+    click("cmdNumericKey_0");
+    click("cmdKeyOP_4");
+    click("cmdNumericKey_9");
+    click("cmdKeyOP_0");
+    QCOMPARE(bar->child(3)->text(QAccessible::Name), QStringLiteral("Message: Division by zero"));
 }
 
 void TestMainWindow::writtenTextsStepTheFontDownAndBackUp() {
@@ -434,7 +464,7 @@ void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
     const QString whole = fromUtf8(calc.panel(tolmark::Panel::Dollar));
     QVERIFY(whole.startsWith(QStringLiteral("-$")) && whole.size() > 20);
     QCOMPARE(panel(1)->text(), whole);
-    QCOMPARE(panel(1)->accessibleName(), whole);
+    QCOMPARE(panel(1)->accessibleName(), QStringLiteral("Dollar value ") + whole);
     QCOMPARE(panel(1)->toolTip(), whole);
     QCOMPARE(panel(1)->font().pointSizeF(), 7.0);
     const QString shown = panel(1)->shownText();

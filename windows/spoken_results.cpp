@@ -1,0 +1,156 @@
+#include "spoken_results.h"
+
+#include <QAbstractButton>
+#include <QAccessible>
+#include <QEvent>
+#include <QMetaObject>
+#include <QTimer>
+
+#include "status_bar.h"
+
+namespace tolmark {
+namespace {
+
+QString fromEngine(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// clang-format off
+constexpr SpokenButton kSpokenButtons[] = {
+    {"cmdKeyOP_4", "Divide", "Slash"},
+    {"cmdKeyOP_3", "Multiply", "Asterisk"},
+    {"cmdKeyOP_1", "Subtract", "Minus"},
+    {"cmdKeyOP_2", "Add", "Plus"},
+    {"cmdKeyOP_0", "Equals", "Equals"},
+    {"cmdNumericKeySign_0", "Change sign", nullptr},
+    {"CommandClear", "Clear", "Shift+Backspace"},
+    {"CommandClearE", "Clear entry", "Backspace"},
+    {"cmdMemoryAdd", "Memory add", "Alt+M"},
+    {"cmdMemoryRecal", "Memory recall", "Shift+M"},
+    {"cmdMemoryStore", "Memory store", "Ctrl+M"},
+};
+// clang-format on
+
+}  // namespace
+
+std::span<const SpokenButton> spokenButtonTable() {
+    return kSpokenButtons;
+}
+
+void applySpokenNames(QWidget* root) {
+    for (const SpokenButton& item : kSpokenButtons) {
+        auto* button = root->findChild<QAbstractButton*>(QString::fromLatin1(item.name));
+        if (!button) continue;
+        button->setAccessibleName(QString::fromLatin1(item.spokenName));
+        if (item.description) button->setAccessibleDescription(QString::fromLatin1(item.description));
+    }
+}
+
+QString panelSpokenName(int index, const QString& text) {
+    for (const PanelSpec& item : panelTable()) {
+        if (item.index != index) continue;
+        const QString meaning = QString::fromLatin1(item.description);
+        if (text.isEmpty()) return meaning;
+        // A message is a sentence of its own; the other panels read as a value of the name.
+        return meaning + (index == 4 ? QStringLiteral(": ") : QStringLiteral(" ")) + text;
+    }
+    return text;
+}
+
+SpokenResults::SpokenResults(const Calculator& calculator)
+    : calc_(calculator), memorySet_(calculator.showsMemoryIndicator()) {}
+
+QString SpokenResults::phrase(ChangeSet changed) {
+    QStringList parts;
+    const bool refused = calc_.lastOperationRefused();
+    if (resultExpected_ && !refused) parts << fromEngine(calc_.entryLine());
+    resultExpected_ = false;
+    if (refused)
+        parts << QString::fromLatin1(kOverflowMessage);  // said again when shown again
+    else if ((changed & kPanelMessage) && !calc_.panel(Panel::Message).empty())
+        parts << fromEngine(calc_.panel(Panel::Message));
+    const bool memory = calc_.showsMemoryIndicator();
+    if (memory != memorySet_) parts << (memory ? QStringLiteral("Memory set")
+                                               : QStringLiteral("Memory cleared"));
+    memorySet_ = memory;
+    return parts.join(QStringLiteral(". "));
+}
+
+void Announcer::say(QWidget* target, const QString& phrase) {
+    if (!target || phrase.isEmpty()) return;
+    if (target != target_) {
+        restore();
+        target_ = target;
+        original_ = target->accessibleDescription();
+        target->installEventFilter(this);
+    }
+    if (target->accessibleDescription() == phrase) {
+        // The same result again: the widget would not tell of an unchanged description.
+        QAccessibleEvent event(target, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    } else {
+        target->setAccessibleDescription(phrase);
+    }
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+    // Once the reader has moved to the new focus, so that it does not read the old one's
+    // description as news.
+    if (event->type() == QEvent::FocusOut && watched == target_)
+        QTimer::singleShot(0, this, &Announcer::restore);
+    return false;
+}
+
+void Announcer::restore() {
+    if (!target_) return;
+    if (target_->hasFocus()) return;  // it came back before the restore ran
+    target_->removeEventFilter(this);
+    target_->setAccessibleDescription(original_);
+    target_ = nullptr;
+    original_.clear();
+}
+
+PanelAccessible::PanelAccessible(StatusPanel* panel)
+    : QAccessibleWidget(panel, QAccessible::StaticText) {}
+
+StatusPanel* PanelAccessible::panel() const {
+    return static_cast<StatusPanel*>(widget());
+}
+
+QString PanelAccessible::panelAction() const {
+    switch (panel()->index()) {
+        case 1:
+            return QStringLiteral("Change exchange rate");
+        case 3:
+            return QStringLiteral("Clear memory");
+        default:
+            return QString();
+    }
+}
+
+QStringList PanelAccessible::actionNames() const {
+    QStringList names = QAccessibleWidget::actionNames();
+    if (const QString action = panelAction(); !action.isEmpty()) names.prepend(action);
+    return names;
+}
+
+QString PanelAccessible::localizedActionDescription(const QString& action) const {
+    if (action == panelAction()) return action;
+    return QAccessibleWidget::localizedActionDescription(action);
+}
+
+void PanelAccessible::doAction(const QString& action) {
+    if (action.isEmpty() || action != panelAction()) {
+        QAccessibleWidget::doAction(action);
+        return;
+    }
+    // After the reader's call has returned: the exchange-rate dialog runs its own loop, and
+    // the reader would wait for the answer until it closed.
+    auto* bar = qobject_cast<StatusBar*>(panel()->parentWidget());
+    if (!bar) return;
+    const int index = panel()->index();
+    QMetaObject::invokeMethod(bar, [bar, index] { bar->activatePanel(index); },
+                              Qt::QueuedConnection);
+}
+
+}  // namespace tolmark

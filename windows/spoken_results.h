@@ -1,0 +1,85 @@
+// What a screen reader says of the calculator beyond what it reads by itself: the result after
+// "=", a closing parenthesis or a memory recall, the messages, the memory indicator in words,
+// the symbol buttons by their meaning and the status panels with theirs.
+#pragma once
+
+#include <QAccessibleWidget>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <span>
+
+#include "calculator.h"
+
+namespace tolmark {
+
+class StatusPanel;
+
+// The buttons whose captions are symbols, and the keys that press them.
+struct SpokenButton {
+    const char* name;         // objectName
+    const char* spokenName;   // accessible name
+    const char* description;  // accessible description: its key, or nullptr
+};
+std::span<const SpokenButton> spokenButtonTable();
+// Gives the buttons of the table under `root` their spoken names and descriptions.
+void applySpokenNames(QWidget* root);
+
+// A status panel's accessible name: its meaning and its text, "Dollar value $37.94",
+// "Message: Overflow"; the meaning alone while it is empty.
+QString panelSpokenName(int index, const QString& text);
+
+// The phrase to speak after an operation, from what the calculator shows.
+class SpokenResults {
+  public:
+    explicit SpokenResults(const Calculator& calculator);
+
+    // The operation about to run ends with a result to read out.
+    void expectResult() { resultExpected_ = true; }
+    // The operation has run, whether or not anything changed.
+    void endOperation() { resultExpected_ = false; }
+    // After the window mirrored an operation: the phrase, or empty for none (digits, coins
+    // and operators are echoed by the screen reader as they are typed).
+    QString phrase(ChangeSet changed);
+
+  private:
+    const Calculator& calc_;
+    bool resultExpected_ = false;
+    bool memorySet_ = false;
+};
+
+// Speaks a phrase through the focused control: Orca reads a description change of the object
+// with the focus, and ignores text changes it did not cause and changes of other objects. The
+// control keeps the phrase as its description until the focus leaves it (so Where Am I reads
+// the last result); then it gets its own description back.
+class Announcer : public QObject {
+  public:
+    void say(QWidget* target, const QString& phrase);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void restore();
+
+    QPointer<QWidget> target_;
+    QString original_;
+};
+
+// A status panel over AT-SPI: its spoken name, and the panel's double-click as an action where
+// the double-click does something (the exchange rate, clearing the memory).
+class PanelAccessible : public QAccessibleWidget {
+  public:
+    explicit PanelAccessible(StatusPanel* panel);
+
+    QStringList actionNames() const override;
+    QString localizedActionDescription(const QString& action) const override;
+    void doAction(const QString& action) override;
+
+  private:
+    StatusPanel* panel() const;
+    QString panelAction() const;
+};
+
+}  // namespace tolmark
