@@ -286,6 +286,8 @@ QAccessibleInterface* accessibleTextFactory(const QString& key, QObject* object)
     Q_UNUSED(key);
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(edit);
     if (auto* panel = dynamic_cast<StatusPanel*>(object)) return new PanelAccessible(panel);
+    if (auto* notice = dynamic_cast<SpokenNotice*>(object))
+        return new QAccessibleWidget(notice, QAccessible::Notification);
     return nullptr;
 }
 

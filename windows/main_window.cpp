@@ -390,9 +390,7 @@ void Tolmark::refresh(ChangeSet changed) {
     status_->panel(3)->setTag(fromEngine(calc_.savedOperators()));
     if (changed & kTextOperands) refreshTape();
 
-    QWidget* focus = QApplication::focusWidget();
-    if (!focus || focus->window() != this) focus = focusWidget() ? focusWidget() : this;
-    announcer_.say(focus, speech_.phrase(changed));
+    announcer_.say(centralWidget(), speech_.phrase(changed));
 }
 
 // Only the lines from the first changed one on are rewritten, so a press on a long tape

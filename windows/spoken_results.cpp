@@ -2,9 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QEvent>
 #include <QMetaObject>
-#include <QTimer>
 
 #include "status_bar.h"
 
@@ -76,38 +74,21 @@ QString SpokenResults::phrase(ChangeSet changed) {
     return parts.join(QStringLiteral(". "));
 }
 
-void Announcer::say(QWidget* target, const QString& phrase) {
-    if (!target || phrase.isEmpty()) return;
-    if (target != target_) {
-        restore();
-        target_ = target;
-        original_ = target->accessibleDescription();
-        target->installEventFilter(this);
-    }
-    if (target->accessibleDescription() == phrase) {
-        // The same result again: the widget would not tell of an unchanged description.
-        QAccessibleEvent event(target, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&event);
-    } else {
-        target->setAccessibleDescription(phrase);
-    }
+SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("spokenNotice"));
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setGeometry(0, 0, 1, 1);
+    hide();
 }
 
-bool Announcer::eventFilter(QObject* watched, QEvent* event) {
-    // Once the reader has moved to the new focus, so that it does not read the old one's
-    // description as news.
-    if (event->type() == QEvent::FocusOut && watched == target_)
-        QTimer::singleShot(0, this, &Announcer::restore);
-    return false;
-}
-
-void Announcer::restore() {
-    if (!target_) return;
-    if (target_->hasFocus()) return;  // it came back before the restore ran
-    target_->removeEventFilter(this);
-    target_->setAccessibleDescription(original_);
-    target_ = nullptr;
-    original_.clear();
+void Announcer::say(QWidget* window, const QString& phrase) {
+    if (!window || phrase.isEmpty()) return;
+    if (!notice_) notice_ = new SpokenNotice(window);
+    // Each phrase is a new showing, the same phrase again too.
+    notice_->hide();
+    notice_->setAccessibleName(phrase);
+    notice_->show();
 }
 
 PanelAccessible::PanelAccessible(StatusPanel* panel)

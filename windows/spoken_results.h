@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QAccessibleWidget>
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -49,22 +48,22 @@ class SpokenResults {
     bool memorySet_ = false;
 };
 
-// Speaks a phrase through the focused control: Orca reads a description change of the object
-// with the focus, and ignores text changes it did not cause and changes of other objects. The
-// control keeps the phrase as its description until the focus leaves it (so Where Am I reads
-// the last result); then it gets its own description back.
-class Announcer : public QObject {
+// Speaks phrases as notifications. Orca 43 reads a notification when it is shown, wherever the
+// focus is; it drops text changes it did not cause, and the name and description changes of
+// Qt 6.4 reach it without their new text.
+class Announcer {
   public:
-    void say(QWidget* target, const QString& phrase);
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    // Shows the phrase as a notice in `window` (made the first time).
+    void say(QWidget* window, const QString& phrase);
 
   private:
-    void restore();
+    QPointer<QWidget> notice_;
+};
 
-    QPointer<QWidget> target_;
-    QString original_;
+// The notice's widget: it takes no room, no focus and no mouse, and draws nothing.
+class SpokenNotice : public QWidget {
+  public:
+    explicit SpokenNotice(QWidget* parent);
 };
 
 // A status panel over AT-SPI: its spoken name, and the panel's double-click as an action where

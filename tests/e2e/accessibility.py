@@ -85,6 +85,17 @@ def name(accessible):
     return _fresh(accessible).name
 
 
+def panel_text(accessible):
+    """A status panel's text: its name, which starts with the panel's meaning (its
+    description), without that meaning: "Dollar value $37.94" -> "$37.94"."""
+    _fresh(accessible)
+    spoken, meaning = accessible.name, accessible.description
+    if not meaning or not spoken.startswith(meaning):
+        return spoken
+    rest = spoken[len(meaning):]
+    return rest[2:] if rest.startswith(": ") else rest[1:] if rest.startswith(" ") else rest
+
+
 def checked(accessible):
     return _fresh(accessible).getState().contains(pyatspi.STATE_CHECKED)
 

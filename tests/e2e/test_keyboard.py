@@ -129,7 +129,7 @@ def type_every_step(d, app):
             for keys, expected in checkpoints:
                 type_keys(d, keys)
                 for what, value in expected.items():
-                    read = a11y.text if what in ("entry", "G", "S", "K") else a11y.name
+                    read = a11y.text if what in ("entry", "G", "S", "K") else a11y.panel_text
                     try:
                         a11y.wait_text(shown[what], value, read=read)
                     except TestFailure as failure:

@@ -1,5 +1,5 @@
 // What the screen reader is told: the phrases after results, messages and memory changes,
-// carried by the focused control's description, and nothing while a number is typed; and the
+// shown as notices, and nothing while a number is typed; and the
 // keyboard's ways to the menus and the exchange rate.
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -21,12 +21,30 @@ using namespace tolmark;
 
 namespace {
 
+// The phrases the window shows as notices, in order, as the screen reader would hear them.
+class Listener : public QObject {
+  public:
+    Listener() { QCoreApplication::instance()->installEventFilter(this); }
+    ~Listener() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QStringList said;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show &&
+            watched->objectName() == QStringLiteral("spokenNotice")) {
+            auto* notice = static_cast<QWidget*>(watched);
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(notice);
+            said << (face->role() == QAccessible::Notification ? face->text(QAccessible::Name)
+                                                               : QStringLiteral("(no notice)"));
+        }
+        return false;
+    }
+};
+
 // Keys as the tests write them: characters ("\b" Backspace), "^" before Ctrl, "%" before Shift,
 // "!" before Alt.
-// The phrases the focused control is given along the way are added to `said`, each once.
-void type(QWidget* target, const QString& keys, QStringList* said = nullptr) {
+void type(QWidget* target, const QString& keys) {
     Qt::KeyboardModifiers held;
-    QString last = target->accessibleDescription();
     for (QChar c : keys) {
         if (c == u'^') {
             held |= Qt::ControlModifier;
@@ -64,10 +82,6 @@ void type(QWidget* target, const QString& keys, QStringList* said = nullptr) {
                 QTest::keyClick(target, static_cast<Qt::Key>(c.toUpper().unicode()), held);
         }
         held = {};
-        if (said && target->accessibleDescription() != last) {
-            last = target->accessibleDescription();
-            *said << last;
-        }
     }
 }
 
@@ -87,7 +101,7 @@ class TestSpokenResults : public QObject {
 
     void phrases_data();
     void phrases();
-    void theFocusedButtonSpeaksAndGetsItsDescriptionBack();
+    void aClickedButtonIsSpokenToo();
     void exchangeRateFromTheMenuAndThePanelsAction();
     void functionKeysOpenTheMenus();
 
@@ -104,7 +118,11 @@ void TestSpokenResults::phrases_data() {
         << "10k/3=" << QStringList{"0 Galleons, 0 Sickles, 3 Knuts. 1 knuts left over"};
     QTest::newRow("division by zero")
         << "5g/0=" << QStringList{"0 Galleons, 0 Sickles, 0 Knuts. Division by zero"};
-    QTest::newRow("overflow") << "4355951g" << QStringList{"Overflow"};
+    QTest::newRow("overflow, and again") << "4355951g4355951g"
+                                         << QStringList{"Overflow", "Overflow"};
+    QTest::newRow("the same result twice")
+        << "5g=5g="
+        << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "5 Galleons, 0 Sickles, 0 Knuts"};
     QTest::newRow("memory set, recalled and cleared")
         << "5g^m%\b%m^!m"
         << QStringList{"Memory set", "5 Galleons, 0 Sickles, 0 Knuts", "Memory cleared"};
@@ -115,22 +133,20 @@ void TestSpokenResults::phrases_data() {
 void TestSpokenResults::phrases() {
     QFETCH(QString, keys);
     QFETCH(QStringList, said);
-    QStringList heard;
-    type(window_->entryLine(), keys, &heard);
-    QCOMPARE(heard, said);
+    Listener listener;
+    type(window_->entryLine(), keys);
+    QCOMPARE(listener.said, said);
 }
 
-// A click on "=" with the focus on it: the button carries the phrase, and has its own
-// description back once the focus has moved on.
-void TestSpokenResults::theFocusedButtonSpeaksAndGetsItsDescriptionBack() {
+// With the focus on a button, its click is spoken as the key is.
+void TestSpokenResults::aClickedButtonIsSpokenToo() {
     type(window_->entryLine(), QStringLiteral("5g+3s"));
     auto* equals = window_->findChild<QPushButton*>(QStringLiteral("cmdKeyOP_0"));
     equals->setFocus();
+    Listener listener;
     QTest::keyClick(equals, Qt::Key_Space);
-    QCOMPARE(equals->accessibleDescription(), QStringLiteral("5 Galleons, 3 Sickles, 0 Knuts"));
-    QCOMPARE(window_->entryLine()->accessibleDescription(), QString());
-    window_->entryLine()->setFocus();
-    QTRY_COMPARE(equals->accessibleDescription(), QStringLiteral("Equals"));
+    QCOMPARE(listener.said, QStringList{"5 Galleons, 3 Sickles, 0 Knuts"});
+    QCOMPARE(equals->accessibleDescription(), QStringLiteral("Equals"));
 }
 
 void TestSpokenResults::exchangeRateFromTheMenuAndThePanelsAction() {

@@ -1,0 +1,104 @@
+"""The Orca screen reader on a test's private desktop, headless: speech through
+speech-dispatcher and espeak-ng into a null sound device, and what Orca says read from its
+debug log, whose "SPEECH OUTPUT:" lines are its every utterance.
+
+Start it after the D-Bus session and the accessibility bus (Desktop.start_dbus) and before
+the calculator, so that it presents the calculator's window as it appears."""
+
+import os
+import re
+import shutil
+import time
+
+from desktop import TestFailure, log, skip_or_fail
+
+ORCA = "/usr/bin/orca"
+ESPEAK_MODULE = "/usr/lib/speech-dispatcher-modules/sd_espeak-ng"
+SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?:[{ ].*)?$", re.M)
+
+
+def require_screen_reader():
+    """Orca and speech-dispatcher are needed: without them the test fails in CI, else skips."""
+    missing = [path for path in (ORCA, "/usr/bin/speech-dispatcher", ESPEAK_MODULE)
+               if not os.path.exists(path)]
+    if missing:
+        skip_or_fail("the screen reader is not installed: " + ", ".join(missing))
+
+
+class ScreenReader:
+    def __init__(self, d):
+        self.d = d
+        self.home = os.path.join(d.tmp, "orca-home")
+        self.prefs = os.path.join(self.home, "orca-prefs")
+        self.log_path = os.path.join(d.tmp, "orca-debug.log")
+        self.read_from = 0  # the first utterance not yet waited for
+
+    def start(self):
+        """Orca, with a home of its own; returns once it has said that it is on."""
+        d = self.d
+        config = os.path.join(self.home, ".config")
+        os.makedirs(os.path.join(config, "speech-dispatcher"), exist_ok=True)
+        os.makedirs(self.prefs, exist_ok=True)
+        # No sound card here: ALSA plays into nothing, else speech-dispatcher waits on the
+        # device and Orca stops after its first phrase.
+        with open(os.path.join(self.home, ".asoundrc"), "w") as f:
+            f.write("pcm.!default { type null }\nctl.!default { type hw card 0 }\n")
+        with open("/etc/speech-dispatcher/speechd.conf") as f:
+            system = f.read()
+        with open(os.path.join(config, "speech-dispatcher", "speechd.conf"), "w") as f:
+            f.write(system)
+            f.write('\nAudioOutputMethod "alsa"\nDefaultModule espeak-ng\n')
+        with open(os.path.join(self.prefs, "orca-customizations.py"), "w") as f:
+            f.write("import orca.debug\n"
+                    "orca.debug.debugLevel = orca.debug.LEVEL_INFO\n"
+                    f"orca.debug.debugFile = open({self.log_path!r}, 'w', buffering=1)\n")
+        env = dict(d.env)
+        env.update(HOME=self.home, XDG_CONFIG_HOME=config,
+                   XDG_DATA_HOME=os.path.join(self.home, ".local", "share"),
+                   XDG_CACHE_HOME=os.path.join(self.home, ".cache"),
+                   GTK_USE_PORTAL="0", NO_AT_BRIDGE="0")
+        saved, d.env = d.env, env
+        try:
+            d._spawn("orca", [ORCA, "-u", self.prefs, "--replace"])
+        finally:
+            d.env = saved
+        self.wait_spoken("Orca to start", lambda line: "Screen reader on" in line, timeout=30)
+        log("Orca is running")
+
+    def utterances(self):
+        try:
+            with open(self.log_path, encoding="utf-8", errors="replace") as f:
+                text = f.read()
+        except OSError:
+            return []
+        return SPEECH_LINE.findall(text)
+
+    def mark(self):
+        """Later waits look only at what is said from now on."""
+        self.read_from = len(self.utterances())
+
+    def wait_spoken(self, what, matches, timeout=10):
+        """Waits until Orca says something that matches (a text it contains, or a test of
+        the utterance) after the last mark; returns that utterance."""
+        test = matches if callable(matches) else (lambda line: matches in line)
+        deadline = time.monotonic() + timeout
+        while True:
+            said = self.utterances()
+            for index in range(self.read_from, len(said)):
+                if test(said[index]):
+                    self.read_from = index + 1
+                    return said[index]
+            if time.monotonic() > deadline:
+                recent = said[self.read_from:][-15:]
+                raise TestFailure(f"Orca did not say {what} within {timeout:g} s; it said: "
+                                  f"{recent!r}")
+            time.sleep(0.05)
+
+    def spoken_since_mark(self):
+        return self.utterances()[self.read_from:]
+
+    def keep_log(self, artifacts):
+        """Copies Orca's log beside the test's other artifacts."""
+        if os.path.exists(self.log_path):
+            os.makedirs(artifacts, exist_ok=True)
+            shutil.copy(self.log_path, os.path.join(artifacts, "orca-debug.log"))
