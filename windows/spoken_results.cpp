@@ -44,17 +44,6 @@ void applySpokenNames(QWidget* root) {
     }
 }
 
-QString panelSpokenName(int index, const QString& text) {
-    for (const PanelSpec& item : panelTable()) {
-        if (item.index != index) continue;
-        const QString meaning = QString::fromLatin1(item.description);
-        if (text.isEmpty()) return meaning;
-        // A message is a sentence of its own; the other panels read as a value of the name.
-        return meaning + (index == 4 ? QStringLiteral(": ") : QStringLiteral(" ")) + text;
-    }
-    return text;
-}
-
 SpokenResults::SpokenResults(const Calculator& calculator)
     : calc_(calculator), memorySet_(calculator.showsMemoryIndicator()) {}
 

@@ -25,10 +25,6 @@ std::span<const SpokenButton> spokenButtonTable();
 // Gives the buttons of the table under `root` their spoken names and descriptions.
 void applySpokenNames(QWidget* root);
 
-// A status panel's accessible name: its meaning and its text, "Dollar value $37.94",
-// "Message: Overflow"; the meaning alone while it is empty.
-QString panelSpokenName(int index, const QString& text);
-
 // The phrase to speak after an operation, from what the calculator shows.
 class SpokenResults {
   public:

@@ -6,7 +6,6 @@
 #include <QStyleOption>
 
 #include "layout_table.h"
-#include "spoken_results.h"
 #include "text_fit.h"
 
 namespace tolmark {
@@ -27,6 +26,17 @@ constexpr int kTop = 2;
 
 std::span<const PanelSpec> panelTable() {
     return kPanels;
+}
+
+QString panelSpokenName(int index, const QString& text) {
+    for (const PanelSpec& item : panelTable()) {
+        if (item.index != index) continue;
+        const QString meaning = QString::fromLatin1(item.description);
+        if (text.isEmpty()) return meaning;
+        // A message is a sentence of its own; the other panels read as a value of the name.
+        return meaning + (index == 4 ? QStringLiteral(": ") : QStringLiteral(" ")) + text;
+    }
+    return text;
 }
 
 StatusPanel::StatusPanel(const PanelSpec& item, QWidget* parent) : QLabel(parent), item_(item) {

@@ -25,6 +25,10 @@ struct PanelSpec {
 // The four panels: dollar, operator ("OP"), memory ("MEM") and message.
 std::span<const PanelSpec> panelTable();
 
+// A status panel's accessible name: its meaning and its text, "Dollar value $37.94",
+// "Message: Overflow"; the meaning alone while it is empty.
+QString panelSpokenName(int index, const QString& text);
+
 class StatusPanel : public QLabel {
   public:
     StatusPanel(const PanelSpec& item, QWidget* parent);
