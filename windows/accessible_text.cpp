@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "accessible_menu_item.h"
 #include "spoken_results.h"
 #include "status_bar.h"
 
@@ -286,6 +287,7 @@ QAccessibleInterface* accessibleTextFactory(const QString& key, QObject* object)
     Q_UNUSED(key);
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(edit);
     if (auto* panel = dynamic_cast<StatusPanel*>(object)) return new PanelAccessible(panel);
+    if (QAccessibleInterface* menu = menuAccessible(object)) return menu;
     if (auto* notice = dynamic_cast<SpokenNotice*>(object))
         return new QAccessibleWidget(notice, QAccessible::Notification);
     return nullptr;

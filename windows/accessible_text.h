@@ -78,7 +78,8 @@ class LineEditAccessible : public QAccessibleWidget,
 };
 
 // The factory for QAccessible::installFactory: this program's interface for any QLineEdit, and
-// the status panels' (spoken_results.h).
+// the status panels' and the spoken notice's (spoken_results.h), and the menus'
+// (accessible_menu_item.h).
 QAccessibleInterface* accessibleTextFactory(const QString& key, QObject* object);
 
 // Installs the factory, once per process; call it before the first line edit is made.

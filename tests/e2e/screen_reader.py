@@ -94,6 +94,20 @@ class ScreenReader:
                                   f"{recent!r}")
             time.sleep(0.05)
 
+    def settle(self, quiet=0.3, timeout=10):
+        """Waits until Orca has written nothing to its log for `quiet` seconds: it has dealt
+        with every event so far, and the next key meets it idle, as a person's would."""
+        deadline = time.monotonic() + timeout
+        size, since = -1, time.monotonic()
+        while time.monotonic() < deadline:
+            now = os.path.getsize(self.log_path) if os.path.exists(self.log_path) else 0
+            if now != size:
+                size, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return
+            time.sleep(0.05)
+        raise TestFailure(f"Orca did not fall quiet within {timeout:g} s")
+
     def spoken_since_mark(self):
         return self.utterances()[self.read_from:]
 

@@ -36,7 +36,7 @@ def choose_keep_on_top(d, app):
     import accessibility as a11y
     d.activate(d.window)
     d.click(*a11y.centre(a11y.find(app, name="Options", role="menu item")))
-    item = a11y.find(app, name="Keep window on top", role="menu item")
+    item = a11y.find(app, name="Keep window on top", role="check box")
     position = wait_for("the menu item on the screen", lambda: a11y.centre(item), timeout=5)
     d.click(*position)
     return item

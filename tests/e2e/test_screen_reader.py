@@ -55,15 +55,18 @@ def word_moves(d, reader, field, word):
     length = content.characterCount
     # From the start to the end, so that the caret moves (a box entered by Tab has its text
     # selected and the caret at the end).
+    reader.settle()
     type_keys(d, "Home")
     wait_for("the caret at the start", lambda: a11y._fresh(field).queryText().caretOffset == 0,
              timeout=2)
+    reader.settle()
     reader.mark()
     type_keys(d, "End")
     wait_for("the caret at the end", lambda: a11y._fresh(field).queryText().caretOffset == length,
              timeout=2)
     # Orca reads the character at the caret, none at the end: then it has followed the move.
     reader.wait_spoken("the end of the text", said_exactly("blank"))
+    reader.settle()
     control = d.keycode("Control_L")
     for arrow in ("Left", "Right"):
         keys = f"Ctrl+{arrow}"
@@ -82,6 +85,7 @@ def word_moves(d, reader, field, word):
         finally:
             d.key(control, False)
         log(f"ok: {keys} in {field.name!r} reads {word!r}")
+        reader.settle()
 
 
 def run(d):
@@ -111,7 +115,10 @@ def run(d):
     galleons = a11y.find(app, name="Galleons amount")
     wait_for("the focus on the Galleons box",
              lambda: a11y._fresh(galleons).getState().contains(a11y.pyatspi.STATE_FOCUSED))
-    reader.wait_spoken("the Galleons box's number", said_exactly("5"))
+    reader.wait_spoken("the Galleons box", lambda line: line.startswith("Galleons amount"))
+    # Entered by Tab, its text is selected: "5." or "5 selected."
+    reader.wait_spoken("the Galleons box's number",
+                       lambda line: line.strip().rstrip(".").removesuffix(" selected") == "5")
     log("ok: the Galleons box is read with its number")
     word_moves(d, reader, galleons, "5")
     type_keys(d, "Tab")
@@ -151,12 +158,12 @@ def run(d):
     reader.mark()
     type_keys(d, "Down")
     reader.wait_spoken("the exchange-rate item", lambda line: "Exchange Rate" in line)
+    log("ok: Options > Exchange Rate... reached from the keyboard")
     reader.mark()
     type_keys(d, "Up")
-    on_top = reader.wait_spoken("the keep-on-top item", lambda line: "Keep window on top" in line)
-    said = " ".join(reader.spoken_since_mark())
-    log("the keep-on-top item is spoken:", repr(said))
+    said = reader.wait_spoken("the keep-on-top item", lambda line: "Keep window on top" in line)
     check("not checked" in said, f"the keep-on-top item is not read as a toggle: {said!r}")
+    log(f"ok: the keep-on-top item is read as a toggle: {said!r}")
     reader.mark()
     type_keys(d, "Down")
     reader.wait_spoken("the exchange-rate item", lambda line: "Exchange Rate" in line)
@@ -167,7 +174,9 @@ def run(d):
     rate = a11y.find(app, name="Exchange rate")
     reader.wait_spoken("the rate whole", said_exactly("7.33"))
     log("ok: the rate box is read whole")
-    word_moves(d, reader, rate, "7.33")
+    # The line edit's own word moves stop at the decimal point: Orca reads what the caret
+    # passed over.
+    word_moves(d, reader, rate, "33")
     d.screenshot("screen-reader")
 
 

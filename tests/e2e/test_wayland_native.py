@@ -19,7 +19,7 @@ def offered(a11y, item):
 def run(d):
     import accessibility as a11y
     app = d.accessible
-    item = a11y.find(app, name="Keep window on top", role="menu item")
+    item = a11y.find(app, name="Keep window on top", role="check box")
     check(not offered(a11y, item), "Keep window on top is enabled or checked")
     log("Keep window on top: disabled, unchecked")
 

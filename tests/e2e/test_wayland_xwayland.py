@@ -17,7 +17,7 @@ ABOVE = "_NET_WM_STATE_ABOVE"
 
 
 def menu_state(a11y, app):
-    item = a11y.find(app, name="Keep window on top", role="menu item")
+    item = a11y.find(app, name="Keep window on top", role="check box")
     return item, a11y.enabled(item), a11y.checked(item)
 
 

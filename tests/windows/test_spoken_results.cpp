@@ -104,6 +104,7 @@ class TestSpokenResults : public QObject {
     void aClickedButtonIsSpokenToo();
     void exchangeRateFromTheMenuAndThePanelsAction();
     void functionKeysOpenTheMenus();
+    void keepOnTopIsReadAsAToggle();
 
   private:
     std::unique_ptr<Tolmark> window_;
@@ -191,6 +192,38 @@ void TestSpokenResults::functionKeysOpenTheMenus() {
     QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
     QCOMPARE(QApplication::activePopupWidget()->objectName(), QStringLiteral("TapeContextMenu"));
     QApplication::activePopupWidget()->close();
+}
+
+// In both states, and with its reason where the desktop cannot keep a window on top.
+void TestSpokenResults::keepOnTopIsReadAsAToggle() {
+    auto* onTop = window_->findChild<QAction*>(QStringLiteral("mnuOptionsOnTop"));
+    auto* options = window_->findChild<QMenu*>(QStringLiteral("mnuOptions"));
+    QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(options);
+    QAccessibleInterface* item = menu->child(static_cast<int>(options->actions().indexOf(onTop)));
+    QVERIFY(item);
+    QCOMPARE(item->object(), onTop);
+    QCOMPARE(item->role(), QAccessible::CheckBox);
+    QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Keep window on top"));
+    QCOMPARE(item->parent()->object(), options);
+    // A reader drops an item its menu does not count among its children.
+    QCOMPARE(menu->indexOfChild(item), static_cast<int>(options->actions().indexOf(onTop)));
+    QCOMPARE(menu->parent()->object(), options->menuAction());
+    for (bool checked : {false, true}) {
+        onTop->setEnabled(true);
+        onTop->setChecked(checked);
+        QVERIFY(item->state().checkable);
+        QCOMPARE(bool(item->state().checked), checked);
+        QCOMPARE(item->text(QAccessible::Description), QString());
+    }
+    onTop->setChecked(false);
+    onTop->setEnabled(false);
+    onTop->setToolTip(QStringLiteral("This desktop does not let programs keep a window on top"));
+    QVERIFY(item->state().disabled && item->state().checkable);
+    QCOMPARE(item->text(QAccessible::Description), onTop->toolTip());
+    // A plain item stays a menu item.
+    auto* rate = window_->findChild<QAction*>(QStringLiteral("mnuOptionsRate"));
+    QCOMPARE(menu->child(static_cast<int>(options->actions().indexOf(rate)))->role(),
+             QAccessible::MenuItem);
 }
 
 QTEST_MAIN(TestSpokenResults)
