@@ -1,14 +1,29 @@
-// The text front end's own share of tolmark-calc's time: reading the keys of a line of about
-// a hundred keys (and looking for an unknown one, as every line is checked first), against
-// running the same line on a calculator. Both report keys per second.
+// tolmark-calc's work in the process, without its reads and writes.
+//
+// Reading the keys: a line of about a hundred keys is read (and looked through for an unknown
+// one, as every line is checked first), against running the same line on a calculator. Both
+// report keys per second.
+//
+// Linear rows: a whole run of a session of the given number of keys, timed from a fresh
+// session to the last answer, reported per key:
+//   - DigitLine: one line of digits, answered with the panels (the entry line holds them all);
+//   - TapeLines, JsonLines: lines of "1k+", answered with --tape's and --json's per-line text
+//     (each line adds one operand to a tape that keeps every line).
+// bench/cli/run.sh checks that a key costs at most 1.5 times as much at 10^6 keys as at 10^3.
+// NewSession is what building the session adds to each run: too little to flatter 10^3.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include "calculator.h"
 #include "notation.h"
+#include "session.h"
 
 namespace {
+
+using tolmark::cli::Format;
+using tolmark::cli::Session;
 
 const std::string kLine = [] {
     std::string line;
@@ -36,6 +51,55 @@ void BM_RunKeys(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kKeysPerLine);
 }
 BENCHMARK(BM_RunKeys);
+
+// Runs the lines through a fresh session; the answers are dropped as a write would.
+void runSession(benchmark::State& state, Format format, const std::vector<std::string>& lines,
+                std::int64_t keys) {
+    std::string out, messages;
+    for (auto _ : state) {
+        Session session(format, true);
+        for (const std::string& line : lines) {
+            session.runLine(line, out, messages);
+            benchmark::DoNotOptimize(out.data());
+            out.clear();
+        }
+        if (!messages.empty()) state.SkipWithError(messages.c_str());
+    }
+    state.counters["ns_per_key"] = benchmark::Counter(
+        static_cast<double>(keys) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.SetItemsProcessed(state.iterations() * keys);
+}
+
+void BM_DigitLine(benchmark::State& state) {
+    const std::vector<std::string> lines{std::string(static_cast<std::size_t>(state.range(0)), '7')};
+    runSession(state, Format::Panels, lines, state.range(0));
+}
+
+// Lines of "1k+", three keys each, for about the given number of keys.
+std::vector<std::string> operandLines(std::int64_t keys) {
+    return std::vector<std::string>(static_cast<std::size_t>(keys / 3), "1k+");
+}
+
+void BM_TapeLines(benchmark::State& state) {
+    runSession(state, Format::Tape, operandLines(state.range(0)), state.range(0) / 3 * 3);
+}
+
+void BM_JsonLines(benchmark::State& state) {
+    runSession(state, Format::Json, operandLines(state.range(0)), state.range(0) / 3 * 3);
+}
+
+void BM_NewSession(benchmark::State& state) {
+    for (auto _ : state) {
+        Session session(Format::Panels, true);
+        benchmark::DoNotOptimize(&session);
+    }
+}
+BENCHMARK(BM_NewSession);
+
+BENCHMARK(BM_DigitLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TapeLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_JsonLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -19,15 +19,14 @@
 #include <editline/readline.h>
 #endif
 
-#include "calculator.h"
-#include "display.h"
-#include "notation.h"
+#include "session.h"
 #include "text.h"
 
 namespace {
 
-using tolmark::cli::characterPosition;
+using tolmark::cli::Format;
 using tolmark::cli::quoted;
+using tolmark::cli::Session;
 
 // Far above any line of keys a person or a script writes; a longer line is refused, so that
 // an input without line feeds (a device, a binary file) cannot take the memory.
@@ -64,8 +63,6 @@ constexpr std::string_view kUsage =
     "\n"
     "Example: tolmark-calc 5g+3s=\n";
 
-enum class Format { Panels, Tape, Json };
-
 // Standard output. The first write that fails is reported and ends the run.
 class Output {
   public:
@@ -91,6 +88,25 @@ class Output {
     }
     bool failed_ = false;
 };
+
+// Runs a line of the session and writes its messages and its answer; false once a write
+// failed.
+bool runLine(Session& session, Output& output, std::string_view line) {
+    std::string answer, messages;
+    session.runLine(line, answer, messages);
+    if (!messages.empty()) {
+        // The answers before go out first, for a reader of both outputs in one.
+        if (!output.flush()) return false;
+        std::fputs(messages.c_str(), stderr);
+    }
+    return output.write(answer);
+}
+
+void refuseLine(Session& session, std::string_view why) {
+    std::string messages;
+    session.refuseLine(why, messages);
+    std::fputs(messages.c_str(), stderr);
+}
 
 // Standard input in pieces, split into lines. Output is flushed before every read that may
 // wait, so that whoever feeds the lines sees the answers so far.
@@ -153,75 +169,6 @@ class LineReader {
     int error_ = 0;
 };
 
-class Session {
-  public:
-    // Lines numbered in the messages when they come from standard input or a terminal.
-    Session(Format format, Output& output, bool numberedLines)
-        : format_(format), output_(output), numberedLines_(numberedLines) {}
-
-    // Runs one line of keys, or, when it holds an unknown key, none of them. False once the
-    // output failed.
-    bool runLine(std::string_view line) {
-        ++lineNumber_;
-        if (auto unknown = tolmark::cli::firstUnknownKey(line)) {
-            report(characterPosition(line, unknown->position),
-                   "unknown key " + quoted(unknown->text));
-            skippedLine_ = true;
-            return !output_.failed();
-        }
-        const tolmark::cli::LineResult result = tolmark::cli::runLine(calculator_, line);
-        std::vector<tolmark::cli::RefusalReport> refused;
-        tolmark::cli::CharacterCounter counter(line);
-        for (const tolmark::cli::RefusedKey& key : result.refused) {
-            refused.push_back(
-                {counter.position(key.position), tolmark::cli::refusalMessage(key.refusal)});
-            report(refused.back().position, std::string(refused.back().message));
-        }
-        refusedKey_ = refusedKey_ || !refused.empty();
-        const tolmark::cli::TapeChange tape = tape_.follow(calculator_);
-        switch (format_) {
-            case Format::Panels:
-                return output_.write(tolmark::cli::panelsText(calculator_));
-            case Format::Tape:
-                if (tape.rewritten && !output_.write("[tape rewritten]\n")) return false;
-                return output_.write(tolmark::cli::tapeText(tape.text));
-            case Format::Json:
-                return output_.write(
-                    tolmark::cli::jsonText(calculator_, lineNumber_, tape, refused));
-        }
-        return true;
-    }
-
-    // A line refused before any of it was read as keys.
-    void refuseLine(const std::string& why) {
-        ++lineNumber_;
-        std::fprintf(stderr, "tolmark-calc: line %zu: %s\n", lineNumber_, why.c_str());
-        skippedLine_ = true;
-    }
-
-    std::size_t lineNumber() const { return lineNumber_; }
-    bool skippedLine() const { return skippedLine_; }
-    bool refusedKey() const { return refusedKey_; }
-
-  private:
-    std::string linePrefix() const {
-        return numberedLines_ ? "line " + std::to_string(lineNumber_) + ", " : "";
-    }
-    void report(std::size_t position, const std::string& what) {
-        std::fprintf(stderr, "tolmark-calc: %sposition %zu: %s\n", linePrefix().c_str(),
-                     position, what.c_str());
-    }
-
-    tolmark::Calculator calculator_;
-    tolmark::cli::TapeFollower tape_;
-    Format format_;
-    Output& output_;
-    bool numberedLines_;
-    std::size_t lineNumber_ = 0;
-    bool skippedLine_ = false;
-    bool refusedKey_ = false;
-};
-
 // Standard input, line by line, until its end, a failed write or a line that cannot be
 // read. False for a read error or a refused line, which end the run.
 enum class InputEnd { End, ReadError, TooLong };
@@ -232,13 +179,13 @@ InputEnd readInput(Session& session, Output& output) {
     for (;;) {
         switch (reader.next(line)) {
             case LineReader::Status::Line:
-                if (!session.runLine(line)) return InputEnd::End;
+                if (!runLine(session, output, line)) return InputEnd::End;
                 break;
             case LineReader::Status::End:
                 return InputEnd::End;
             case LineReader::Status::TooLong:
-                session.refuseLine("longer than " + std::string(kLineLimitText) +
-                                   "; nothing of it runs and no more is read");
+                refuseLine(session, "longer than " + std::string(kLineLimitText) +
+                                        "; nothing of it runs and no more is read");
                 return InputEnd::TooLong;
             case LineReader::Status::ReadError:
                 std::fprintf(stderr, "tolmark-calc: standard input: %s\n",
@@ -262,11 +209,11 @@ void readTerminal(Session& session, Output& output) {
         if (!typed) break;
         const std::string_view line(typed);
         if (line.size() > kLineLimit) {
-            session.refuseLine("longer than " + std::string(kLineLimitText) +
-                               "; nothing of it runs");
+            refuseLine(session,
+                       "longer than " + std::string(kLineLimitText) + "; nothing of it runs");
         } else {
             if (line.find_first_not_of(" \t") != std::string_view::npos) add_history(typed);
-            if (!session.runLine(line)) {
+            if (!runLine(session, output, line)) {
                 std::free(typed);
                 return;
             }
@@ -330,13 +277,13 @@ int run(int argc, char** argv) {
     const Format format = tape ? Format::Tape : json ? Format::Json : Format::Panels;
 
     if (haveKeys) {
-        Session session(format, output, false);
-        session.runLine(keys);
+        Session session(format, false);
+        runLine(session, output, keys);
         if (!output.flush()) return 1;
         return session.skippedLine() ? 2 : session.refusedKey() ? 1 : 0;
     }
 
-    Session session(format, output, true);
+    Session session(format, true);
     if (std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16) != 0) return 1;
     InputEnd end = InputEnd::End;
 #ifdef TOLMARK_LINE_EDITING

@@ -5,6 +5,8 @@ answered with the window's panels), and reports the best wall time of a few runs
 per second, and the peak resident set size of the process. The "cleared" inputs end every
 line with Clear, so the tape stays short: their memory must not grow with the input. The
 sum is never cleared, so the tape keeps every operand: memory grows with the tape alone.
+Then whole inputs: one line of 10^6 digits, and 10^5 lines of "1k+" with --tape and with
+--json, each answered line by line.
 
     python3 keys_per_second.py path/to/tolmark-calc [runs]
 """
@@ -25,6 +27,14 @@ MIXES = [
 ]
 
 
+# name, options, the input, its number of keys.
+WHOLE_INPUTS = [
+    ("one line of 10^6 digits", [], "7" * 10**6 + "\n", 10**6),
+    ("10^5 lines of 1k+, --tape", ["--tape"], "1k+\n" * 10**5, 3 * 10**5),
+    ("10^5 lines of 1k+, --json", ["--json"], "1k+\n" * 10**5, 3 * 10**5),
+]
+
+
 def make_input(path, pattern, clear, keys_wanted):
     per_pattern = len(KEY.findall(pattern))
     repeats = max(1, 100 // per_pattern)
@@ -38,12 +48,12 @@ def make_input(path, pattern, clear, keys_wanted):
 
 # The peak is read by GNU time: a child forked from Python would report Python's own peak
 # when that is higher, since the peak survives the exec.
-def run_once(program, path, folder):
+def run_once(program, path, folder, options=()):
     report = os.path.join(folder, "rss.txt")
     with open(path, "rb") as stdin, open(os.devnull, "wb") as devnull:
         start = time.perf_counter()
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, program], stdin=stdin,
-                       stdout=devnull, check=True)
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, program, *options],
+                       stdin=stdin, stdout=devnull, check=True)
         elapsed = time.perf_counter() - start
     with open(report) as f:
         return elapsed, int(f.read().split()[-1])  # kilobytes
@@ -62,6 +72,15 @@ def main():
                 best = min(r[0] for r in results)
                 rss = max(r[1] for r in results)
                 print(f"{name:36} {keys:>9} {keys / best:>11,.0f} {rss / 1024:>7.1f} MB")
+        for name, options, text, keys in WHOLE_INPUTS:
+            path = os.path.join(folder, "keys.txt")
+            with open(path, "w") as f:
+                f.write(text)
+            results = [run_once(program, path, folder, options) for _ in range(runs)]
+            best = min(r[0] for r in results)
+            rss = max(r[1] for r in results)
+            print(f"{name:36} {keys:>9} {keys / best:>11,.0f} {rss / 1024:>7.1f} MB"
+                  f"  ({best * 1000:,.0f} ms)")
 
 
 if __name__ == "__main__":

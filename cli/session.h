@@ -1,0 +1,44 @@
+// One calculator fed line after line of keys, as tolmark-calc runs its arguments, standard
+// input or a terminal: each line's answer in the chosen form, and its messages.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "calculator.h"
+#include "display.h"
+
+namespace tolmark::cli {
+
+enum class Format { Panels, Tape, Json };
+
+class Session {
+  public:
+    // Lines are numbered in the messages when they come from standard input or a terminal.
+    Session(Format format, bool numberedLines) : format_(format), numberedLines_(numberedLines) {}
+
+    // Runs one line of keys, or, when it holds an unknown key, none of them. Appends the
+    // answer to `out` (nothing for a skipped line) and the messages to `messages`, one a line,
+    // each beginning "tolmark-calc: ".
+    void runLine(std::string_view line, std::string& out, std::string& messages);
+
+    // A line refused before any of it was read as keys.
+    void refuseLine(std::string_view why, std::string& messages);
+
+    bool skippedLine() const { return skippedLine_; }
+    bool refusedKey() const { return refusedKey_; }
+
+  private:
+    void report(std::string& messages, std::size_t position, std::string_view what) const;
+
+    Calculator calculator_;
+    TapeFollower tape_;
+    Format format_;
+    bool numberedLines_;
+    std::size_t lineNumber_ = 0;
+    bool skippedLine_ = false;
+    bool refusedKey_ = false;
+};
+
+}  // namespace tolmark::cli
