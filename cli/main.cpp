@@ -11,6 +11,8 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+#include <shellapi.h>
 #else
 #include <unistd.h>
 #endif
@@ -238,14 +240,40 @@ int printAndExit(Output& output, std::string_view text) {
     return output.write(text) && output.flush() ? 0 : 1;
 }
 
-int run(int argc, char** argv) {
+// The arguments after the program's name, as UTF-8 text. Windows hands main the arguments in
+// its ANSI code page, which loses every character the code page lacks; its wide command
+// line keeps them.
+std::vector<std::string> arguments(int argc, char** argv) {
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
+    std::vector<std::string> args;
+    int count = 0;
+    LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (!wide) throw std::bad_alloc();
+    for (int i = 1; i < count; ++i) {
+        const int size = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string arg(size > 0 ? static_cast<std::size_t>(size) : 1, '\0');
+        if (size > 0)
+            WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), size, nullptr, nullptr);
+        arg.pop_back();  // the terminating NUL
+        args.push_back(std::move(arg));
+    }
+    LocalFree(wide);
+    return args;
+#else
+    return std::vector<std::string>(argv + (argc > 0 ? 1 : 0), argv + argc);
+#endif
+}
+
+int run(const std::vector<std::string>& args) {
     Output output;
     bool tape = false, json = false;
     std::string keys;
     bool haveKeys = false;
     bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
+    for (const std::string& text : args) {
+        const std::string_view arg = text;
         // "--" and a letter is an option; "--3s" is two subtractions and keys. "-h" and
         // "-V" are no keys either.
         const bool longOption =
@@ -304,7 +332,7 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     try {
-        return run(argc, argv);
+        return run(arguments(argc, argv));
     } catch (const std::bad_alloc&) {
         std::fputs("tolmark-calc: out of memory\n", stderr);
         return 1;

@@ -2,10 +2,14 @@
 output, error output and exit status each must give. Every row is run; the failures are
 listed together and make the exit status 1.
 
-    python3 cli_test.py path/to/tolmark-calc
+    python3 cli_test.py path/to/tolmark-calc VERSION [RUNNER...]
+
+A runner (such as wine for a Windows build) is put before the program on every command line;
+the CR LF of a Windows program's text output is read as LF.
 """
 import json
 import os
+import re
 import subprocess
 import sys
 
@@ -18,7 +22,8 @@ PANELS_1G_PLUS = "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n"
 # name, arguments, standard input (None: none given), output, error output, exit status, and
 # where standard input or output go when not to a pipe ({"stdin": path}, {"stdout": path},
 # {"stdout": None} for a closed output). An output that is a dict is compared with the parsed
-# JSON output, key by key; a list of dicts so with each line of it; None is not compared.
+# JSON output, key by key; a list of dicts so with each line of it; None is not compared. An
+# error output that is a pattern must match all of it (the system's words for an error).
 CASES = [
     # The worked examples. Every answer is three lines: entry line, dollar value, message.
     ("add galleons and sickles", ["5g+3s="], None,
@@ -95,14 +100,15 @@ CASES = [
     ("rate without a value sign", ["rate", "8"], None, "",
      'tolmark-calc: position 1: unknown key "rate"\n', 2),
     ("unknown character", ["5g+\u00e9"], None, "", 'tolmark-calc: position 4: unknown key "\u00e9"\n', 2),
-    ("position counted in characters", ["\u20ac x"], None, "",
+    ("unknown character of three bytes quoted whole", ["\u20ac x"], None, "",
      'tolmark-calc: position 1: unknown key "\u20ac"\n', 2),
     ("refused rate before an unknown key", ["rate=0 x"], None, "",
      'tolmark-calc: position 8: unknown key "x"\n', 2),
-    ("C1 control escaped", [b"5g\xc2\x85"], None, "",
-     'tolmark-calc: position 3: unknown key "\\xc2\\x85"\n', 2),
-    ("invalid UTF-8 escaped, each byte a character", [b"\xff\xfe 1"], None, "",
-     'tolmark-calc: position 1: unknown key "\\xff"\n', 2),
+    ("C1 control escaped", [], b"5g\xc2\x85\n", "",
+     'tolmark-calc: line 1, position 3: unknown key "\\xc2\\x85"\n', 2),
+    ("invalid UTF-8 escaped, each byte a character", [], b"\xff\xfe 1\n\xe9\xff\n", "",
+     'tolmark-calc: line 1, position 1: unknown key "\\xff"\n'
+     'tolmark-calc: line 2, position 1: unknown key "\\xe9"\n', 2),
     ("control character escaped", ["5g\x1b[A"], None, "",
      'tolmark-calc: position 3: unknown key "\\x1b"\n', 2),
     ("long unknown word cut", ["5g+" + "x" * 1000], None, "",
@@ -126,7 +132,7 @@ CASES = [
     ("a line beyond the limit", [], None, "",
      "tolmark-calc: line 1: longer than 16 MiB; nothing of it runs and no more is read\n", 2,
      {"stdin": "/dev/zero"}),
-    ("a read error", [], None, "", "tolmark-calc: standard input: Is a directory\n", 1,
+    ("a read error", [], None, "", re.compile(r"tolmark-calc: standard input: [^\n]+\n"), 1,
      {"stdin": "/"}),
     # --tape from standard input: the lines each line added; a rewrite is marked and followed
     # by the whole new tape.
@@ -225,8 +231,9 @@ def run_case(program, args, stdin, where):
         # A closed standard output: the child closes it before the program starts.
         preexec = (lambda: os.close(1)) if "stdout" in where and where["stdout"] is None else None
         run = subprocess.run(
-            [program] + args,
-            input=None if stdin_file is not None else (stdin or "").encode(),
+            program + args,
+            input=None if stdin_file is not None else
+            stdin if isinstance(stdin, bytes) else (stdin or "").encode(),
             stdin=stdin_file, stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
             preexec_fn=preexec, timeout=60)
     finally:
@@ -234,7 +241,9 @@ def run_case(program, args, stdin, where):
             os.close(stdin_file)
         if stdout_file:
             stdout_file.close()
-    decode = lambda b: (b or b"").decode("utf-8", errors="backslashreplace")
+    def decode(data):
+        text = (data or b"").decode("utf-8", errors="backslashreplace")
+        return text.replace("\r\n", "\n") if len(program) > 1 else text
     return run.returncode, decode(run.stdout), decode(run.stderr)
 
 
@@ -245,7 +254,7 @@ def check(program, version, case):
     problems = []
     if status != want_status:
         problems.append(f"exit status {status}, not {want_status}")
-    if err != want_err:
+    if not (want_err.fullmatch(err) if isinstance(want_err, re.Pattern) else err == want_err):
         problems.append(f"error output {err!r}, not {want_err!r}")
     if name == "json per line":
         lines = out.splitlines()
@@ -269,7 +278,7 @@ def check(program, version, case):
 
 
 def main():
-    program, version = sys.argv[1], sys.argv[2]
+    program, version = sys.argv[3:] + [sys.argv[1]], sys.argv[2]
     failures = 0
     for case in CASES:
         problems = check(program, version, case)
@@ -278,7 +287,7 @@ def main():
             print("     " + problem)
         failures += bool(problems)
     for option in ("--help", "-h"):
-        help_run = subprocess.run([program, option], capture_output=True, encoding="utf-8",
+        help_run = subprocess.run(program + [option], capture_output=True, encoding="utf-8",
                                   timeout=30)
         if help_run.returncode != 0 or not help_run.stdout.startswith("Usage: tolmark-calc"):
             print(f"FAIL {option} does not print the usage")
