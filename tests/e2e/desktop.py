@@ -138,6 +138,13 @@ class Desktop:
 
     def start_dbus(self):
         """A session bus and the accessibility bus on it (the at-spi bus launcher)."""
+        # The runtime folder first: the session bus passes its environment to the services it
+        # starts, and a bus launcher without one of its own puts its socket in a folder every
+        # other test without one shares (~/.cache/at-spi/bus).
+        runtime = os.path.join(self.tmp, "runtime")
+        os.makedirs(runtime, mode=0o700, exist_ok=True)
+        self.env["XDG_RUNTIME_DIR"] = runtime
+        os.environ["XDG_RUNTIME_DIR"] = runtime
         dbus = self._spawn("dbus", ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         ready, _, _ = select.select([dbus.stdout], [], [], 10)
@@ -146,18 +153,22 @@ class Desktop:
             raise TestFailure("the D-Bus session daemon did not start")
         self.env["DBUS_SESSION_BUS_ADDRESS"] = address
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        runtime = os.path.join(self.tmp, "runtime")
-        os.makedirs(runtime, mode=0o700, exist_ok=True)
-        self.env["XDG_RUNTIME_DIR"] = runtime
-        os.environ["XDG_RUNTIME_DIR"] = runtime
         self._spawn("at-spi", ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"])
         wait_for("the accessibility bus", self._a11y_bus_up, timeout=10)
 
     def _a11y_bus_up(self):
-        result = subprocess.run(
-            ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-             "org.a11y.Bus.GetAddress"], env=self.env, capture_output=True, timeout=5)
-        return result.returncode == 0
+        """The launcher started above owns its name and answers. Until it owns the name, a call
+        to it would make the session bus start a second launcher, which may win the name and
+        give the calculator and this test different accessibility buses."""
+        def call(*args):
+            return subprocess.run(["dbus-send", "--session", "--print-reply", *args],
+                                  env=self.env, capture_output=True, text=True, timeout=5)
+        owned = call("--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+                     "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus")
+        if owned.returncode != 0 or "boolean true" not in owned.stdout:
+            return False
+        return call("--dest=org.a11y.Bus", "/org/a11y/bus",
+                    "org.a11y.Bus.GetAddress").returncode == 0
 
     def start_calculator(self):
         env = dict(self.env)
