@@ -159,14 +159,19 @@ TapeChange TapeFollower::follow(Calculator& calculator) {
     const TapeDelta delta = calculator.takeTapeDelta();
     const std::string_view tape = calculator.tape();
     TapeChange change;
-    if (delta.changed && delta.line < lines_) {
+    if (!delta.changed) return change;
+    // The calculator's delta may go back further than the text changed (a closing
+    // parenthesis puts back a tape that holds every line it had): what was told is compared
+    // then, and only a tape that no longer begins with it is rewritten.
+    if (delta.line >= lines_ || tape.starts_with(told_)) {
+        change.text = tape.substr(told_.size());
+        told_.append(change.text);
+    } else {
         change.rewritten = true;
         change.text = tape;
-    } else if (delta.changed) {
-        change.text = tape.substr(bytes_);
+        told_.assign(tape);
     }
     lines_ = calculator.tapeLines();
-    bytes_ = tape.size();
     return change;
 }
 

@@ -21,7 +21,8 @@ std::string tapeText(const Calculator& calculator);
 std::string tapeText(std::string_view tape);
 
 // What a line of keys did to the tape: the lines it added, or, when it rewrote what was
-// there before (a Clear, a closing parenthesis), the whole new tape. `text` is the tape's
+// there before (a Clear; a closing parenthesis after a Clear puts the outer lines back), the
+// whole new tape. `text` is the tape's
 // own text, CR LF and all.
 struct TapeChange {
     bool rewritten = false;
@@ -35,8 +36,8 @@ class TapeFollower {
     TapeChange follow(Calculator& calculator);
 
   private:
-    std::size_t lines_ = 0;  // the lines already told
-    std::size_t bytes_ = 0;
+    std::string told_;       // the tape as told so far
+    std::size_t lines_ = 0;  // its lines
 };
 
 // A refused key of a line, for the JSON: its position as counted for the user and the

@@ -37,17 +37,18 @@ void Session::runLine(std::string_view line, std::string& out, std::string& mess
         report(messages, refused.back().position, refused.back().message);
     }
     refusedKey_ = refusedKey_ || !refused.empty();
-    const TapeChange tape = tape_.follow(calculator_);
     switch (format_) {
         case Format::Panels:
             out += panelsText(calculator_);
             break;
-        case Format::Tape:
+        case Format::Tape: {
+            const TapeChange tape = tape_.follow(calculator_);
             if (tape.rewritten) out += "[tape rewritten]\n";
             out += tapeText(tape.text);
             break;
+        }
         case Format::Json:
-            out += jsonText(calculator_, lineNumber_, tape, refused);
+            out += jsonText(calculator_, lineNumber_, tape_.follow(calculator_), refused);
             break;
     }
 }

@@ -140,6 +140,9 @@ CASES = [
      TAPE_HEADER + "  5\t0\t0\n" + "+ 0\t3\t0\n= 5\t3\t0\n" + RULE, "", 0),
     ("tape emptied by a Clear", ["--tape"], "5g+\nc\n1k+\n",
      TAPE_HEADER + "  5\t0\t0\n[tape rewritten]\n" + TAPE_HEADER + "  0\t0\t1\n", "", 0),
+    ("a closing adds to the tape", ["--tape"], "5g+(1k+\n2k)\n",
+     TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t1\n"
+     "+ 0\t0\t2\n= 0\t0\t3\n" + RULE + "#####End Parenthesis\n", "", 0),
     ("tape rewritten by a closing after a Clear", ["--tape"], "5g+(1k+\nc 2k)\n",
      TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t1\n"
      "[tape rewritten]\n" + TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER +

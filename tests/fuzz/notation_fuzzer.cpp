@@ -3,8 +3,8 @@
 // stays inside the line, that a rate is one number with nothing joined to it, that an unknown
 // key is reported as text of the line and quoted without control characters, that a line
 // without one runs exactly what the same keys of the window's keyboard do (a second
-// calculator driven through the keyboard map) and refuses the same keys, and that the outputs
-// stay well formed.
+// calculator driven through the keyboard map) and refuses the same keys, that the tape's
+// changes line by line rebuild the tape, and that the outputs stay well formed.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +60,14 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard) {
+// The tape as a reader of --tape or --json rebuilds it from each line's change.
+struct RebuiltTape {
+    tolmark::cli::TapeFollower follower;
+    std::string text;
+};
+
+void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard,
+               RebuiltTape& rebuilt) {
     const auto unknown = tolmark::cli::firstUnknownKey(line);
     std::size_t keys = 0;
     bool sawUnknown = false;
@@ -151,6 +158,11 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
     allRatesRefused = allRatesRefused && result.refused.size() == result.keys;
     if (allRatesRefused) REQUIRE(after == before, "refused rates changed what is shown");
 
+    const tolmark::cli::TapeChange change = rebuilt.follower.follow(notation);
+    if (change.rewritten) rebuilt.text.clear();
+    rebuilt.text += change.text;
+    REQUIRE(rebuilt.text == notation.tape(), "the tape's changes do not rebuild the tape");
+
     // The outputs: lines of text without CR, and JSON on one line.
     const std::string panels = tolmark::cli::panelsText(notation);
     REQUIRE(panels.ends_with('\n') &&
@@ -172,11 +184,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     Calculator notation;
     Calculator keyboard;
+    RebuiltTape rebuilt;
     std::size_t start = 0;
     while (start <= input.size()) {
         std::size_t end = input.find('\n', start);
         if (end == std::string_view::npos) end = input.size();
-        checkLine(input.substr(start, end - start), notation, keyboard);
+        checkLine(input.substr(start, end - start), notation, keyboard, rebuilt);
         start = end + 1;
     }
     return 0;
