@@ -10,6 +10,7 @@ the CR LF of a Windows program's text output is read as LF.
 import json
 import os
 import re
+import resource
 import subprocess
 import sys
 
@@ -21,7 +22,9 @@ PANELS_1G_PLUS = "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n"
 
 # name, arguments, standard input (None: none given), output, error output, exit status, and
 # where standard input or output go when not to a pipe ({"stdin": path}, {"stdout": path},
-# {"stdout": None} for a closed output). An output that is a dict is compared with the parsed
+# {"stdout": None} for a closed output), and the memory it may take ({"memory_mb": n}; such
+# rows are left out for a runner or when CLI_TEST_NO_MEMORY_LIMIT is set, as for a build with
+# AddressSanitizer, which maps far more). An output that is a dict is compared with the parsed
 # JSON output, key by key; a list of dicts so with each line of it; None is not compared. An
 # error output that is a pattern must match all of it (the system's words for an error).
 CASES = [
@@ -132,6 +135,8 @@ CASES = [
     ("a line beyond the limit", [], None, "",
      "tolmark-calc: line 1: longer than 16 MiB; nothing of it runs and no more is read\n", 2,
      {"stdin": "/dev/zero"}),
+    ("out of memory", [], None, "", "tolmark-calc: out of memory\n", 1,
+     {"stdin": "/dev/zero", "memory_mb": 20}),
     ("a read error", [], None, "", re.compile(r"tolmark-calc: standard input: [^\n]+\n"), 1,
      {"stdin": "/"}),
     # --tape from standard input: the lines each line added; a rewrite is marked and followed
@@ -231,14 +236,20 @@ def run_case(program, args, stdin, where):
             stdin_file = os.open(where["stdin"], os.O_RDONLY)
         if where.get("stdout"):
             stdout_file = open(where["stdout"], "wb")
-        # A closed standard output: the child closes it before the program starts.
-        preexec = (lambda: os.close(1)) if "stdout" in where and where["stdout"] is None else None
+        def preexec():
+            # A closed standard output: the child closes it before the program starts.
+            if "stdout" in where and where["stdout"] is None:
+                os.close(1)
+            if "memory_mb" in where:
+                limit = where["memory_mb"] << 20
+                resource.setrlimit(resource.RLIMIT_DATA, (limit, limit))
         run = subprocess.run(
             program + args,
             input=None if stdin_file is not None else
             stdin if isinstance(stdin, bytes) else (stdin or "").encode(),
             stdin=stdin_file, stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
-            preexec_fn=preexec, timeout=60)
+            preexec_fn=preexec if "stdout" in where or "memory_mb" in where else None,
+            timeout=60)
     finally:
         if stdin_file is not None:
             os.close(stdin_file)
@@ -282,20 +293,27 @@ def check(program, version, case):
 
 def main():
     program, version = sys.argv[3:] + [sys.argv[1]], sys.argv[2]
-    failures = 0
+    failures = passes = 0
+    limits = len(program) == 1 and not os.environ.get("CLI_TEST_NO_MEMORY_LIMIT")
     for case in CASES:
+        if len(case) > 6 and "memory_mb" in case[6] and not limits:
+            print("skip " + case[0])
+            continue
         problems = check(program, version, case)
         print(("FAIL " if problems else "ok   ") + case[0])
         for problem in problems:
             print("     " + problem)
         failures += bool(problems)
+        passes += not problems
     for option in ("--help", "-h"):
         help_run = subprocess.run(program + [option], capture_output=True, encoding="utf-8",
                                   timeout=30)
         if help_run.returncode != 0 or not help_run.stdout.startswith("Usage: tolmark-calc"):
             print(f"FAIL {option} does not print the usage")
             failures += 1
-    print(f"{len(CASES) + 2 - failures} passed, {failures} failed")
+        else:
+            passes += 1
+    print(f"{passes} passed, {failures} failed")
     return 1 if failures else 0
 
 
