@@ -65,14 +65,15 @@ void runSession(benchmark::State& state, Format format, const std::vector<std::s
         }
         if (!messages.empty()) state.SkipWithError(messages.c_str());
     }
-    state.counters["ns_per_key"] = benchmark::Counter(
-        static_cast<double>(keys) * static_cast<double>(state.iterations()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_key"] =
+        benchmark::Counter(static_cast<double>(keys) * static_cast<double>(state.iterations()),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * keys);
 }
 
 void BM_DigitLine(benchmark::State& state) {
-    const std::vector<std::string> lines{std::string(static_cast<std::size_t>(state.range(0)), '7')};
+    const std::vector<std::string> lines{
+        std::string(static_cast<std::size_t>(state.range(0)), '7')};
     runSession(state, Format::Panels, lines, state.range(0));
 }
 

@@ -2,6 +2,7 @@
 // and what the window would show afterwards.
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -11,7 +12,9 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+// shellapi.h needs the types of windows.h.
 #include <windows.h>
+
 #include <shellapi.h>
 #else
 #include <unistd.h>
@@ -127,8 +130,7 @@ class LineReader {
         line.clear();
         for (;;) {
             const char* begin = buffer_ + start_;
-            const char* newline =
-                static_cast<const char*>(std::memchr(begin, '\n', end_ - start_));
+            const char* newline = static_cast<const char*>(std::memchr(begin, '\n', end_ - start_));
             const std::size_t piece = newline ? newline - begin : end_ - start_;
             if (line.size() + piece > kLineLimit) return Status::TooLong;
             line.append(begin, piece);
@@ -149,7 +151,9 @@ class LineReader {
         }
     }
 
-    int error() const { return error_; }
+    int error() const {
+        return error_;
+    }
 
   private:
     static long readSome(char* into, std::size_t size) {
@@ -171,8 +175,8 @@ class LineReader {
     int error_ = 0;
 };
 
-// Standard input, line by line, until its end, a failed write or a line that cannot be
-// read. False for a read error or a refused line, which end the run.
+// Standard input, line by line, until its end, a failed write, a failed read or a line
+// beyond the limit; the last two end the run with their own exit status.
 enum class InputEnd { End, ReadError, TooLong };
 
 InputEnd readInput(Session& session, Output& output) {

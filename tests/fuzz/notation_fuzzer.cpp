@@ -165,8 +165,7 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
 
     // The outputs: lines of text without CR, and JSON on one line.
     const std::string panels = tolmark::cli::panelsText(notation);
-    REQUIRE(panels.ends_with('\n') &&
-                std::count(panels.begin(), panels.end(), '\n') == 3,
+    REQUIRE(panels.ends_with('\n') && std::count(panels.begin(), panels.end(), '\n') == 3,
             "the panels are not three lines");
     REQUIRE(tolmark::cli::tapeText(notation).find('\r') == std::string::npos,
             "the tape text keeps a CR");
