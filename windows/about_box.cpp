@@ -1,5 +1,6 @@
 #include "about_box.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -20,7 +21,14 @@ constexpr int kVersionRevision = 4;
 
 constexpr QSize kPictureSize(104, 90);
 
-// The etched separator above the buttons: a grey line with a white one just under it.
+// A desktop palette whose window is darker than its text.
+bool isDarkPalette(const QPalette& palette) {
+    return palette.color(QPalette::Window).lightnessF() <
+           palette.color(QPalette::WindowText).lightnessF();
+}
+
+// The etched separator above the buttons: a grey line with a white one just under it; on a
+// dark palette, the palette's own shadow and light lines.
 class EtchedLine : public QWidget {
   public:
     explicit EtchedLine(QWidget* parent) : QWidget(parent) {
@@ -36,10 +44,11 @@ class EtchedLine : public QWidget {
         const int greyLeft = twipsToPixels(90), greyTop = twipsToPixels(2445);
         const int whiteLeft = twipsToPixels(105), whiteTop = twipsToPixels(2460);
         const int right = twipsToPixels(5654);
+        const bool dark = isDarkPalette(palette());
         painter.fillRect(QRect(greyLeft, greyTop, right - greyLeft, 1).translated(-origin),
-                         QColor(0x80, 0x80, 0x80));
+                         dark ? palette().color(QPalette::Dark) : QColor(0x80, 0x80, 0x80));
         painter.fillRect(QRect(whiteLeft, whiteTop, right - whiteLeft, 2).translated(-origin),
-                         Qt::white);
+                         dark ? palette().color(QPalette::Light) : QColor(Qt::white));
     }
 };
 
@@ -116,13 +125,6 @@ frmAbout::frmAbout(QWidget* owner)
     Line1_->setGeometry(twipsToPixels(90), twipsToPixels(2445),
                         twipsToPixels(5654) - twipsToPixels(90), 3);
 
-    const QColor black(Qt::black);
-    const auto blackText = [&black](QLabel* label) {
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, black);
-        label->setPalette(palette);
-    };
-
     lblDescription_->setObjectName(QStringLiteral("lblDescription"));
     lblDescription_->setGeometry(twipsRect(1890, 1125, 3045, 1170));
     lblDescription_->setWordWrap(true);
@@ -130,7 +132,6 @@ frmAbout::frmAbout(QWidget* owner)
     lblDescription_->setText(QStringLiteral(
         "This calculator was made to tally the Galleons, Sickles and Knuts of a fictional "
         "world's coin currency."));
-    blackText(lblDescription_);
 
     lblTitle_->setObjectName(QStringLiteral("lblTitle"));
     lblTitle_->setGeometry(twipsRect(1890, 240, 3045, 480));
@@ -139,7 +140,6 @@ frmAbout::frmAbout(QWidget* owner)
     titleFont.setPointSizeF(8.25);
     titleFont.setBold(true);
     lblTitle_->setFont(titleFont);
-    blackText(lblTitle_);
 
     lblVersion_->setObjectName(QStringLiteral("lblVersion"));
     lblVersion_->setGeometry(twipsRect(1770, 780, 3165, 225));
@@ -152,7 +152,6 @@ frmAbout::frmAbout(QWidget* owner)
     lblDisclaimer_->setText(QStringLiteral(
         "Warning: this is beta software, not meant for serious use. You use it at your own "
         "risk."));
-    blackText(lblDisclaimer_);
 
     // Tab order by the tab indices; only the two buttons take the focus.
     QWidget* const tabOrder[] = {cmdOK_,         picIcon_,  cmdSysInfo_, lblDescription_,
@@ -164,9 +163,25 @@ frmAbout::frmAbout(QWidget* owner)
     connect(cmdOK_, &QPushButton::clicked, this, &QDialog::close);
     connect(cmdSysInfo_, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
 
+    applyTextColours();
     Form_Load();
     placeOnScreen();
     cmdOK_->setFocus();
+}
+
+// The title, the description and the warning are black on a light palette; on a dark one
+// they take the palette's text colour, which black would all but vanish into.
+void frmAbout::applyTextColours() {
+    for (QLabel* label : {lblTitle_, lblDescription_, lblDisclaimer_}) {
+        QPalette colours = palette();
+        if (!isDarkPalette(colours)) colours.setColor(QPalette::WindowText, Qt::black);
+        label->setPalette(colours);
+    }
+}
+
+void frmAbout::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && lblTitle_) applyTextColours();
 }
 
 void frmAbout::Form_Load() {

@@ -31,7 +31,11 @@ class frmAbout : public QDialog {
     // stays open either way.
     void StartSysInfo();
 
+  protected:
+    void changeEvent(QEvent* event) override;
+
   private:
+    void applyTextColours();
     void Form_Load();
     void placeOnScreen();
 

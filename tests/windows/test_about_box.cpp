@@ -5,8 +5,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 
+#include <cmath>
+#include <string_view>
 #include <vector>
 
 #include "about_box.h"
@@ -166,6 +169,52 @@ class AboutBoxTest : public QObject {
             QCOMPARE(prompt.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         }
         QVERIFY(box.isVisible());
+    }
+
+    // Black texts and a white line on a light palette; a dark one's own colours there, each
+    // text well readable on the window.
+    void followsADarkPalette() {
+        frmAbout box;
+        box.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&box));
+        QPalette dark = box.palette();
+        dark.setColor(QPalette::Window, QColor(0x31, 0x36, 0x3b));
+        dark.setColor(QPalette::WindowText, QColor(0xef, 0xf0, 0xf1));
+        dark.setColor(QPalette::Dark, QColor(0x1b, 0x1e, 0x20));
+        dark.setColor(QPalette::Light, QColor(0x4b, 0x50, 0x55));
+        const QPalette light = QApplication::palette();
+        const auto luminance = [](QColor c) {
+            const auto linear = [](double v) {
+                return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+            };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) +
+                   0.0722 * linear(c.blueF());
+        };
+        const auto contrast = [&](QColor a, QColor b) {
+            const double x = luminance(a), y = luminance(b);
+            return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+        };
+        QWidget* line = box.findChild<QWidget*>("Line1");
+        // As when the desktop switches its palette and back.
+        for (const bool isDark : {true, false}) {
+            const QPalette& palette = isDark ? dark : light;
+            QApplication::setPalette(palette);
+            QCoreApplication::processEvents();
+            QCOMPARE(box.palette().color(QPalette::Window), palette.color(QPalette::Window));
+            for (const char* name : {"lblTitle", "lblDescription", "lblDisclaimer", "lblVersion"}) {
+                const QColor text = label(&box, name)->palette().color(QPalette::WindowText);
+                if (!isDark && std::string_view(name) != "lblVersion")
+                    QCOMPARE(text, QColor(Qt::black));
+                QVERIFY2(contrast(text, palette.color(QPalette::Window)) >= 4.5, name);
+            }
+            const QImage drawn = line->grab().toImage();
+            QSet<QRgb> colours;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x) colours.insert(drawn.pixel(x, y) | 0xff000000);
+            QCOMPARE(colours.contains(QColor(Qt::white).rgb()), !isDark);
+            if (isDark) QVERIFY(colours.contains(dark.color(QPalette::Light).rgb()));
+        }
+        QApplication::setPalette(light);
     }
 
     void oneBoxAtATime() {
