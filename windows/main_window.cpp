@@ -22,6 +22,7 @@
 
 #include "accessible_text.h"
 #include "application_font.h"
+#include "device_frame.h"
 #include "entry_line.h"
 #include "key_preview.h"
 #include "keyboard_map.h"
@@ -123,7 +124,7 @@ LayoutControls Tolmark::createControls(FontResolver& fonts) {
         switch (item.kind) {
             case ControlKind::TextBox:
                 if (item.flags & kMultiLine) {
-                    auto* box = new ReadOnlyBox<QPlainTextEdit>(client);
+                    auto* box = new TapeBox(client);
                     box->setReadOnly(item.flags & kReadOnly);
                     box->setUndoRedoEnabled(false);  // the tape only grows; no history needed
                     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -5,6 +5,7 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "device_frame.h"
 #include "layout_table.h"
 #include "text_fit.h"
 
@@ -73,7 +74,10 @@ void StatusPanel::fitText() {
 }
 
 void StatusPanel::paintEvent(QPaintEvent* event) {
-    QFrame::paintEvent(event);  // the bevel; the text is drawn here as shown
+    if (atFractionalScale(*this))
+        drawDeviceFrame(*this);  // the style's bevel loses edges there
+    else
+        QFrame::paintEvent(event);  // the bevel; the text is drawn here as shown
     QPainter painter(this);
     style()->drawItemText(&painter, textRect(), static_cast<int>(alignment()), palette(),
                           isEnabled(), shown_, foregroundRole());

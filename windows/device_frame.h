@@ -1,0 +1,36 @@
+// One-pixel frames at a fractional scale of the display (1.25, 1.5): the styles draw their
+// frame lines in logical pixels, and a line that falls between two device pixels is not drawn
+// at all, so a box loses its top or bottom edge. These frames are drawn on whole device
+// pixels instead.
+#pragma once
+
+#include <QEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QWidget>
+
+#include "read_only_box.h"
+
+namespace tolmark {
+
+// Whether the widget is shown at a scale that is not a whole number.
+bool atFractionalScale(const QWidget& widget);
+
+// A frame of one device pixel round the widget's rectangle, in the palette's dark colour.
+void drawDeviceFrame(QWidget& widget);
+
+// The tape: a read-only text box whose frame stays whole at a fractional scale.
+class TapeBox : public ReadOnlyBox<QPlainTextEdit> {
+  public:
+    using ReadOnlyBox::ReadOnlyBox;
+
+  protected:
+    bool event(QEvent* event) override {
+        const bool handled = ReadOnlyBox::event(event);
+        // The box's own paint event draws its frame; the text is drawn by its viewport.
+        if (event->type() == QEvent::Paint && atFractionalScale(*this)) drawDeviceFrame(*this);
+        return handled;
+    }
+};
+
+}  // namespace tolmark
