@@ -144,6 +144,12 @@ def run(d):
     check(said.startswith("Divide"), f'the "/" button is spoken {said!r}')
     log('ok: the "/" button is spoken "Divide"')
 
+    # The dollar panel offers what its double-click does.
+    actions = a11y.find(app, description="Dollar value").queryAction()
+    names = [actions.getName(i) for i in range(actions.nActions)]
+    check("Change exchange rate" in names, f"the dollar panel offers the actions {names}")
+    log("ok: the dollar panel offers", names)
+
     # The exchange rate from the keyboard: F10, the Options menu, its new item.
     reader.mark()
     type_keys(d, "F10")

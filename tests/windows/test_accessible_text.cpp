@@ -3,6 +3,7 @@
 // reading can loop.
 #include <QAccessible>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
 
@@ -225,9 +226,15 @@ void TestAccessibleText::everyReadingOfEveryOffsetIsWhole() {
 void TestAccessibleText::everyLineEditOfTheProgramAnswersThroughIt() {
     Tolmark window;
     TolmarkExchangeRate dialog(window.calculator(), &window);
+    // The tape's file dialog is Qt's own where the desktop offers none.
+    QFileDialog files(&window, QStringLiteral("Save Tape As"));
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    files.selectFile(QStringLiteral("tape.txt"));
     QList<QLineEdit*> edits = window.findChildren<QLineEdit*>();
     edits += dialog.findChildren<QLineEdit*>();
-    QVERIFY(edits.size() >= 6);  // the entry line, the coin boxes, the sign and the rate
+    edits += files.findChildren<QLineEdit*>();
+    // The entry line, the coin boxes, the sign, the rate and the file name at least.
+    QVERIFY(edits.size() >= 7);
     Watchdog watchdog;
     for (QLineEdit* edit : edits) {
         QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
