@@ -108,8 +108,13 @@ class Desktop:
         self.start_xvfb()
         self.env["DISPLAY"] = self.display
         os.environ["DISPLAY"] = self.display
-        self._spawn("openbox", ["openbox", "--sm-disable"])
-        wait_for("the window manager", lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"))
+        # openbox announces itself (_NET_SUPPORTING_WM_CHECK) before it manages windows, and a
+        # window mapped in between is never managed, so never shown: with a cold font cache
+        # that is a quarter of a second. Its start-up command runs once it manages them.
+        ready = os.path.join(self.tmp, "openbox-ready")
+        self._spawn("openbox", ["openbox", "--sm-disable", "--startup", f"touch {ready}"])
+        wait_for("the window manager",
+                 lambda: os.path.exists(ready) and self.root_property("_NET_SUPPORTING_WM_CHECK"))
 
     def start_xvfb(self):
         """Xvfb on a free display, connected to as self.x; nothing else is started on it."""
