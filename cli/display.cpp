@@ -160,18 +160,14 @@ TapeChange TapeFollower::follow(Calculator& calculator) {
     const std::string_view tape = calculator.tape();
     TapeChange change;
     if (!delta.changed) return change;
-    // The calculator's delta may go back further than the text changed (a closing
-    // parenthesis puts back a tape that holds every line it had): what was told is compared
-    // then, and only a tape that no longer begins with it is rewritten.
-    if (delta.line >= lines_ || tape.starts_with(told_)) {
-        change.text = tape.substr(told_.size());
-        told_.append(change.text);
+    if (delta.line >= lines_) {
+        change.text = tape.substr(bytes_);
     } else {
         change.rewritten = true;
         change.text = tape;
-        told_.assign(tape);
     }
     lines_ = calculator.tapeLines();
+    bytes_ = tape.size();
     return change;
 }
 

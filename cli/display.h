@@ -36,8 +36,8 @@ class TapeFollower {
     TapeChange follow(Calculator& calculator);
 
   private:
-    std::string told_;       // the tape as told so far
-    std::size_t lines_ = 0;  // its lines
+    std::size_t lines_ = 0;  // the lines already told
+    std::size_t bytes_ = 0;
 };
 
 // A refused key of a line, for the JSON: its position as counted for the user and the

@@ -24,6 +24,7 @@ TapeDelta Calculator::Impl::takeTapeDelta() {
 void Calculator::Impl::beginTransaction() {
     ++depth_;
     refused_ = false;
+    deltaBefore_ = tapeDelta_;
     // Copy-assigned, not constructed: the snapshot's strings reuse their capacity from the
     // last operation, so taking it allocates nothing. The tape and the saved tape are shared.
     before_ = s_;
@@ -57,6 +58,15 @@ void Calculator::Impl::rollBack() {
 
 void Calculator::Impl::endTransaction() {
     undo_.clear();
+    // A closing parenthesis clears the tape and puts back the one it saved, which holds every
+    // line the tape had: then only the lines after those changed, and a window appends them
+    // instead of laying out the whole tape again. Tapes that share their text decide this
+    // without reading it.
+    if (tapeDelta_.changed && tapeDelta_.position < before_.tape.size() &&
+        s_.tape.beginsWith(before_.tape)) {
+        tapeDelta_ = deltaBefore_;
+        tapeTouched(before_.tape.size(), before_.tape.lines());
+    }
     // The snapshot must not hold on to the tape: a tape held only by the calculator grows in
     // place.
     before_.tape.clear();

@@ -221,6 +221,7 @@ class Calculator::Impl {
     bool refused_ = false;
     ChangeSet changed_ = 0;
     TapeDelta tapeDelta_;
+    TapeDelta deltaBefore_;  // the tape delta when the running operation began
     DollarValuation valuations_[2];
     std::string coinString_;  // reused buffer for the coin string of the tags
 };

@@ -121,6 +121,20 @@ TEST(Operators, TapeDeltaNamesTheFirstChangedLine) {
     d = c.takeTapeDelta();
     EXPECT_EQ(d.line, 0u);
     EXPECT_FALSE(c.takeTapeDelta().changed);
+
+    // A closing parenthesis puts the whole tape back: the lines it had are kept.
+    press(c, "5g+(1k+2k");
+    c.takeTapeDelta();
+    const std::size_t open = c.tapeLines();
+    press(c, ")");
+    d = c.takeTapeDelta();
+    EXPECT_TRUE(d.changed);
+    EXPECT_EQ(d.line, open);
+    // After a Clear inside the parenthesis the outer lines come back in front: rewritten.
+    press(c, "(1k+c 2k");
+    c.takeTapeDelta();
+    press(c, ")");
+    EXPECT_EQ(c.takeTapeDelta().line, 0u);
 }
 
 TEST(Memory, StoreAddRecallClear) {
