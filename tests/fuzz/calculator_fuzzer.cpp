@@ -2,7 +2,7 @@
 // after every one of them, what must hold between operations. The first break aborts.
 //
 // The input is read in tolmark-calc's notation (digits; g s k n; + - * / =; ( ); c, ce, sign;
-// ms, m+, mr, mc; rate=TEXT, answered Yes), with these bytes, which that notation does not
+// ms, m+, mr, mc; rate=NUMBER, answered Yes), with these bytes, which that notation does not
 // know, for what only a window does:
 //   # <vk> <mask>  a key-down of the main window: any key code with any modifier mask
 //   x <mask>       a key-down in the entry line
