@@ -26,6 +26,7 @@
 
 #include "session.h"
 #include "text.h"
+#include "tolmark_identity.h"
 
 namespace {
 

@@ -10,14 +10,11 @@
 
 #include "dialog_layout.h"
 #include "platform/system_information.h"
+#include "tolmark_identity.h"
 
 namespace tolmark {
 
 namespace {
-
-constexpr int kVersionMajor = 1;
-constexpr int kVersionMinor = 0;
-constexpr int kVersionRevision = 4;
 
 constexpr QSize kPictureSize(104, 90);
 

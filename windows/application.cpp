@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "tolmark_identity.h"
 #include "tolmark_resources.h"
 
 namespace tolmark {
@@ -73,8 +74,8 @@ class ApplicationStyle : public QProxyStyle {
 }  // namespace
 
 void setUpApplication() {
-    QApplication::setApplicationName(QStringLiteral("TolmarkCalculator"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0.4"));
+    QApplication::setApplicationName(QStringLiteral(TOLMARK_APPLICATION_NAME));
+    QApplication::setApplicationVersion(QStringLiteral(TOLMARK_VERSION));
     QApplication::setWindowIcon(programIcon());
     QApplication::setStyle(new ApplicationStyle);
 }

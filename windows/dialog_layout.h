@@ -6,12 +6,14 @@
 
 #include "twips.h"
 
+#include "tolmark_identity.h"
+
 namespace tolmark::dialogs {
 
 // The main window's own font, which the dialogs' texts are laid out for too.
 QFont windowFont(const QFont& base);
 
 // The title every message box without a title of its own carries.
-inline constexpr const char* kApplicationTitle = "TolmarkCalculator";
+inline constexpr const char* kApplicationTitle = kApplicationName;
 
 }  // namespace tolmark::dialogs

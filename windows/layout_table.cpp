@@ -1,6 +1,7 @@
 #include "layout_table.h"
 
 #include "dialog_layout.h"
+#include "tolmark_identity.h"
 
 #include <QFontDatabase>
 #include <QStringList>
@@ -20,7 +21,7 @@ constexpr FontSpec kSmall6{"Small Fonts", 6, false, F::SmallSans};
 constexpr FontSpec kSmall525{"Small Fonts", 5.25, false, F::SmallSans};
 
 // Short enough to show whole at the window's font.
-constexpr const char* kBanner = "Tolmark Currency Calculator by calc@tolmark.example";
+constexpr const char* kBanner = "Tolmark Currency Calculator by " TOLMARK_CONTACT_ADDRESS;
 
 // clang-format off
 constexpr ControlSpec kControls[] = {

@@ -88,7 +88,4 @@ QString stripAccessKey(const QString& caption);
 // The window's own font for controls that name none.
 FontSpec windowFont();
 
-// The banner of Label1.
-inline constexpr const char* kContactAddress = "calc@tolmark.example";
-
 }  // namespace tolmark

@@ -19,6 +19,8 @@
 #include <unistd.h>
 #endif
 
+#include "tolmark_identity.h"
+
 namespace tolmark {
 namespace {
 
@@ -143,7 +145,7 @@ bool TapeSaver::saveAs(std::string_view tape, QWidget* parent) const {
     if (failure.isEmpty()) return true;
     MessagePrompt prompt;
     prompt.icon = QMessageBox::Warning;
-    prompt.title = QStringLiteral("TolmarkCalculator");
+    prompt.title = QStringLiteral(TOLMARK_APPLICATION_NAME);
     prompt.text = QStringLiteral("The tape could not be saved to %1.\n\n%2")
                       .arg(QDir::toNativeSeparators(choice->path), failure);
     asker_(parent, prompt);

@@ -5,10 +5,11 @@
 
 #include "calculator.h"
 #include "main_window.h"
+#include "tolmark_identity.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("TolmarkCalculator"));
+    QApplication::setApplicationName(QStringLiteral(TOLMARK_APPLICATION_NAME));
     const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
     tolmark::Tolmark window;
     tolmark::Calculator& c = window.calculator();

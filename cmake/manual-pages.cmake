@@ -1,0 +1,13 @@
+# The manual pages, dated and versioned from debian/changelog, installed as they are: a
+# Debian package build compresses them, and man reads them either way.
+if(UNIX AND NOT APPLE)
+    set(_tolmark_pages tolmark-calc.1)
+    if(TOLMARK_BUILD_APP)
+        list(APPEND _tolmark_pages tolmark-calculator.1)
+    endif()
+    foreach(page IN LISTS _tolmark_pages)
+        configure_file(${PROJECT_SOURCE_DIR}/resources/man/${page}
+            ${PROJECT_BINARY_DIR}/man/${page} @ONLY)
+        install(FILES ${PROJECT_BINARY_DIR}/man/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    endforeach()
+endif()
