@@ -13,6 +13,18 @@ import time
 from desktop import TestFailure, log, skip_or_fail
 
 ORCA = "/usr/bin/orca"
+# Orca's own command kills (with --replace) or refuses to start beside any other process named
+# "orca" of the same user, whatever its session: tests of several builds on one machine would
+# stop each other's. This starts Orca's main as that command does, under the name of Python.
+LAUNCH = """
+import sys
+sys.prefix = "/usr"
+from orca import orca
+manager = orca.getSettingsManager()
+manager.activate(sys.argv[1], {})
+sys.path.insert(0, manager.getPrefsDir())
+sys.exit(orca.main())
+"""
 ESPEAK_MODULE = "/usr/lib/speech-dispatcher-modules/sd_espeak-ng"
 SPEECH_LINE = re.compile(r"SPEECH OUTPUT: '(.*)'(?:[{ ].*)?$", re.M)
 
@@ -59,7 +71,7 @@ class ScreenReader:
                    GTK_USE_PORTAL="0", NO_AT_BRIDGE="0")
         saved, d.env = d.env, env
         try:
-            d._spawn("orca", [ORCA, "-u", self.prefs, "--replace"])
+            d._spawn("orca", ["/usr/bin/python3", "-c", LAUNCH, self.prefs])
         finally:
             d.env = saved
         self.wait_spoken("Orca to start", lambda line: "Screen reader on" in line, timeout=30)
@@ -77,7 +89,7 @@ class ScreenReader:
         """Later waits look only at what is said from now on."""
         self.read_from = len(self.utterances())
 
-    def wait_spoken(self, what, matches, timeout=10):
+    def wait_spoken(self, what, matches, timeout=20):
         """Waits until Orca says something that matches (a text it contains, or a test of
         the utterance) after the last mark; returns that utterance."""
         test = matches if callable(matches) else (lambda line: matches in line)
