@@ -174,6 +174,10 @@ class NativeDesktop(WestonDesktop):
         self.start_xvfb()
         self.start_weston()
         self.output = wait_for("weston's window on its Xvfb", self._weston_window)
+        # weston has the keyboard before the calculator maps: a window that maps while weston's
+        # X window lacks the input focus was left inactive in one start of ten, and the keys
+        # given to weston later reached no window.
+        self.activate()
 
     def _weston_window(self):
         from Xlib import X
