@@ -169,9 +169,12 @@ void MenuItemAccessible::doAction(const QString& action) {
     // After the reader's call has returned, as a click on the item would: what the item does
     // may open a dialog with a loop of its own.
     if (action == showMenuAction()) {
-        QMetaObject::invokeMethod(menu_.data(), [menu = menu_, item = action_] {
-            if (menu && item) menu->setActiveAction(item);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            menu_.data(),
+            [menu = menu_, item = action_] {
+                if (menu && item) menu->setActiveAction(item);
+            },
+            Qt::QueuedConnection);
         return;
     }
     QMetaObject::invokeMethod(action_.data(), &QAction::trigger, Qt::QueuedConnection);

@@ -3,8 +3,8 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QLabel>
@@ -226,7 +226,7 @@ void Tolmark::createMenus(LayoutControls& controls) {
     QMenu* options = addMenu("mnuOptions", "Options");
     onTop_ = addItem(options, "mnuOptionsOnTop", "Keep window on top");
     onTop_->setCheckable(true);
-    onTop_->setChecked(false);          // cleared at every start, never saved
+    onTop_->setChecked(false);  // cleared at every start, never saved
     // The keyboard's way to the exchange rate, which the dollar panel's double-click opens.
     addItem(options, "mnuOptionsRate", "Exchange Rate...");
     options->setToolTipsVisible(true);  // the reason when the item is disabled
@@ -286,8 +286,8 @@ std::span<const Tolmark::Binding> Tolmark::bindingTable() {
         // started there leaves the reader's later calls unanswered until they time out.
         {"mnuOptionsRate", Event::MenuClick,
          [](Tolmark& w, int) {
-             QMetaObject::invokeMethod(&w, [&w] { w.panelDoubleClicked(1); },
-                                       Qt::QueuedConnection);
+             QMetaObject::invokeMethod(
+                 &w, [&w] { w.panelDoubleClicked(1); }, Qt::QueuedConnection);
          }},
     };
     return kBindings;

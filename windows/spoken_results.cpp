@@ -40,7 +40,8 @@ void applySpokenNames(QWidget* root) {
         auto* button = root->findChild<QAbstractButton*>(QString::fromLatin1(item.name));
         if (!button) continue;
         button->setAccessibleName(QString::fromLatin1(item.spokenName));
-        if (item.description) button->setAccessibleDescription(QString::fromLatin1(item.description));
+        if (item.description)
+            button->setAccessibleDescription(QString::fromLatin1(item.description));
     }
 }
 
@@ -57,8 +58,8 @@ QString SpokenResults::phrase(ChangeSet changed) {
     else if ((changed & kPanelMessage) && !calc_.panel(Panel::Message).empty())
         parts << fromEngine(calc_.panel(Panel::Message));
     const bool memory = calc_.showsMemoryIndicator();
-    if (memory != memorySet_) parts << (memory ? QStringLiteral("Memory set")
-                                               : QStringLiteral("Memory cleared"));
+    if (memory != memorySet_)
+        parts << (memory ? QStringLiteral("Memory set") : QStringLiteral("Memory cleared"));
     memorySet_ = memory;
     return parts.join(QStringLiteral(". "));
 }
@@ -119,8 +120,8 @@ void PanelAccessible::doAction(const QString& action) {
     auto* bar = qobject_cast<StatusBar*>(panel()->parentWidget());
     if (!bar) return;
     const int index = panel()->index();
-    QMetaObject::invokeMethod(bar, [bar, index] { bar->activatePanel(index); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        bar, [bar, index] { bar->activatePanel(index); }, Qt::QueuedConnection);
 }
 
 }  // namespace tolmark

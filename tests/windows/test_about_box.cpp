@@ -210,7 +210,8 @@ class AboutBoxTest : public QObject {
             const QImage drawn = line->grab().toImage();
             QSet<QRgb> colours;
             for (int y = 0; y < drawn.height(); ++y)
-                for (int x = 0; x < drawn.width(); ++x) colours.insert(drawn.pixel(x, y) | 0xff000000);
+                for (int x = 0; x < drawn.width(); ++x)
+                    colours.insert(drawn.pixel(x, y) | 0xff000000);
             QCOMPARE(colours.contains(QColor(Qt::white).rgb()), !isDark);
             if (isDark) QVERIFY(colours.contains(dark.color(QPalette::Light).rgb()));
         }

@@ -187,10 +187,10 @@ void TestAccessibleText::everyReadingOfEveryOffsetIsWhole() {
                     int start = -5;
                     int end = -5;
                     watchdog.arm(what);
-                    const QString unit =
-                        which == 0   ? text->textAtOffset(offset, type, &start, &end)
-                        : which == 1 ? text->textBeforeOffset(offset, type, &start, &end)
-                                     : text->textAfterOffset(offset, type, &start, &end);
+                    const QString unit = which == 0 ? text->textAtOffset(offset, type, &start, &end)
+                                         : which == 1
+                                             ? text->textBeforeOffset(offset, type, &start, &end)
+                                             : text->textAfterOffset(offset, type, &start, &end);
                     watchdog.disarm();
                     if (offset < -2 || offset > length) {
                         QVERIFY2(start == -1 && end == -1 && unit.isEmpty(), qPrintable(what));

@@ -119,8 +119,8 @@ void TestSpokenResults::phrases_data() {
         << "10k/3=" << QStringList{"0 Galleons, 0 Sickles, 3 Knuts. 1 knuts left over"};
     QTest::newRow("division by zero")
         << "5g/0=" << QStringList{"0 Galleons, 0 Sickles, 0 Knuts. Division by zero"};
-    QTest::newRow("overflow, and again") << "4355951g4355951g"
-                                         << QStringList{"Overflow", "Overflow"};
+    QTest::newRow("overflow, and again")
+        << "4355951g4355951g" << QStringList{"Overflow", "Overflow"};
     QTest::newRow("the same result twice")
         << "5g=5g="
         << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "5 Galleons, 0 Sickles, 0 Knuts"};
