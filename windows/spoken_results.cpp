@@ -13,6 +13,13 @@ QString fromEngine(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The buttons whose captions are symbols, and the keys that press them.
+struct SpokenButton {
+    const char* name;         // objectName
+    const char* spokenName;   // accessible name
+    const char* description;  // accessible description: its key, or nullptr
+};
+
 // clang-format off
 constexpr SpokenButton kSpokenButtons[] = {
     {"cmdKeyOP_4", "Divide", "Slash"},
@@ -30,10 +37,6 @@ constexpr SpokenButton kSpokenButtons[] = {
 // clang-format on
 
 }  // namespace
-
-std::span<const SpokenButton> spokenButtonTable() {
-    return kSpokenButtons;
-}
 
 void applySpokenNames(QWidget* root) {
     for (const SpokenButton& item : kSpokenButtons) {

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-#include <span>
 
 #include "calculator.h"
 
@@ -15,14 +14,8 @@ namespace tolmark {
 
 class StatusPanel;
 
-// The buttons whose captions are symbols, and the keys that press them.
-struct SpokenButton {
-    const char* name;         // objectName
-    const char* spokenName;   // accessible name
-    const char* description;  // accessible description: its key, or nullptr
-};
-std::span<const SpokenButton> spokenButtonTable();
-// Gives the buttons of the table under `root` their spoken names and descriptions.
+// Names the buttons under `root` whose captions are symbols by what they do ("/" Divide),
+// with the keys that press them as their descriptions.
 void applySpokenNames(QWidget* root);
 
 // The phrase to speak after an operation, from what the calculator shows.
