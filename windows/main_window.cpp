@@ -281,14 +281,7 @@ std::span<const Tolmark::Binding> Tolmark::bindingTable() {
         {"mnuHelpHistory", Event::MenuClick, [](Tolmark& w, int) { w.showRevisionHistory(); }},
         {"mnuHelpAbout", Event::MenuClick, [](Tolmark& w, int) { w.showAbout(); }},
         {"mnuOptionsOnTop", Event::MenuClick, [](Tolmark& w, int) { w.toggleKeepOnTop(); }},
-        // Opened from the event loop: with a screen reader running, Qt hands each key to the
-        // reader first and delivers it from the reader's answer, and a dialog's own loop
-        // started there leaves the reader's later calls unanswered until they time out.
-        {"mnuOptionsRate", Event::MenuClick,
-         [](Tolmark& w, int) {
-             QMetaObject::invokeMethod(
-                 &w, [&w] { w.panelDoubleClicked(1); }, Qt::QueuedConnection);
-         }},
+        {"mnuOptionsRate", Event::MenuClick, [](Tolmark& w, int) { w.panelDoubleClicked(1); }},
     };
     return kBindings;
 }

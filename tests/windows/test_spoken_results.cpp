@@ -163,7 +163,7 @@ void TestSpokenResults::exchangeRateFromTheMenuAndThePanelsAction() {
     auto* item = window_->findChild<QAction*>(QStringLiteral("mnuOptionsRate"));
     QVERIFY(item);
     item->trigger();
-    QTRY_COMPARE(opened, 1);
+    QCOMPARE(opened, 1);
 
     QAccessibleInterface* dollar =
         QAccessible::queryAccessibleInterface(window_->statusBar1()->panel(1));
