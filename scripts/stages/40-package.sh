@@ -7,6 +7,7 @@
 # - the programs' hardening, the desktop entry, the metainfo and the package split;
 # - piuparts: install and purge each package in a Debian 12 chroot made with debootstrap from
 #   apt's configured Debian mirror (the chroot's tarball is kept in build/package/chroot);
+# - the source package built in that chroot with only its Build-Depends installed;
 # - the packages installed here with apt: the program shows its window, gdb finds the
 #   programs' sources once the -dbgsym packages are in, and nothing is left after removal.
 # The packages and their .changes are left in build/package.
@@ -291,6 +292,39 @@ for package in "${PACKAGES[@]}"; do
         exit 1
     fi
 done
+
+echo "--- the source package builds in a clean chroot with nothing but its Build-Depends"
+# The piuparts chroot, with build-essential and what debian/control asks for from the mirror,
+# in a mount namespace of its own, so that its mounts end with the build. The build runs the
+# tests, which need a /proc and a pseudo-terminal.
+buildd="$scratch/buildd"
+mkdir -p "$buildd"
+tar -C "$buildd" -xzf "$basetgz"
+mkdir -p "$buildd/build"
+cp "$OUT/${SOURCE_PACKAGE}_$VERSION.dsc" "$OUT/${SOURCE_PACKAGE}_$VERSION".tar.* "$buildd/build/"
+cp /etc/resolv.conf "$buildd/etc/resolv.conf" 2>/dev/null || true
+if unshare --mount --propagation private sh -euc '
+    root="$1" dsc="$2" jobs="$3"
+    mount -t proc proc "$root/proc"
+    mount -t devpts -o newinstance,ptmxmode=0666 devpts "$root/dev/pts"
+    mount --bind "$root/dev/pts/ptmx" "$root/dev/ptmx"
+    chroot "$root" env DEBIAN_FRONTEND=noninteractive DEB_BUILD_OPTIONS="parallel=$jobs" sh -euc "
+        apt-get update -q
+        apt-get install -y -q --no-install-recommends build-essential dpkg-dev
+        cd /build
+        dpkg-source -x \"\$1\" source
+        apt-get build-dep -y -q --no-install-recommends ./source
+        cd source
+        dpkg-buildpackage -us -uc -b" sh "$dsc"' sh "$buildd" "${SOURCE_PACKAGE}_$VERSION.dsc" "$JOBS" \
+    >"$OUT/clean-build.log" 2>&1; then
+    grep -E "^100% tests passed" "$OUT/clean-build.log" || true
+    echo "built in a clean $SUITE chroot: $(cd "$buildd/build" && echo *.deb)"
+else
+    tail -60 "$OUT/clean-build.log" >&2
+    echo "the source package did not build in a clean chroot (the whole log is $OUT/clean-build.log)" >&2
+    exit 1
+fi
+rm -rf --one-file-system "$buildd"
 
 echo "--- install the packages with apt and start the program from them"
 cp "${debs[@]}" "$scratch/"
