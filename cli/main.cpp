@@ -64,8 +64,8 @@ constexpr std::string_view kUsage =
     "\n"
     "An unknown key runs none of its line: from arguments, nothing runs (exit 2);\n"
     "from standard input, that line is skipped and reading goes on (exit 2 at the\n"
-    "end). A key the calculator refuses (Overflow, a refused rate) is reported\n"
-    "with its position and makes the exit status 1.\n"
+    "end). A key the calculator refuses (Overflow, a refused rate, Division by\n"
+    "zero) is reported with its position and makes the exit status 1.\n"
     "\n"
     "Example: tolmark-calc 5g+3s=\n";
 

@@ -170,6 +170,8 @@ std::string_view refusalMessage(Refusal refusal) {
             return kOverflowMessage;
         case Refusal::InvalidRate:
             return kInvalidRateMessage;
+        case Refusal::DivisionByZero:
+            return kDivisionByZeroMessage;
         case Refusal::None:
             break;
     }
@@ -183,6 +185,7 @@ Refusal run(Calculator& calculator, const Key& key) {
             break;
         case Key::Kind::Action:
             perform(calculator, key.action);
+            if (calculator.lastOperationDividedByZero()) return Refusal::DivisionByZero;
             break;
         case Key::Kind::Sign:
             calculator.sign();

@@ -37,9 +37,10 @@ Key nextKey(std::string_view line, std::size_t from);
 std::optional<Key> firstUnknownKey(std::string_view line);
 
 // What the calculator refused of a key: an operation the overflow rule refused whole (the
-// window shows "Overflow"), or a rate the rate dialog refuses. Refused, a key changes
-// nothing but the message panel.
-enum class Refusal { None, Overflow, InvalidRate };
+// window shows "Overflow"), a rate the rate dialog refuses, or an operator (or a closing
+// parenthesis) that met a division by zero, which the tape shows as "**Division by zero**";
+// the entry line it leaves is no answer.
+enum class Refusal { None, Overflow, InvalidRate, DivisionByZero };
 
 // The message the window shows for a refusal.
 std::string_view refusalMessage(Refusal refusal);

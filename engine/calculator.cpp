@@ -22,7 +22,7 @@ TapeDelta Calculator::Impl::takeTapeDelta() {
 }
 
 void Calculator::Impl::beginTransaction() {
-    ++depth_;
+    if (++depth_ == 1) dividedByZero_ = false;
     refused_ = false;
     deltaBefore_ = tapeDelta_;
     // Copy-assigned, not constructed: the snapshot's strings reuse their capacity from the
@@ -35,6 +35,7 @@ void Calculator::Impl::beginTransaction() {
 
 void Calculator::Impl::rollBack() {
     refused_ = true;
+    dividedByZero_ = false;
     std::swap(s_, before_);
     if (entryBefore_.saved) {
         std::swap(entry_, entryBefore_.text);
@@ -346,6 +347,10 @@ const std::vector<std::int32_t>& Calculator::ParenStack() const {
 std::size_t Calculator::parenDepth() const {
     return impl_->ParenStack().size() - 1;
 }
+bool Calculator::lastOperationDividedByZero() const {
+    return impl_->lastOperationDividedByZero();
+}
+
 bool Calculator::lastOperationRefused() const {
     return impl_->lastOperationRefused();
 }

@@ -92,6 +92,8 @@ struct TapeDelta {
 
 inline constexpr const char* kZeroCoinString = "0 Galleons, 0 Sickles, 0 Knuts";
 inline constexpr const char* kOverflowMessage = "Overflow";
+inline constexpr const char* kDivisionByZeroMessage = "Division by zero";
+inline constexpr const char* kDivisionByZeroTapeLine = "**Division by zero**\r\n";
 
 class Calculator {
   public:
@@ -139,6 +141,9 @@ class Calculator {
 
     // Whether the latest whole operation was refused by the overflow rule.
     bool lastOperationRefused() const;
+    // Whether the latest whole operation met a division by zero ("Division by zero" on the
+    // tape), also inside a parenthesis that it closed.
+    bool lastOperationDividedByZero() const;
 
     // The tape changes since the last call; the window uses it to append instead of
     // replacing the whole tape.

@@ -45,6 +45,7 @@ class Calculator::Impl {
     bool CtrlHeld() const { return s_.ctrlHeld; }
     const std::vector<std::int32_t>& ParenStack() const { return parenStack_; }
     bool lastOperationRefused() const { return refused_; }
+    bool lastOperationDividedByZero() const { return dividedByZero_; }
     TapeDelta takeTapeDelta();
 
     std::function<void(ChangeSet)> observer;
@@ -219,6 +220,7 @@ class Calculator::Impl {
     std::vector<StackChange> undo_;  // journal of the parenthesis stack
     int depth_ = 0;
     bool refused_ = false;
+    bool dividedByZero_ = false;  // the running operation met a division by zero
     ChangeSet changed_ = 0;
     TapeDelta tapeDelta_;
     TapeDelta deltaBefore_;  // the tape delta when the running operation began

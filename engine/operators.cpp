@@ -61,8 +61,9 @@ void Calculator::Impl::doOperator(Operator op) {
                 break;
             case PendingOperator::Divide: {
                 if (c == 0) {
-                    setPanel(Panel::Message, "Division by zero");
-                    appendTape("**Division by zero**\r\n");
+                    dividedByZero_ = true;
+                    setPanel(Panel::Message, kDivisionByZeroMessage);
+                    appendTape(kDivisionByZeroTapeLine);
                     return;
                 }
                 const long long q = acc / c;  // truncates; INT32_MIN / -1 leaves the range

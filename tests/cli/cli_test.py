@@ -41,8 +41,15 @@ CASES = [
      "0 Galleons, 0 Sickles, 3 Knuts\n$0.04\n1 knuts left over\n", "", 0),
     ("division's tape keeps the remainder off", ["--tape", "10k/3="], None,
      TAPE_HEADER + "  0\t0\t10\n/ 0\t0\t3\n= 0\t0\t3\n" + RULE, "", 0),
-    ("division by zero is shown, not refused", ["5g/0="], None,
-     "0 Galleons, 0 Sickles, 0 Knuts\n$0.00\nDivision by zero\n", "", 0),
+    # A division by zero leaves an entry line that is no answer: reported like a refused key,
+    # with "/" still pending, so a divisor typed after it finishes the division.
+    ("division by zero is reported", ["5g/0="], None,
+     "0 Galleons, 0 Sickles, 0 Knuts\n$0.00\nDivision by zero\n",
+     "tolmark-calc: position 5: Division by zero\n", 1),
+    ("division by zero, then a divisor", ["10k/0=2="], None,
+     "0 Galleons, 0 Sickles, 5 Knuts\n$0.07\n\n", "tolmark-calc: position 6: Division by zero\n", 1),
+    ("division by zero inside a parenthesis", ["--json", "5g+(1k/0)"], None,
+     {"refused": [{"position": 9, "message": "Division by zero"}]}, "tolmark-calc: position 9: Division by zero\n", 1),
     ("parentheses", ["5g+(3s*2)="], None, "5 Galleons, 6 Sickles, 0 Knuts\n$39.24\n\n", "", 0),
     ("parentheses' tape", ["--tape", "5g+(3s*2)="], None,
      TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER +

@@ -120,6 +120,10 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
             case Key::Kind::Action: {
                 const Press p = pressFor(key.action);
                 tolmark::keyDown(keyboard, p.code, p.mask);
+                if (keyboard.lastOperationDividedByZero()) {
+                    refused.push_back({key.position, tolmark::cli::Refusal::DivisionByZero});
+                    continue;
+                }
                 break;
             }
             case Key::Kind::Sign:
