@@ -3,7 +3,7 @@
 X11 events (XTEST) and what Orca says read from its log. The entry line is read whole at
 start; word moves in every line edit are answered at once and read the word; results and
 messages are spoken; the symbol buttons say what they do; the exchange rate opens from the
-keyboard."""
+keyboard, and Shift+F10 opens the tape's menu, whose file dialog's name box reads whole too."""
 
 import sys
 import time
@@ -132,6 +132,11 @@ def run(d):
     reader.wait_spoken('"Overflow"', lambda line: "Overflow" in line)
     log("ok: an overflow is spoken")
 
+    # A calculation on the tape, for its menu below.
+    type_keys(d, "S-BackSpace 1 g equal")
+    reader.wait_spoken("the result", lambda line: "1 Galleons, 0 Sickles, 0 Knuts" in line)
+    reader.settle()
+
     # The "/" button by what it does: Tab from the entry line to it, one control at a time.
     for _ in range(20):
         reader.mark()
@@ -143,6 +148,43 @@ def run(d):
         raise TestFailure("20 presses of Tab did not reach the Divide button")
     check(said.startswith("Divide"), f'the "/" button is spoken {said!r}')
     log('ok: the "/" button is spoken "Divide"')
+
+    # Shift+F10 opens the tape's menu, as the Menu key does; its "Save Tape As..." opens the
+    # file dialog, whose file-name box reads whole and answers word moves.
+    for _ in range(20):
+        reader.mark()
+        type_keys(d, "Tab")
+        said = reader.wait_spoken("the next control", lambda line: line.strip() != "tab")
+        if said.startswith("Tape"):
+            break
+    else:
+        raise TestFailure("20 presses of Tab did not reach the tape")
+    reader.settle()
+    reader.mark()
+    type_keys(d, "S-F10")
+    for _ in range(8):
+        reader.mark()
+        type_keys(d, "Down")
+        said = reader.wait_spoken("the next menu item",
+                                  lambda line: line.strip() not in ("", "down", "F10"))
+        if "Save Tape As" in said:
+            break
+    else:
+        raise TestFailure("Shift+F10 on the tape opened no menu with Save Tape As...")
+    log("ok: Shift+F10 opens the tape's menu")
+    reader.mark()
+    type_keys(d, "Return")
+    wait_for("the file dialog", lambda: d.windows_titled("Save Tape As"), timeout=10)
+    reader.wait_spoken("the file name whole", lambda line: "tape.txt" in line)
+    log("ok: the file-name box is read whole")
+    name_box = wait_for("the file-name box", lambda: next(
+        (node for node in a11y.descendants(app)
+         if node.getRoleName() == "text" and a11y.text(node) == "tape.txt"), None), timeout=10)
+    # The line edit's word moves stop at the dot: Orca reads what the caret passed over.
+    word_moves(d, reader, name_box, "txt")
+    type_keys(d, "Escape")
+    wait_for("the file dialog to close", lambda: not d.windows_titled("Save Tape As"), timeout=10)
+    d.activate(d.window)
 
     # The dollar panel offers what its double-click does.
     actions = a11y.find(app, description="Dollar value").queryAction()
