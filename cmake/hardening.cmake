@@ -9,7 +9,8 @@
 #   sanitizers' checks, so Debug builds and sanitizer builds (TOLMARK_SANITIZE, or
 #   TOLMARK_NO_FORTIFY for a build of its own such as the fuzzer) leave it out. The MinGW build
 #   leaves it out too: it is a glibc feature, and Debian's flags are meant for glibc.
-# - PIE and `-z relro -z now` are ELF matters and are left out of the MinGW build.
+# - PIE and `-z relro -z now` are ELF matters and are left out of the MinGW build, which gets
+#   the PE header's ASLR (high entropy) and DEP flags instead.
 # - dpkg-buildflags maps the folder it runs in out of the binary; that folder means nothing
 #   here, so the source and build folders are mapped instead (see the end).
 # - Stack-clash protection and, on x86, branch protection are added where dpkg-buildflags
@@ -116,6 +117,9 @@ if(TOLMARK_BUILD_FLAGS)
         set(_tolmark_ssp ${_tolmark_cxxflags})
         list(FILTER _tolmark_ssp INCLUDE REGEX "^-fstack-protector")
         add_link_options(${_tolmark_ssp})
+        # ASLR with high entropy and DEP in the PE header; binutils sets them by default since
+        # 2.36, and saying so keeps them whatever the linker's defaults.
+        add_link_options(LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
     endif()
 endif()
 

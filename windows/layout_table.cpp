@@ -97,8 +97,14 @@ constexpr ControlSpec kControls[] = {
 
 // Close equivalents of a missing family, in order of preference; the first one present wins.
 std::span<const char* const> equivalents(FontSpec::Kind kind) {
+#ifdef Q_OS_WIN
+    // The layout is drawn for Liberation Sans, whose metrics are Arial's.
+    static constexpr const char* sans[] = {"Arial", "Liberation Sans", "Arimo",
+                                           "Microsoft Sans Serif", "DejaVu Sans"};
+#else
     static constexpr const char* sans[] = {"Microsoft Sans Serif", "Liberation Sans", "Arimo",
                                            "Arial", "DejaVu Sans"};
+#endif
     static constexpr const char* mono[] = {"Liberation Mono", "Cousine", "DejaVu Sans Mono",
                                            "Courier New"};
     static constexpr const char* small[] = {"DejaVu Sans", "Verdana", "Liberation Sans", "Arial"};
@@ -153,6 +159,11 @@ bool FontResolver::installed(const QString& family) {
             installed_.insert(name.toCaseFolded());
         installedLoaded_ = true;
     }
+#ifdef Q_OS_WIN
+    // Windows keeps its old bitmap faces (MS Sans Serif is one) under their own names; they
+    // come in a few fixed sizes, so a text measured for a scalable face does not fit them.
+    if (!QFontDatabase::isSmoothlyScalable(family)) return false;
+#endif
     return installed_.contains(family.toCaseFolded());
 }
 

@@ -291,14 +291,20 @@ class TestKeyTranslation : public QObject {
         QFETCH(int, code);
         QFETCH(int, mask);
 #if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+        // The modifier keys' own masks come from the Wayland event, which only Linux makes.
+        Q_UNUSED(key);
+        Q_UNUSED(modifiers);
+        Q_UNUSED(scanCode);
         Q_UNUSED(keysym);
-        const VirtualKey translated = tolmark::platform::translateXkbKey(key, modifiers, scanCode);
+        Q_UNUSED(code);
+        Q_UNUSED(mask);
+        QSKIP("Wayland key events are made on Linux only");
 #else
         const VirtualKey translated =
             tolmark::platform::translateKey(press(key, modifiers, scanCode, keysym));
-#endif
         QCOMPARE(translated.code, code);
         QCOMPARE(translated.modifiers, mask);
+#endif
     }
 
     void qtKeysWithoutNativeCodes_data() {

@@ -1,0 +1,117 @@
+# The Windows build's program files and their packages: the resources in the two programs,
+# the DLLs they run with, and CPack's NSIS installer and portable ZIP of the same files:
+#   cpack -G NSIS   ->  tolmark-calculator-<version>-win64.exe
+#   cpack -G ZIP    ->  tolmark-calculator-<version>-win64.zip
+# Everything lands in one folder, bin/ under the installation's root: the programs, the Qt and
+# compiler run-time DLLs, and Qt's plugins in platforms/ and styles/ beside them, where Qt
+# looks first (the application's own folder). The build folder holds the same DLLs and
+# plugins beside its programs, so that the programs and the tests run from there too.
+
+# The icon, the version block and the manifest (common controls 6) in each program file.
+set(_tolmark_rc_dir ${PROJECT_SOURCE_DIR}/resources/windows)
+foreach(rc tolmark.rc tolmark-calc.rc)
+    set_source_files_properties(${_tolmark_rc_dir}/${rc} PROPERTIES
+        OBJECT_DEPENDS "${_tolmark_rc_dir}/tolmark.rc;${_tolmark_rc_dir}/tolmark.manifest;${_tolmark_rc_dir}/tolmark.ico")
+endforeach()
+target_sources(tolmark-calculator PRIVATE ${_tolmark_rc_dir}/tolmark.rc)
+target_sources(tolmark-calc PRIVATE ${_tolmark_rc_dir}/tolmark-calc.rc)
+# tolmark-calc joins the other programs in the build folder's root, beside the DLLs.
+set_target_properties(tolmark-calc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+
+# The run-time DLLs: Qt's from the Qt found, the compiler's from the MinGW toolchain.
+get_target_property(_tolmark_qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
+if(NOT _tolmark_qt_core)
+    get_target_property(_tolmark_qt_core Qt6::Core LOCATION)
+endif()
+get_filename_component(_tolmark_qt_bin ${_tolmark_qt_core} DIRECTORY)
+get_filename_component(_tolmark_qt_root ${_tolmark_qt_bin} DIRECTORY)
+set(TOLMARK_QT_PLUGINS ${_tolmark_qt_root}/plugins CACHE PATH "Qt's plugins folder")
+
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
+    OUTPUT_VARIABLE _tolmark_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
+get_filename_component(_tolmark_gcc_dir ${_tolmark_libstdcxx} DIRECTORY)
+find_file(TOLMARK_WINPTHREAD_DLL libwinpthread-1.dll
+    PATHS /usr/${TOLMARK_MINGW_PREFIX}/lib ${_tolmark_gcc_dir} NO_CMAKE_FIND_ROOT_PATH)
+if(NOT TOLMARK_WINPTHREAD_DLL)
+    message(FATAL_ERROR "libwinpthread-1.dll not found")
+endif()
+
+set(TOLMARK_RUNTIME_DLLS
+    ${_tolmark_qt_bin}/Qt6Core.dll
+    ${_tolmark_qt_bin}/Qt6Gui.dll
+    ${_tolmark_qt_bin}/Qt6Widgets.dll
+    ${_tolmark_gcc_dir}/libstdc++-6.dll
+    ${_tolmark_gcc_dir}/libgcc_s_seh-1.dll
+    ${_tolmark_gcc_dir}/libssp-0.dll
+    ${TOLMARK_WINPTHREAD_DLL})
+set(TOLMARK_PLATFORM_PLUGIN ${TOLMARK_QT_PLUGINS}/platforms/qwindows.dll)
+set(TOLMARK_STYLE_PLUGIN ${TOLMARK_QT_PLUGINS}/styles/qwindowsvistastyle.dll)
+foreach(file ${TOLMARK_RUNTIME_DLLS} ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_PLUGIN})
+    if(NOT EXISTS ${file})
+        message(FATAL_ERROR "${file} not found")
+    endif()
+endforeach()
+
+# The same files beside the build folder's programs; the tests need Qt Test and the
+# offscreen plugin as well.
+set(_tolmark_copies)
+foreach(file ${TOLMARK_RUNTIME_DLLS} ${_tolmark_qt_bin}/Qt6Test.dll)
+    get_filename_component(name ${file} NAME)
+    list(APPEND _tolmark_copies ${CMAKE_BINARY_DIR}/${name})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
+        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
+        DEPENDS ${file} VERBATIM)
+endforeach()
+foreach(file ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_PLUGIN}
+        ${TOLMARK_QT_PLUGINS}/platforms/qoffscreen.dll)
+    get_filename_component(name ${file} NAME)
+    get_filename_component(folder ${file} DIRECTORY)
+    get_filename_component(folder ${folder} NAME)
+    list(APPEND _tolmark_copies ${CMAKE_BINARY_DIR}/${folder}/${name})
+    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${folder}/${name}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${folder}
+        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${folder}/${name}
+        DEPENDS ${file} VERBATIM)
+endforeach()
+add_custom_target(tolmark_runtime_dlls ALL DEPENDS ${_tolmark_copies})
+
+install(FILES ${TOLMARK_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${TOLMARK_PLATFORM_PLUGIN} DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
+install(FILES ${TOLMARK_STYLE_PLUGIN} DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
+install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright
+    DESTINATION . RENAME COPYRIGHT.txt)
+
+# The packages.
+set(CPACK_PACKAGE_NAME tolmark-calculator)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "The Tolmark Calculator developers")
+set(CPACK_PACKAGE_CONTACT "The Tolmark Calculator developers <calculator@tolmark.example>")
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://tolmark.github.io/calculator/")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tolmark Calculator, a calculator for Galleons, Sickles and Knuts")
+set(CPACK_PACKAGE_FILE_NAME tolmark-calculator-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tolmark Calculator")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tolmark Calculator")
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/resources/debian/copyright)
+# The Start menu's shortcut: program name (in bin/), then the shortcut's text.
+set(CPACK_PACKAGE_EXECUTABLES tolmark-calculator "Tolmark Calculator")
+set(CPACK_GENERATOR NSIS ZIP)
+set(CPACK_SOURCE_GENERATOR "")
+set(CPACK_STRIP_FILES ON)
+
+# A 64-bit installer (Debian's nsis makes 32-bit ones unless told), into Program Files.
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_NSIS_PACKAGE_NAME "Tolmark Calculator")
+set(CPACK_NSIS_DISPLAY_NAME "Tolmark Calculator ${PROJECT_VERSION}")
+set(CPACK_NSIS_MUI_ICON ${_tolmark_rc_dir}/tolmark.ico)
+set(CPACK_NSIS_MUI_UNIICON ${_tolmark_rc_dir}/tolmark.ico)
+set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\tolmark-calculator.exe)
+set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
+set(CPACK_NSIS_CONTACT "${CPACK_PACKAGE_CONTACT}")
+set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
+set(CPACK_NSIS_MODIFY_PATH OFF)
+# The ZIP unpacks to one folder of the package's name.
+set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+
+include(CPack)
