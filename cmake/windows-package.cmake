@@ -52,32 +52,31 @@ foreach(file ${TOLMARK_RUNTIME_DLLS} ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_
     endif()
 endforeach()
 
-# The same files beside the build folder's programs; the tests need Qt Test and the
-# offscreen plugin as well.
+# The same files beside the build folder's programs, without their debug information (most
+# of libstdc++'s size); the tests need Qt Test and the offscreen plugin as well. The packages
+# take these copies.
 set(_tolmark_copies)
-foreach(file ${TOLMARK_RUNTIME_DLLS} ${_tolmark_qt_bin}/Qt6Test.dll)
+foreach(file ${TOLMARK_RUNTIME_DLLS} ${_tolmark_qt_bin}/Qt6Test.dll ${TOLMARK_PLATFORM_PLUGIN}
+        ${TOLMARK_STYLE_PLUGIN} ${TOLMARK_QT_PLUGINS}/platforms/qoffscreen.dll)
     get_filename_component(name ${file} NAME)
-    list(APPEND _tolmark_copies ${CMAKE_BINARY_DIR}/${name})
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${name}
-        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${name}
-        DEPENDS ${file} VERBATIM)
-endforeach()
-foreach(file ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_PLUGIN}
-        ${TOLMARK_QT_PLUGINS}/platforms/qoffscreen.dll)
-    get_filename_component(name ${file} NAME)
-    get_filename_component(folder ${file} DIRECTORY)
-    get_filename_component(folder ${folder} NAME)
-    list(APPEND _tolmark_copies ${CMAKE_BINARY_DIR}/${folder}/${name})
-    add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/${folder}/${name}
+    set(folder "")
+    if(file MATCHES "^${TOLMARK_QT_PLUGINS}/")
+        get_filename_component(folder ${file} DIRECTORY)
+        get_filename_component(folder ${folder} NAME)
+        set(folder "${folder}/")
+    endif()
+    set(copy ${CMAKE_BINARY_DIR}/${folder}${name})
+    list(APPEND _tolmark_copies ${copy})
+    add_custom_command(OUTPUT ${copy}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${folder}
-        COMMAND ${CMAKE_COMMAND} -E copy ${file} ${CMAKE_BINARY_DIR}/${folder}/${name}
+        COMMAND ${CMAKE_STRIP} --strip-debug -o ${copy} ${file}
         DEPENDS ${file} VERBATIM)
+    if(file IN_LIST TOLMARK_RUNTIME_DLLS OR file STREQUAL TOLMARK_PLATFORM_PLUGIN
+       OR file STREQUAL TOLMARK_STYLE_PLUGIN)
+        install(FILES ${copy} DESTINATION ${CMAKE_INSTALL_BINDIR}/${folder})
+    endif()
 endforeach()
 add_custom_target(tolmark_runtime_dlls ALL DEPENDS ${_tolmark_copies})
-
-install(FILES ${TOLMARK_RUNTIME_DLLS} DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${TOLMARK_PLATFORM_PLUGIN} DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
-install(FILES ${TOLMARK_STYLE_PLUGIN} DESTINATION ${CMAKE_INSTALL_BINDIR}/styles)
 install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright
     DESTINATION . RENAME COPYRIGHT.txt)
 
@@ -110,8 +109,5 @@ set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${CPACK_PACKAGE_CONTACT}")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MODIFY_PATH OFF)
-# The ZIP unpacks to one folder of the package's name.
-set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 
 include(CPack)

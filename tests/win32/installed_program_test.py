@@ -1,0 +1,291 @@
+#!/usr/bin/python3
+"""The Windows installer under wine, on a private X display with the openbox window manager:
+installed silently into a fresh wine prefix, the installed program started and driven by real
+X11 key events (XTEST), its entry line read back through the clipboard (click it, Ctrl+A,
+Ctrl+C; wine shares the clipboard with X), keep-on-top seen on its X window, the About box's
+System Info without and with the tool's registry value, a screenshot, and the silent
+uninstall, after which nothing of the program is left.
+
+    installed_program_test.py INSTALLER SYSINFO_STANDIN ARTIFACT-DIR
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+import desktop  # noqa: E402
+from desktop import TestFailure, check, log, wait_for  # noqa: E402
+
+WINE64 = shutil.which("wine64") or "/usr/lib/wine/wine64"
+WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
+INSTALL_DIR = "Program Files/Tolmark Calculator"
+PROGRAM = "C:\\Program Files\\Tolmark Calculator\\bin\\tolmark-calculator.exe"
+UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tolmark Calculator"
+MSINFO_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"
+TOOLS_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools Location"
+SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/Tolmark Calculator"
+ZERO = "0 Galleons, 0 Sickles, 0 Knuts"
+
+# Pixel rectangle of the entry line inside the window's client area, below the menu bar.
+ENTRY_LINE = (8, 24, 297, 25)
+
+
+def coins(g, s, k):
+    return f"{g} Galleons, {s} Sickles, {k} Knuts"
+
+
+# Keys typed and the entry line that follows; keys are X keysym names, "S-", "C-" and "A-"
+# hold Shift, Ctrl and Alt. Each row starts from a cleared calculator.
+STEPS = [
+    ("digits, coins, operators and parentheses",
+     "5 g KP_Add S-9 3 s KP_Multiply 2 S-0 equal", coins(5, 6, 0)),
+    ("division with a remainder", "1 g slash 2 equal", coins(0, 8, 14)),
+    ("Shift+W, N and subtraction", "1 0 S-w minus 1 n equal", coins(9, 16, 28)),
+    ("memory: Ctrl+M stores, Alt+M adds, Shift+M recalls",
+     "5 g C-m S-BackSpace 1 s A-m S-BackSpace S-m", coins(5, 1, 0)),
+    ("Ctrl+Alt+M clears the memory", "7 g C-m C-A-m S-BackSpace S-m", ZERO),
+]
+
+
+class WineDesktop(desktop.Desktop):
+    def __init__(self, installer, standin, artifacts):
+        super().__init__(installer, artifacts)
+        self.standin = standin
+        self.prefix = os.path.join(self.tmp, "prefix")
+        self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="mscoree,mshtml=")
+        self.wine_started = False
+
+    def drive_c(self, path=""):
+        return os.path.join(self.prefix, "drive_c", path)
+
+    def wine(self, *args, timeout=120, wait=False):
+        """Runs a wine command to its end; with wait, also every other process of the prefix
+        (which the calculator is one of, while it runs)."""
+        result = subprocess.run([WINE64, *args], env=self.env, capture_output=True,
+                                timeout=timeout, stdin=subprocess.DEVNULL)
+        if wait:
+            subprocess.run([WINESERVER, "-w"], env=self.env, timeout=timeout)
+        return result
+
+    def start_prefix(self):
+        started = time.monotonic()
+        self.wine_started = True
+        self.wine("wineboot", "--init", timeout=300, wait=True)
+        log(f"wine prefix made in {time.monotonic() - started:.1f} s")
+
+    def install(self):
+        started = time.monotonic()
+        result = self.wine(self.program, "/S", timeout=300, wait=True)
+        check(result.returncode == 0, f"the installer exited with {result.returncode}")
+        log(f"installed in {time.monotonic() - started:.1f} s")
+        installed = self.drive_c(INSTALL_DIR)
+        for name in ("bin/tolmark-calculator.exe", "bin/tolmark-calc.exe", "bin/Qt6Core.dll",
+                     "bin/Qt6Gui.dll", "bin/Qt6Widgets.dll", "bin/platforms/qwindows.dll",
+                     "bin/styles/qwindowsvistastyle.dll", "bin/libstdc++-6.dll",
+                     "bin/libgcc_s_seh-1.dll", "bin/libssp-0.dll", "bin/libwinpthread-1.dll",
+                     "Uninstall.exe"):
+            check(os.path.isfile(os.path.join(installed, name)), f"not installed: {name}")
+        check(self.wine("reg", "query", UNINSTALL_KEY, "/v", "UninstallString").returncode == 0,
+              "no entry in Add/Remove Programs")
+        shortcut = self.drive_c(SHORTCUT)
+        check(os.path.isfile(os.path.join(shortcut, "Tolmark Calculator.lnk")),
+              "no Start menu shortcut")
+
+    def start_calculator(self):
+        self.app = subprocess.Popen([WINE64, PROGRAM], env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=open(self.app_log, "wb"), stderr=subprocess.STDOUT,
+                                    start_new_session=True)
+        self.processes.append(("calculator", self.app))
+        self.window = wait_for(f'the window "{desktop.WINDOW_TITLE}"', self._find_window,
+                               timeout=60)
+        wait_for("the window to be mapped", lambda: self.is_mapped(self.window))
+        log(f"calculator window 0x{self.window:x}")
+        return self.window
+
+    def start_steps(self):
+        return [self.start_x, self.start_prefix, self.install, self.start_calculator]
+
+    def stop(self):
+        if self.wine_started:
+            subprocess.run([WINESERVER, "-k"], env=self.env, capture_output=True, timeout=60)
+        super().stop()
+
+    # --- input ----------------------------------------------------------------------------
+
+    def press(self, spec):
+        """Types a key written as "S-C-A-name"."""
+        held = []
+        while spec[:2] in ("S-", "C-", "A-"):
+            held.append({"S-": "Shift_L", "C-": "Control_L", "A-": "Alt_L"}[spec[:2]])
+            spec = spec[2:]
+        self.chord(*[self.keycode(name) for name in held], self.keycode(spec))
+        time.sleep(0.03)
+
+    def type_keys(self, keys):
+        for spec in keys.split():
+            self.press(spec)
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
+                                capture_output=True, timeout=10)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+    def entry_line(self, expected):
+        """The entry line's text, copied out of the program; waits until it is the expected
+        one, for the program may not have taken every key yet."""
+        x, y, width, height = self.geometry(self.window)
+        left, top, w, h = ENTRY_LINE
+        menu_bar = 20
+
+        def read():
+            self.click(x + left + w // 2, y + menu_bar + top + h // 2)
+            self.press("C-a")
+            self.press("C-c")
+            time.sleep(0.1)
+            text = self.clipboard()
+            return text if text == expected else None
+
+        try:
+            return wait_for(f"the entry line to read {expected!r}", read, timeout=10)
+        except TestFailure:
+            raise TestFailure(f"the entry line reads {self.clipboard()!r}, not {expected!r}")
+
+    def focus_window(self):
+        """The keys go to the window's keyboard map again, not to the read-only entry line,
+        which keeps Backspace for itself: focus moves on with Tab."""
+        self.press("Tab")
+
+    def menu_item(self, menu_index, item_index):
+        """Opens a menu of the menu bar from the keyboard (Alt, then arrows) and picks an item."""
+        self.press("Alt_L")
+        time.sleep(0.2)
+        for _ in range(menu_index):
+            self.press("Right")
+        self.press("Down")
+        time.sleep(0.2)
+        for _ in range(item_index):
+            self.press("Down")
+        self.press("Return")
+
+    def window_titled(self, title, timeout=20):
+        return wait_for(f'a window "{title}"',
+                        lambda: next(iter(self.windows_titled(title)), None), timeout=timeout)
+
+
+def check_keys(d):
+    d.activate(d.window)
+    for name, keys, expected in STEPS:
+        log("keys:", name)
+        d.focus_window()
+        d.press("S-BackSpace")
+        d.type_keys(keys)
+        d.entry_line(expected)
+
+
+def check_keep_on_top(d):
+    check("_NET_WM_STATE_ABOVE" not in d.window_states(d.window), "on top before it was asked")
+    d.activate(d.window)
+    d.menu_item(1, 0)  # Options > Keep window on top
+    wait_for("_NET_WM_STATE_ABOVE on the window",
+             lambda: "_NET_WM_STATE_ABOVE" in d.window_states(d.window), timeout=10)
+    d.menu_item(1, 0)
+    wait_for("_NET_WM_STATE_ABOVE gone from the window",
+             lambda: "_NET_WM_STATE_ABOVE" not in d.window_states(d.window), timeout=10)
+    log("keep-on-top: on and off")
+
+
+def check_system_info(d):
+    d.activate(d.window)
+    d.menu_item(0, 1)  # Help > About
+    about = d.window_titled("About TolmarkCalculator")
+    d.activate(about)
+
+    # Neither registry value: the program says the tool is unavailable.
+    d.wine("reg", "delete", MSINFO_KEY, "/f")
+    d.wine("reg", "delete", TOOLS_KEY, "/f")
+    d.press("A-s")
+    message = d.window_titled("TolmarkCalculator")
+    d.screenshot("system-info-unavailable")
+    d.activate(message)
+    d.press("Return")
+    wait_for("the message to close", lambda: not d.windows_titled("TolmarkCalculator"))
+
+    # The tool's path in the registry: that program is started.
+    tools = d.drive_c("tools")
+    os.makedirs(tools, exist_ok=True)
+    shutil.copy(d.standin, os.path.join(tools, "msinfo32.exe"))
+    result = d.wine("reg", "add", MSINFO_KEY, "/v", "PATH", "/t", "REG_SZ",
+                    "/d", "C:\\tools\\msinfo32.exe", "/f")
+    check(result.returncode == 0, "the registry value was not written")
+    d.activate(about)
+    d.press("A-s")
+    wait_for("the system-information tool to run",
+             lambda: os.path.exists(os.path.join(tools, "msinfo32.exe.ran")), timeout=20)
+    check(not d.windows_titled("TolmarkCalculator"), "a message although the tool started")
+    d.activate(about)
+    d.press("Return")  # OK, the default button
+    wait_for("the About box to close", lambda: not d.windows_titled("About TolmarkCalculator"))
+    log("system information: unavailable without the value, started with it")
+
+
+def uninstall(d):
+    d.wine("C:\\Program Files\\Tolmark Calculator\\Uninstall.exe", "/S", timeout=300, wait=True)
+    # The uninstaller copies itself elsewhere and returns at once; wine() waited for the copy.
+    installed = d.drive_c(INSTALL_DIR)
+    left = []
+    for folder, _, files in os.walk(installed):
+        left += [os.path.join(folder, name) for name in files]
+    check(not os.path.exists(installed), f"left behind: {installed} {left}")
+    check(not os.path.exists(d.drive_c(SHORTCUT)), "the Start menu shortcut is left")
+    check(d.wine("reg", "query", UNINSTALL_KEY).returncode != 0,
+          "the Add/Remove Programs entry is left")
+    log("uninstalled, nothing left")
+
+
+def test(d):
+    started = time.monotonic()
+    check_keys(d)
+    # The screenshot for the documentation: the first calculation's result.
+    d.focus_window()
+    d.press("S-BackSpace")
+    d.type_keys("5 g KP_Add 3 s equal")
+    d.entry_line(coins(5, 3, 0))
+    d.focus_window()
+    shot = d.screenshot("tolmark-calculator-wine")
+    check(shot is not None, "no screenshot")
+    window_shot = os.path.join(d.artifacts, "tolmark-calculator-wine-window.png")
+    x, y, width, height = d.geometry(d.window)
+    subprocess.run(["convert", shot, "-crop", f"{width}x{height}+{x}+{y}", "+repage",
+                    window_shot], check=True, timeout=30)
+    log("screenshot:", window_shot)
+    check_keep_on_top(d)
+    check_system_info(d)
+    d.app.terminate()
+    subprocess.run([WINESERVER, "-k"], env=d.env, capture_output=True, timeout=60)
+    d.app.wait(timeout=30)
+    uninstall(d)
+    log(f"driven in {time.monotonic() - started:.1f} s")
+
+
+def main():
+    if len(sys.argv) != 4:
+        log(__doc__.strip().splitlines()[-1])
+        return 2
+    installer, standin, artifacts = (os.path.abspath(a) for a in sys.argv[1:])
+    name = "installed_program"
+    try:
+        with WineDesktop(installer, standin, os.path.join(artifacts, name)) as d:
+            test(d)
+    except TestFailure as failure:
+        log("FAIL:", failure)
+        return 1
+    log("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
