@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QStyleOption>
 #include <QWidget>
 #include <memory>
 
@@ -69,6 +70,19 @@ class ApplicationStyle : public QProxyStyle {
             return QIcon(new LaterStandardIcon(baseStyle(), which));
         return QProxyStyle::standardIcon(which, option, widget);
     }
+
+#ifdef Q_OS_WIN
+    // A Windows push button draws its caption inside its 3-D edge alone; Qt's Windows styles
+    // keep a wider border, in which the small buttons' captions no longer fit.
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        if (element == SE_PushButtonContents && option) {
+            const int edge = pixelMetric(PM_DefaultFrameWidth, option, widget);
+            return option->rect.adjusted(edge, edge, -edge, -edge);
+        }
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+#endif
 };
 
 }  // namespace

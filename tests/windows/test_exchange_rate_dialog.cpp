@@ -80,7 +80,8 @@ class ExchangeRateDialogTest : public QObject {
         QCOMPARE(dialog.objectName(), QString("TolmarkExchangeRate"));
         QCOMPARE(dialog.windowTitle(), QString("Exchange Rate"));
         QCOMPARE(rateBox(&dialog)->text(), QString("7.33"));
-        QCOMPARE(QApplication::focusWidget(), rateBox(&dialog));
+        // Windows activates a shown window a little later.
+        QTRY_COMPARE(QApplication::focusWidget(), rateBox(&dialog));
         QVERIFY(rateBox(&dialog)->alignment() & Qt::AlignRight);
         QCOMPARE(rateBox(&dialog)->accessibleName(), QString("Exchange rate"));
         QCOMPARE(dialog.findChild<QLabel*>("Label1")->text(), QString("$"));

@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "about_box.h"
+#include "application.h"
 #include "exchange_rate_dialog.h"
 #include "layout_table.h"
 #include "main_window.h"
@@ -159,6 +160,7 @@ class TestLayoutFits : public QObject {
 };
 
 void TestLayoutFits::initTestCase() {
+    setUpApplication();  // the program's own style
     for (const char* family : {"Liberation Sans", "Liberation Mono"}) {
         if (QFontDatabase::hasFamily(QString::fromLatin1(family))) continue;
         const QByteArray message = QByteArray("the font family \"") + family +

@@ -29,6 +29,10 @@
 #include "status_bar.h"
 #include "text_fit.h"
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using tolmark::Calculator;
 using tolmark::CoinBox;
 using tolmark::StatusBar;
@@ -742,6 +746,28 @@ void TestMainWindow::closingTheMainWindowClosesTheOthers() {
     QVERIFY(!windows.about());
 }
 
+#ifdef Q_OS_WIN
+// Windows always keeps a window on top when asked: the item is enabled and makes the window
+// topmost and back, on the same window.
+void TestMainWindow::keepOnTopOnlyWhereItWorks() {
+    QVERIFY(tolmark::platform::keepOnTopAvailable());
+    QAction* onTop = window_->findChild<QAction*>(QStringLiteral("mnuOptionsOnTop"));
+    QVERIFY(onTop->isEnabled());
+    QVERIFY(!onTop->toolTip().contains(QStringLiteral("does not let")));
+    QVERIFY(!onTop->isChecked());
+    const WId id = window_->winId();
+    const HWND handle = reinterpret_cast<HWND>(id);
+    auto topmost = [handle] { return (GetWindowLongPtrW(handle, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    QVERIFY(!topmost());
+    onTop->trigger();
+    QVERIFY(onTop->isChecked());
+    QVERIFY(topmost());
+    onTop->trigger();
+    QVERIFY(!onTop->isChecked());
+    QVERIFY(!topmost());
+    QCOMPARE(window_->winId(), id);  // never recreated
+}
+#else
 // Offscreen there is no window manager to keep the window on top: the item is disabled, says
 // why in a tool tip the menu shows, and choosing it changes nothing. (Toggling it where it works
 // is tried on a real X11 desktop by the end-to-end tests.)
@@ -764,6 +790,7 @@ void TestMainWindow::keepOnTopOnlyWhereItWorks() {
     QCOMPARE(window_->winId(), id);  // never recreated
     QVERIFY(!(window_->windowFlags() & Qt::WindowStaysOnTopHint));
 }
+#endif
 
 void TestMainWindow::tapeFollowsButtonFace() {
     QPlainTextEdit* tape = window_->tape();

@@ -1,0 +1,99 @@
+# The Windows program: cross-built with MinGW-w64 by scripts/build-windows, then, on a private
+# Xvfb in a fresh wine prefix that is thrown away afterwards: the Windows layer's own test, the
+# engine, widget and command-line tests as Windows programs (the widget tests with Qt's real
+# windows platform plugin), and the installer installed, driven from outside and uninstalled.
+# The screenshot of the window under wine is left in build/windows/artifacts/.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+ensure_packages xvfb xauth openbox xclip imagemagick python3 python3-xlib
+stage_start=$(date +%s)
+
+bash "$ROOT/scripts/build-windows" -DTOLMARK_WERROR=ON
+OUT="$ROOT/build/windows"
+BUILD="$OUT/build"
+ARTIFACTS="$OUT/artifacts"
+mkdir -p "$ARTIFACTS"
+
+# The Windows layer's test program and the system-information tool's stand-in.
+cmake -S "$ROOT/tests/win32" -B "$OUT/win32" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$OUT/win32" -j "$JOBS"
+build_end=$(date +%s)
+
+status=0
+fail() {
+    echo "FAIL: $*" >&2
+    status=1
+}
+
+# What the program files carry: hardening in the PE header, the stack protector's library,
+# and the icon, manifest and version block among the resources.
+for program in tolmark-calculator tolmark-calc; do
+    file="$BUILD/$program.exe"
+    header="$(x86_64-w64-mingw32-objdump -p "$file")"
+    for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
+        grep -qw "$flag" <<<"$header" || fail "$program.exe: no $flag in its PE header"
+    done
+    grep -q "DLL Name: libssp-0.dll" <<<"$header" || fail "$program.exe: no stack protector"
+    resources="$(x86_64-w64-mingw32-windres -i "$file" -O rc 2>/dev/null)"
+    grep -q "Type: icon" <<<"$resources" || fail "$program.exe: no icon"
+    grep -q "Common-Controls" <<<"$resources" || fail "$program.exe: no common-controls manifest"
+    grep -q "\"OriginalFilename\", \"\(TolmarkCalculator\|tolmark-calc\).exe\"" <<<"$resources" \
+        || fail "$program.exe: no version block"
+done
+
+WINE64="$(command -v wine64 || echo /usr/lib/wine/wine64)"
+WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver64)"
+[ -x "$WINE64" ] || { echo "wine64 not found" >&2; exit 1; }
+
+WINEPREFIX="$(mktemp -d)"
+XVFB_PID=""
+OPENBOX_PID=""
+export WINEPREFIX WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+    "$WINESERVER" -k >/dev/null 2>&1 || true
+    [ -n "$OPENBOX_PID" ] && kill "$OPENBOX_PID" 2>/dev/null
+    [ -n "$XVFB_PID" ] && kill "$XVFB_PID" 2>/dev/null
+    rm -rf "$WINEPREFIX"
+}
+trap cleanup EXIT
+
+# A private X display on a free number, and a window manager on it.
+displayfile="$WINEPREFIX/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$displayfile" \
+    >"$ARTIFACTS/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 100); do
+    [ -s "$displayfile" ] && break
+    sleep 0.1
+done
+[ -s "$displayfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$displayfile")"
+openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
+OPENBOX_PID=$!
+
+# The first start makes the prefix, which takes a while.
+timeout 300 "$WINE64" wineboot --init >/dev/null 2>&1
+timeout 120 "$WINESERVER" -w || true
+prefix_end=$(date +%s)
+
+# By full path: wine looks in the current folder first.
+timeout 300 "$WINE64" "$OUT/win32/sysinfo_wine_test.exe" || fail "sysinfo_wine_test"
+timeout 120 "$WINESERVER" -w || true
+
+# The engine, widget and command-line tests; ctest starts each through wine.
+timeout 900 ctest --test-dir "$BUILD" -j "$JOBS" --timeout 300 --output-on-failure \
+    || fail "the Windows tests"
+tests_end=$(date +%s)
+
+# The installer, in a prefix of its own made by the test.
+(unset WINEPREFIX DISPLAY
+ /usr/bin/python3 "$ROOT/tests/win32/installed_program_test.py" \
+    "$OUT"/tolmark-calculator-*-win64.exe "$OUT/win32/sysinfo_standin.exe" "$ARTIFACTS") \
+    || fail "the installed program"
+end=$(date +%s)
+
+installer=("$OUT"/tolmark-calculator-*-win64.exe)
+echo "Windows stage: build $((build_end - stage_start)) s, wine prefix $((prefix_end - build_end)) s," \
+     "tests $((tests_end - prefix_end)) s, installed program $((end - tests_end)) s," \
+     "in all $((end - stage_start)) s; installer $(stat -c %s "${installer[0]}") bytes"
+exit $status
