@@ -200,6 +200,11 @@ LayoutControls Tolmark::createControls(FontResolver& fonts) {
 
     // Windows puts tab stops every 8 average characters: the tape's columns line up.
     tape_->setTabStopDistance(8 * QFontMetricsF(tape_->font()).horizontalAdvance(u'0'));
+#ifdef Q_OS_WIN
+    // Beside Windows' wider scroll bar the tape's widest line needs the narrower margin of a
+    // Windows edit box.
+    tape_->document()->setDocumentMargin(2);
+#endif
     applyTapePalette();
     applySpokenNames(client);
     return controls;
