@@ -193,11 +193,16 @@ class RevisionHistoryWindowTest : public QObject {
         // negative and the box keeps its own.
         window.showNormal();
         QCoreApplication::processEvents();
-        const int ruleHeight = std::min(window.frameGeometry().height() - 40, window.height() - 8);
-        const QRect restored(
-            QPoint(8, 8), QSize(std::min(window.frameGeometry().width() - 16, window.width() - 8),
-                                ruleHeight < 0 ? shown.height() : ruleHeight));
-        QCOMPARE(text->geometry(), restored);
+        auto ruled = [&] {
+            const int ruleHeight =
+                std::min(window.frameGeometry().height() - 40, window.height() - 8);
+            return QRect(QPoint(8, 8),
+                         QSize(std::min(window.frameGeometry().width() - 16, window.width() - 8),
+                               ruleHeight < 0 ? shown.height() : ruleHeight));
+        };
+        // Windows restores a minimized window a little later.
+        QTRY_COMPARE(text->geometry(), ruled());
+        const QRect restored = ruled();
 
         window.resize(10, 10);
         QCoreApplication::processEvents();
