@@ -80,8 +80,10 @@ prefix_end=$(date +%s)
 timeout 300 "$WINE64" "$OUT/win32/sysinfo_wine_test.exe" || fail "sysinfo_wine_test"
 timeout 120 "$WINESERVER" -w || true
 
-# The engine, widget and command-line tests; ctest starts each through wine.
-timeout 900 ctest --test-dir "$BUILD" -j "$JOBS" --timeout 300 --output-on-failure \
+# The engine, widget and command-line tests; ctest starts each through wine. One at a time:
+# the widget tests' windows share the display and its window manager, and Windows moves,
+# restores and activates windows a little after it is asked.
+timeout 900 ctest --test-dir "$BUILD" --timeout 300 --output-on-failure \
     || fail "the Windows tests"
 tests_end=$(date +%s)
 

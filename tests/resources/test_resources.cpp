@@ -48,12 +48,13 @@ class TestResources : public QObject {
             QVERIFY2(sizes.contains(QSize(size, size)), qPrintable(QString::number(size)));
         }
         QCOMPARE(icon.pixmap(QSize(16, 16)).size(), QSize(16, 16));
-        // Each size shows its PNG's pixels, whichever way it was made.
+        // Each size shows its PNG's pixels, whichever way it was made. Compared premultiplied:
+        // a pixmap made from the PNG file is premultiplied, which rounds translucent pixels.
         for (int size : {16, 32, 48, 64, 128, 256}) {
             const QImage shown = icon.pixmap(QSize(size, size)).toImage();
             const QImage png(QStringLiteral(":/tolmark/icons/%1.png").arg(size));
-            QCOMPARE(shown.convertToFormat(QImage::Format_RGBA8888),
-                     png.convertToFormat(QImage::Format_RGBA8888));
+            QCOMPARE(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     png.convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
     }
 };

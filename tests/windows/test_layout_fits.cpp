@@ -208,18 +208,6 @@ void TestLayoutFits::everyTextFitsItsControl() {
     const Row& item = kRows[row];
     QWidget* control = window(item.window)->findChild<QWidget*>(QString::fromLatin1(item.control));
     QVERIFY(control);
-    // A hidden control (the sign) lays out its text when it is shown: it is measured shown,
-    // as it is seen, and hidden again afterwards.
-    struct ShownWhileMeasured {
-        QWidget* widget;
-        bool hidden = widget->isHidden();
-        ShownWhileMeasured(QWidget* w) : widget(w) {
-            if (hidden) widget->show();
-        }
-        ~ShownWhileMeasured() {
-            if (hidden) widget->hide();
-        }
-    } shown(control);
     QString text = item.text ? QString::fromUtf8(item.text) : QString();
     Calculator& calc = main_->calculator();
 
