@@ -27,23 +27,24 @@ get_filename_component(_tolmark_qt_bin ${_tolmark_qt_core} DIRECTORY)
 get_filename_component(_tolmark_qt_root ${_tolmark_qt_bin} DIRECTORY)
 set(TOLMARK_QT_PLUGINS ${_tolmark_qt_root}/plugins CACHE PATH "Qt's plugins folder")
 
+# Debian keeps the compiler's DLLs beside its libraries and winpthread's in the target's lib/;
+# a MinGW kit on Windows keeps them all beside the compiler.
 execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libstdc++-6.dll
     OUTPUT_VARIABLE _tolmark_libstdcxx OUTPUT_STRIP_TRAILING_WHITESPACE)
-get_filename_component(_tolmark_gcc_dir ${_tolmark_libstdcxx} DIRECTORY)
-find_file(TOLMARK_WINPTHREAD_DLL libwinpthread-1.dll
-    PATHS /usr/${TOLMARK_MINGW_PREFIX}/lib ${_tolmark_gcc_dir} NO_CMAKE_FIND_ROOT_PATH)
-if(NOT TOLMARK_WINPTHREAD_DLL)
-    message(FATAL_ERROR "libwinpthread-1.dll not found")
-endif()
-
+get_filename_component(_tolmark_gcc_dir "${_tolmark_libstdcxx}" DIRECTORY)
+get_filename_component(_tolmark_compiler_dir "${CMAKE_CXX_COMPILER}" DIRECTORY)
 set(TOLMARK_RUNTIME_DLLS
     ${_tolmark_qt_bin}/Qt6Core.dll
     ${_tolmark_qt_bin}/Qt6Gui.dll
-    ${_tolmark_qt_bin}/Qt6Widgets.dll
-    ${_tolmark_gcc_dir}/libstdc++-6.dll
-    ${_tolmark_gcc_dir}/libgcc_s_seh-1.dll
-    ${_tolmark_gcc_dir}/libssp-0.dll
-    ${TOLMARK_WINPTHREAD_DLL})
+    ${_tolmark_qt_bin}/Qt6Widgets.dll)
+foreach(name libstdc++-6 libgcc_s_seh-1 libssp-0 libwinpthread-1)
+    string(MAKE_C_IDENTIFIER ${name} _tolmark_id)
+    find_file(TOLMARK_DLL_${_tolmark_id} ${name}.dll
+        HINTS ${_tolmark_gcc_dir} /usr/${TOLMARK_MINGW_PREFIX}/lib ${_tolmark_compiler_dir}
+        NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+    mark_as_advanced(TOLMARK_DLL_${_tolmark_id})
+    list(APPEND TOLMARK_RUNTIME_DLLS ${TOLMARK_DLL_${_tolmark_id}})
+endforeach()
 set(TOLMARK_PLATFORM_PLUGIN ${TOLMARK_QT_PLUGINS}/platforms/qwindows.dll)
 set(TOLMARK_STYLE_PLUGIN ${TOLMARK_QT_PLUGINS}/styles/qwindowsvistastyle.dll)
 foreach(file ${TOLMARK_RUNTIME_DLLS} ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_PLUGIN})
@@ -56,8 +57,12 @@ endforeach()
 # of libstdc++'s size); the tests need Qt Test and the offscreen plugin as well. The packages
 # take these copies.
 set(_tolmark_copies)
-foreach(file ${TOLMARK_RUNTIME_DLLS} ${_tolmark_qt_bin}/Qt6Test.dll ${TOLMARK_PLATFORM_PLUGIN}
-        ${TOLMARK_STYLE_PLUGIN} ${TOLMARK_QT_PLUGINS}/platforms/qoffscreen.dll)
+set(_tolmark_test_dlls)
+if(TOLMARK_BUILD_TESTS)
+    set(_tolmark_test_dlls ${_tolmark_qt_bin}/Qt6Test.dll ${TOLMARK_QT_PLUGINS}/platforms/qoffscreen.dll)
+endif()
+foreach(file ${TOLMARK_RUNTIME_DLLS} ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_PLUGIN}
+        ${_tolmark_test_dlls})
     get_filename_component(name ${file} NAME)
     set(folder "")
     if(file MATCHES "^${TOLMARK_QT_PLUGINS}/")
