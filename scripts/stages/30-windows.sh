@@ -68,8 +68,13 @@ for _ in $(seq 100); do
 done
 [ -s "$displayfile" ] || { echo "Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$displayfile")"
-openbox --sm-disable >"$ARTIFACTS/openbox.log" 2>&1 &
+# openbox manages windows once it runs its start-up command; a window mapped before stays unseen.
+openbox --sm-disable --startup "touch $WINEPREFIX/openbox-ready" >"$ARTIFACTS/openbox.log" 2>&1 &
 OPENBOX_PID=$!
+for _ in $(seq 100); do
+    [ -e "$WINEPREFIX/openbox-ready" ] && break
+    sleep 0.1
+done
 
 # The first start makes the prefix, which takes a while.
 timeout 300 "$WINE64" wineboot --init >/dev/null 2>&1
