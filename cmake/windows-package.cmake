@@ -82,20 +82,19 @@ foreach(file ${TOLMARK_RUNTIME_DLLS} ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_
     endif()
 endforeach()
 add_custom_target(tolmark_runtime_dlls ALL DEPENDS ${_tolmark_copies})
-install(FILES ${PROJECT_SOURCE_DIR}/resources/debian/copyright
-    DESTINATION . RENAME COPYRIGHT.txt)
+install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION . RENAME COPYING.txt)
 
 # The packages.
 set(CPACK_PACKAGE_NAME tolmark-calculator)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Tolmark Calculator developers")
-set(CPACK_PACKAGE_CONTACT "The Tolmark Calculator developers <calculator@tolmark.example>")
+set(CPACK_PACKAGE_CONTACT "${TOLMARK_CONTACT_ADDRESS}")
 set(CPACK_PACKAGE_HOMEPAGE_URL "https://tolmark.github.io/calculator/")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Tolmark Calculator, a calculator for Galleons, Sickles and Knuts")
 set(CPACK_PACKAGE_FILE_NAME tolmark-calculator-${PROJECT_VERSION}-win64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "Tolmark Calculator")
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Tolmark Calculator")
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/resources/debian/copyright)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/COPYING)
 # The Start menu's shortcut: program name (in bin/), then the shortcut's text.
 set(CPACK_PACKAGE_EXECUTABLES tolmark-calculator "Tolmark Calculator")
 set(CPACK_GENERATOR NSIS ZIP)
