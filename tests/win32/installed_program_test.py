@@ -29,8 +29,10 @@ TOOLS_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools Location"
 SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/Tolmark Calculator"
 ZERO = "0 Galleons, 0 Sickles, 0 Knuts"
 
-# Pixel rectangle of the entry line inside the window's client area, below the menu bar.
+# Pixel rectangle of the entry line in the window's client area, below the menu bar (the
+# layout's twips at 96 dots per inch), and the menu bar's height.
 ENTRY_LINE = (8, 24, 297, 25)
+MENU_BAR = 20
 
 
 def coins(g, s, k):
@@ -137,12 +139,11 @@ class WineDesktop(desktop.Desktop):
     def entry_line(self, expected):
         """The entry line's text, copied out of the program; waits until it is the expected
         one, for the program may not have taken every key yet."""
-        x, y, width, height = self.geometry(self.window)
-        left, top, w, h = ENTRY_LINE
-        menu_bar = 20
+        x, y, _, _ = self.geometry(self.window)
+        left, top, width, height = ENTRY_LINE
 
         def read():
-            self.click(x + left + w // 2, y + menu_bar + top + h // 2)
+            self.click(x + left + width // 2, y + MENU_BAR + top + height // 2)
             self.press("C-a")
             self.press("C-c")
             time.sleep(0.1)
