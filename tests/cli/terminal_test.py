@@ -8,6 +8,7 @@ import os
 import pty
 import select
 import sys
+import termios
 import time
 
 PROMPT = b"> "
@@ -42,7 +43,15 @@ class Terminal:
         shown, self.seen = self.seen.split(text, 1)
         return shown
 
-    def type(self, keys):
+    # Types once the line editor has the terminal: keys typed while it is still in line mode
+    # are echoed by the terminal and reach the editor as a line of their own, so a slow
+    # start (a loaded machine, a sanitized build) would read other keys than were meant.
+    def type(self, keys, timeout=10):
+        deadline = time.monotonic() + timeout
+        while termios.tcgetattr(self.fd)[3] & termios.ICANON:
+            if time.monotonic() > deadline:
+                raise AssertionError("the terminal stayed in line mode at the prompt")
+            time.sleep(0.01)
         os.write(self.fd, keys)
 
     def exit_status(self):
