@@ -24,6 +24,7 @@ WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
 INSTALL_DIR = "Program Files/Tolmark Calculator"
 PROGRAM = "C:\\Program Files\\Tolmark Calculator\\bin\\tolmark-calculator.exe"
 UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tolmark Calculator"
+VENDOR_KEY = "HKLM\\Software\\The Tolmark Calculator developers"
 MSINFO_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"
 TOOLS_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools Location"
 SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/Tolmark Calculator"
@@ -93,6 +94,8 @@ class WineDesktop(desktop.Desktop):
             check(os.path.isfile(os.path.join(installed, name)), f"not installed: {name}")
         check(self.wine("reg", "query", UNINSTALL_KEY, "/v", "UninstallString").returncode == 0,
               "no entry in Add/Remove Programs")
+        check(self.wine("reg", "query", VENDOR_KEY + "\\Tolmark Calculator").returncode == 0,
+              "no registry key of the installation")
         shortcut = self.drive_c(SHORTCUT)
         check(os.path.isfile(os.path.join(shortcut, "Tolmark Calculator.lnk")),
               "no Start menu shortcut")
@@ -244,6 +247,8 @@ def uninstall(d):
     check(not os.path.exists(d.drive_c(SHORTCUT)), "the Start menu shortcut is left")
     check(d.wine("reg", "query", UNINSTALL_KEY).returncode != 0,
           "the Add/Remove Programs entry is left")
+    check(d.wine("reg", "query", VENDOR_KEY).returncode != 0,
+          "the installation's registry key is left")
     log("uninstalled, nothing left")
 
 
