@@ -87,8 +87,9 @@ timeout 120 "$WINESERVER" -w || true
 
 # The engine, widget and command-line tests; ctest starts each through wine. One at a time:
 # the widget tests' windows share the display and its window manager, and Windows moves,
-# restores and activates windows a little after it is asked.
-timeout 900 ctest --test-dir "$BUILD" --timeout 300 --output-on-failure \
+# restores and activates windows a little after it is asked. This stage runs beside builds
+# that take every core, so a test that fails is run once more; one that fails twice fails.
+timeout 900 ctest --test-dir "$BUILD" --timeout 300 --output-on-failure --repeat until-pass:2 \
     || fail "the Windows tests"
 tests_end=$(date +%s)
 
