@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // tolmark-calc's work in the process, without its reads and writes.
 //
 // Reading the keys: a line of about a hundred keys is read (and looked through for an unknown

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // How fast the calculator stays as the tape grows and the parentheses nest.
 //
 // Operator press: a calculator is built with a tape of the given number of lines, then batches

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # Builds the speed benchmarks optimised into build/bench, runs them and prints the ratios
 # that must hold:
 #   - an operator press on a tape of 1,000,000 lines costs at most 1.5 times one on 100 lines;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // How fast the main window stays as the tape grows: one click of the "+" button, with the
 // calculator's operation, the refresh of the window's controls and the repaint that follows.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // tolmark-calc: the calculator's keys from the command line, standard input or a terminal,
 // and what the window would show afterwards.
 #include <cerrno>

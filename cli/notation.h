@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The calculator's keys written as text, for the command line: digits; g, s, k or n assign;
 // + - * / = operate; ( and ) open and close; sign, c, ce, ms, m+, mr and mc; rate=NUMBER sets
 // the exchange rate as the rate dialog would with NUMBER in its box. Letters in either case;

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // One calculator fed line after line of keys, as tolmark-calc runs its arguments, standard
 // input or a terminal: each line's answer in the chosen form, and its messages.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The user's text in messages: places counted in characters, and keys quoted so that what
 // the terminal would not show as a character is seen as its bytes.
 #pragma once

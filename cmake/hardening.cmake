@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The compiler and linker flags of a hardened Debian build, for every target of the project
 # that includes this file: the program, the tests, the benchmarks, the fuzzer and the Windows
 # layer. They are read from dpkg-buildflags where it is installed, so that the program gets

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The program's identity, kept in one place for every build (the program, the tests, the
 # Windows layer, the package):
 # - the version and the date of each release are those of debian/changelog, newest first;

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The manual pages, dated and versioned from debian/changelog, installed as they are: a
 # Debian package build compresses them, and man reads them either way.
 if(UNIX AND NOT APPLE)

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 toolchain, posix thread model
 # (the Qt for MinGW is built with it; the -win32 compilers use another model and do not mix).
 # A Qt 6 for MinGW is found through CMAKE_PREFIX_PATH; its folder is added to the search roots.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The Windows build's program files and their packages: the resources in the two programs,
 # the DLLs they run with, and CPack's NSIS installer and portable ZIP of the same files:
 #   cpack -G NSIS   ->  tolmark-calculator-<version>-win64.exe

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The calculator state, the change notification, the coin arithmetic and the overflow rule.
 #include "calculator_impl.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The calculator: the state of the main window as the engine sees it (texts, hidden tags and
 // enabled flags of its controls, and the module variables), the change notification between
 // them, and every operation. It knows nothing of any toolkit; a window mirrors it through the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The calculator's implementation, private to the engine: the state, the snapshot and journals
 // that undo a refused operation, and the caches that keep the common operations cheap.
 #pragma once

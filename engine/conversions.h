@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Text <-> number conversions shared by every operation. All are pure and locale-free:
 // "." is the decimal point whatever the C or Qt locale says.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The entry line's change handler: a typed number keeps the sign of the coins, a coin string
 // is valued in dollars, and anything else is rebuilt into a coin string.
 #include <algorithm>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // What the "Set" button of the exchange-rate dialog does with the text of the rate box. Pure:
 // the dialog shows the messages and writes the rate; this only decides.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The keyboard map: key codes in the Windows virtual-key numbering and a modifier mask
 // (Shift 1, Ctrl 2, Alt 4), turned into calculator operations.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // A text that grows at its end and can be copied in constant time: copies share one buffer
 // and each sees its own prefix of it. The tape and its saved copy are held this way, so that
 // saving the tape, and undoing a refused operation, never copy the whole tape.

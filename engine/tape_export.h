@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The tape as a file: plain text exactly as the calculator holds it, or CSV with one row per
 // tape line. Both are UTF-8; the tape itself is ASCII.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Build-time tool: writes a PNG's pixels in the form the program's icon is made from, so the
 // program needs no PNG decoding for its icon at start-up.
 //

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # Shared set-up for the run and test commands: installs missing Debian packages and builds.
 set -euo pipefail
 

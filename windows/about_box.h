@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The About box: title, version, a picture, what the program is for and a warning, and a
 // button that starts the system's own system-information tool.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Menus as screen readers are told of them. An item with a check mark is a check box in the
 // menu, checked or not, so that it is read as a toggle in both states, with the reason it is
 // disabled (its tool tip) as its description; Qt's own menu items tell neither, and Qt's menu

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Screen readers read every line edit of the program through its own accessible text. Qt's
 // own one loops for ever when asked for the word at the end of the text and drops the last
 // character of some readings; this one returns whole characters, words, sentences and lines at

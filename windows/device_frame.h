@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // One-pixel frames at a fractional scale of the display (1.25, 1.5): the styles draw their
 // frame lines in logical pixels, and a line that falls between two device pixels is not drawn
 // at all, so a box loses its top or bottom edge. These frames are drawn on whole device

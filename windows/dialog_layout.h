@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // What the secondary windows share: their layouts are written in twips (twips.h) and laid out
 // for the main window's font.
 #pragma once

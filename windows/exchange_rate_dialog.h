@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The exchange-rate dialog: one box to change the dollars per Galleon. Modal over the main
 // window; it reads and writes nothing of the calculator but the rate.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // What the main window's builder made: each control of the layout table by its name, each
 // control array's elements by their index, and the menu items by their names. The window takes
 // its typed pointers from here and the binding table connects what it finds here.

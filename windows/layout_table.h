@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The main window's controls as data: one row per control with its name, kind, place and size
 // in twips, text, font, tab index and the few settings that differ between controls. The
 // window is built from this table alone.

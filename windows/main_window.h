@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The main window Tolmark: the controls of the layout table, the status bar and the menus,
 // bound to one Calculator that it owns. The widgets only mirror the calculator: after each
 // operation the controls the calculator reports as changed are refreshed from it.

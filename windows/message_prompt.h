@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The message boxes of the secondary windows. A window asks through a MessageAsker, so that
 // tests can answer a box in place of the user; by default it is a real QMessageBox.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The revision-history window: the program's change history as fixed, read-only text in one
 // box that fills the window as it is resized.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The main window's three secondary windows, each at most once. The main window owns one
 // SecondaryWindows; every window is created when first shown and deletes itself when closed.
 #pragma once

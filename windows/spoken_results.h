@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // What a screen reader says of the calculator beyond what it reads by itself: the result after
 // "=", a closing parenthesis or a memory recall, the messages, the memory indicator in words,
 // the symbol buttons by their meaning and the status panels with theirs.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The main window's status bar StatusBar1: four panels addressed by index (from 1) or by
 // key, each with a text and a hidden tag; a double-click on a panel reports its index. It is
 // a QStatusBar so that screen readers find it by its role, with the panels as its children.

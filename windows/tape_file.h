@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Keeping the tape: "Save Tape As..." in the tape's context menu, the save dialog, and the
 // writing, through a temporary file in the target folder that replaces the target only once
 // it is wholly on disk. The dialog, the writing and the message box are seams that tests

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Texts the program writes into widgets of a fixed size stay whole: where a text is wider
 // than its widget at the widget's designed font, the font steps down in quarter points to
 // the largest size that holds it, never below 7 points, and returns to the designed font for

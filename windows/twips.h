@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Twips, the unit the windows' layouts are written in: 1440 to the inch, so 15 to a logical
 // pixel at 96 dots per inch.
 #pragma once

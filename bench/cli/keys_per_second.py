@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """Keys per second through tolmark-calc's text front end, and its peak memory.
 
 Feeds 10^5 and 10^6 keys on standard input, in lines of about a hundred keys (each line is

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # Builds tolmark-calc optimised, on the engine alone, and measures keys per second through
 # its text front end with 10^6 keys on standard input, and its peak memory; then, in the
 # process (cli_bench), how much of the time reading the keys takes, and whether a key costs

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The calculator started with a long tape, for the key response on it: "1 K +" is keyed
 // until the tape has the given number of lines (default 100,000), before the window shows.
 #include <QApplication>

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """Starts a program and reports how long it took to map its top-level window, to show its
 first complete frame and, optionally, to answer a key with pixels.
 

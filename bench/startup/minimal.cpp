@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The yardstick for start-up time, memory and key response: the least a Qt Widgets program
 // can show, one window holding one label, whose text changes on every key press.
 #include <QApplication>

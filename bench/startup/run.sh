@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # Start-up and key-response benchmark of the calculator against a minimal Qt Widgets program
 # (one window, one label whose text changes on every key), under one Xvfb without a window
 # manager, runs interleaved:

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # Every unit, widget and end-to-end test again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any report fails the stage.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"

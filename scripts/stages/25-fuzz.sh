@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The calculator fuzzer and the fuzzer of tolmark-calc's text notation, built with clang
 # (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and each run for a bounded time
 # from the committed seed corpus. Any crash, sanitizer report or

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The Windows program: cross-built with MinGW-w64 by scripts/build-windows, then, on a private
 # Xvfb in a fresh wine prefix that is thrown away afterwards: the Windows layer's own test, the
 # engine, widget and command-line tests as Windows programs (the widget tests with Qt's real

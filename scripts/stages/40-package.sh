@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The Debian packages, built by dpkg-buildpackage from copies of the sources as Debian's own
 # maintainers would check them:
 # - two builds (source and binary) from copies in different folders, with different file

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """tolmark-calc run as a process: a table of command lines (or standard input) with the
 output, error output and exit status each must give. Every row is run; the failures are
 listed together and make the exit status 1.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """tolmark-calc with a terminal on standard input and output (a pseudo-terminal): it prompts,
 edits the line, recalls earlier lines, reports an error and keeps the calculation, and ends
 with Ctrl+D.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """Reading the calculator's window through AT-SPI (pyatspi), with the cache off so that every
 read sees the widget's current text. Import only after the session bus is set in the
 environment: pyatspi connects to the accessibility bus when it is imported."""

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """A private X desktop for one end-to-end test: Xvfb on a free display, the openbox window
 manager, a D-Bus session with the accessibility bus, and the calculator itself.
 

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """The Orca screen reader on a test's private desktop, headless: speech through
 speech-dispatcher and espeak-ng into a null sound device, and what Orca says read from its
 debug log, whose "SPEECH OUTPUT:" lines are its every utterance.

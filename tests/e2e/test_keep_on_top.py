@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """Options > Keep window on top, chosen twice with real mouse clicks: the window manager's
 _NET_WM_STATE_ABOVE comes and goes, the window stays above an active ordinary window only
 while it is set, and the window is neither recreated, unmapped nor moved."""

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """Every chord of the keyboard map, typed as real X11 key events (XTEST, so NumLock stays as
 set), read back from the window through AT-SPI: the entry line, the coin boxes and the status
 panels."""

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """Keeping the tape: a calculation typed with real keys, a right-click on the tape,
 "Save Tape As..." picked in its menu, a path typed into the save dialog and Enter; the file
 then holds the tape byte for byte, and the calculator is still there with its tape."""

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """The calculator with the Orca screen reader, as a blind user meets it: the keys typed as real
 X11 events (XTEST) and what Orca says read from its log. The entry line is read whole at
 start; word moves in every line edit are answered at once and read the word; results and

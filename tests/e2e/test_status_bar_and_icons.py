@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """What a screen reader and the task bar see: the status bar found by its role over AT-SPI,
 with the four panels as its children, and the program's icon on the main window, the
 Revision History window and the About box (_NET_WM_ICON)."""

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """The calculator on a Wayland desktop without X11 (weston, QT_QPA_PLATFORM=wayland, no
 DISPLAY): it starts, Options > Keep window on top is disabled and unchecked (the compositor
 alone stacks the windows), every chord of the keyboard map typed through weston reaches the

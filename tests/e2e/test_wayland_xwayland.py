@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """The calculator on a Wayland desktop with Xwayland (weston's headless back end), started as
 from such a desktop's menu (QT_QPA_PLATFORM unset, DISPLAY, WAYLAND_DISPLAY and
 XDG_SESSION_TYPE=wayland set): it runs through X11, its window is an X11 window on Xwayland's

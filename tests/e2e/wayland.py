@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """A private Wayland desktop for one end-to-end test: weston (Debian's, version 10) on a socket
 of its own in a runtime folder of its own, a D-Bus session with the accessibility bus, and the
 calculator, started as on a Wayland desktop.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Key sequences in tolmark-calc's notation: digits type; g, s, k (or n) assign; + - * / =
 // operate; ( ) open and close; c clears, ce is Clear entry, sign is Sign; ms, m+, mr and mc
 // store, add to, recall and clear memory. Blanks separate keys where they would run together.

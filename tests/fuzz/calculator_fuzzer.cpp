@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Drives a fresh calculator with a sequence of operations read from the input and checks,
 // after every one of them, what must hold between operations. The first break aborts.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Drives tolmark-calc's text notation with arbitrary text, line by line on one calculator, as
 // the program does with standard input. Checks that reading the keys always moves on and
 // stays inside the line, that a rate is one number with nothing joined to it, that an unknown

@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """The Windows installer under wine, on a private X display with the openbox window manager:
 installed silently into a fresh wine prefix, the installed program started and driven by real
 X11 key events (XTEST), its entry line read back through the clipboard (click it, Ctrl+A,

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # Runs a Qt Test program under wine and prints its log: under wine, what a Qt Test program
 # writes to standard output does not reach the pipe, but a log file is written whole.
 #   cmake -DEMULATOR=wine-run -DPROGRAM=test.exe -DLOG=test.txt -P run-qt-test.cmake

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Stands in for the system-information tool: leaves "<its own file>.ran" behind to show
 // that it was started, and which copy of it.
 #include <windows.h>

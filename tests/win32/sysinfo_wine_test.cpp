@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The Windows side of the About box under wine: reading the registry values that locate
 // the system-information tool, starting the tool, and the program file's version block and
 // manifest. The registry values are written here, under HKEY_LOCAL_MACHINE, and put back

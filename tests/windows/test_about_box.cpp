@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The About box: its texts and layout, the keys that close it, "System Info..." and its single
 // instance.
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // What a screen reader reads of the line edits: the units at, before and after each offset, and
 // that every line edit of the program answers through this program's accessible text, so no
 // reading can loop.

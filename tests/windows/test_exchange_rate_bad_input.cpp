@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Bad input to the exchange-rate box, the whole way through: a double-click on the dollar panel
 // of the main window opens the dialog, the text is pasted into the rate box and "Set" clicked,
 // the answer given, the dialog closed. What the user was told, the rate and the dollar panel

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The exchange-rate dialog: what "Set" does with the box, the keys it ignores, its frame and
 // its message boxes.
 #include <QAbstractButton>

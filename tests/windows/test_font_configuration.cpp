@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The font configuration read ahead at start-up, as the program does it: on a second thread
 // before the application object exists, finished before the first font.
 #include <QApplication>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The tape's and the status panels' frames are drawn whole at every scale of the display,
 // fractional ones included, where the styles' one-pixel lines can fall between device pixels.
 #include <QApplication>

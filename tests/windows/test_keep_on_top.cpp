@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Keep-on-top where the window system has no such state (offscreen): nothing happens, and in
 // particular the window is not recreated, hidden or given other window flags.
 #include <QWidget>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Key events to the keyboard map's key codes: by key position under X11 and Wayland, by native
 // virtual key on Windows, by Qt key where no native code comes with the event.
 #include <QKeyEvent>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Every control of the layout holds the widest text it can be given, whole, with the packaged
 // fonts: captions, the widest coin strings and amounts, the widest dollar value at the start
 // rate, the messages and the tape's widest lines. ctest runs it once per scale factor

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The main window offscreen: its controls as laid out, its start state, the binding of clicks,
 // keys and panel double-clicks to the calculator, and the widgets mirroring the calculator.
 #include <QAbstractButton>

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The real message boxes: a Yes/No question is answered only by Yes or No, never by Escape or
 // its close box; a box with OK alone still closes on Escape. Every box carries the program's
 // icon.

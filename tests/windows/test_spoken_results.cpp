@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // What the screen reader is told: the phrases after results, messages and memory changes,
 // shown as notices, and nothing while a number is typed; and the
 // keyboard's ways to the menus and the exchange rate.

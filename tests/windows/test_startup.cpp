@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Making and showing the main window as the program does: it loads no image plugin, the menu
 // bar's overflow button, whose picture is made only when drawn, still draws the style's, and
 // every window carries the program's icon.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The system-information tool on Linux: found by name on PATH, started detached.
 // Each case puts stand-in tools in temporary folders and makes PATH name only those.
 #include "platform/system_information.h"

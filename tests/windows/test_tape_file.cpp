@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // "Save Tape As..." offscreen: the tape's context menu, both kinds of file byte for byte
 // through a stand-in for the save dialog, the failures that keep the earlier file, and the
 // save dialog itself.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The window system asked of Qt before the application starts, from the environment it finds.
 // An answering X server is tried by the end-to-end tests on a Wayland desktop with Xwayland;
 // here DISPLAY names a display where no server listens.

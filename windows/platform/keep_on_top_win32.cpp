@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Keep-on-top on Windows: the window's stacking class through SetWindowPos.
 #include "platform/keep_on_top.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Keep-on-top on X11: the EWMH state _NET_WM_STATE_ABOVE, kept by the window manager.
 // A mapped window asks the window manager with a client message to the root window; a window
 // that is not mapped yet carries the state in its _NET_WM_STATE property, which the window

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Turns Qt key events into the key codes of the keyboard map: Windows virtual-key codes and a
 // modifier mask (Shift 1, Ctrl 2, Alt 4).
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Reading one value from the Windows registry, as the About box does to find the
 // system-information tool. Windows only; no Qt.
 //

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The system-information tool on Linux and other POSIX desktops: the desktop's own tool,
 // looked up by name on PATH and started detached in its own session, without a shell.
 #include "platform/system_information.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The system-information tool on Windows: its path is read from the registry and the
 // program is started directly, without a shell, in a normal window that gets the focus.
 #include "platform/registry_win32.h"
