@@ -3,6 +3,7 @@
 #include "notation.h"
 
 #include "calculator.h"
+#include "conversions.h"
 #include "exchange_rate.h"
 
 namespace tolmark::cli {
@@ -69,33 +70,6 @@ bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// The length of the number at the start of `text` in the form the rate box reads: a sign,
-// digits with at most one ".", and an exponent that has a digit; 0 when no digit starts it.
-std::size_t rateNumberLength(std::string_view text) {
-    std::size_t i = 0;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
-    bool digit = false, point = false;
-    for (; i < text.size(); ++i) {
-        if (isDigit(text[i])) {
-            digit = true;
-        } else if (text[i] == '.' && !point) {
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digit) return 0;
-    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t e = i + 1;
-        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
-        if (e < text.size() && isDigit(text[e])) {
-            while (e < text.size() && isDigit(text[e])) ++e;
-            i = e;
-        }
-    }
-    return i;
-}
-
 }  // namespace
 
 Key nextKey(std::string_view line, std::size_t from) {
@@ -114,7 +88,7 @@ Key nextKey(std::string_view line, std::size_t from) {
     if (startsWith(line, at, "rate=")) {
         // One number as the rate box reads it; anything joined to it is an unknown key.
         const std::size_t number = at + 5;
-        const std::size_t end = number + rateNumberLength(line.substr(number));
+        const std::size_t end = number + numberLength(line.substr(number));
         if (end < line.size() && !isBlank(line[end])) {
             std::size_t wordEnd = end;
             while (wordEnd < line.size() && !isBlank(line[wordEnd])) ++wordEnd;

@@ -310,14 +310,11 @@ Division integerDivision(std::int32_t dividend, std::int32_t divisor) {
     return {q, static_cast<std::int32_t>(dividend - q * divisor)};
 }
 
-bool isNumeric(std::string_view text) {
-    std::size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
-    std::size_t i = b;
-    if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
+std::size_t numberLength(std::string_view text) {
+    std::size_t i = 0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
     bool digit = false, point = false;
-    for (; i < e; ++i) {
+    for (; i < text.size(); ++i) {
         if (isDigit(text[i])) {
             digit = true;
         } else if (text[i] == '.' && !point) {
@@ -326,18 +323,25 @@ bool isNumeric(std::string_view text) {
             break;
         }
     }
-    if (!digit) return false;
-    if (i < e && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        if (i < e && (text[i] == '+' || text[i] == '-')) ++i;
-        bool expDigit = false;
-        while (i < e && isDigit(text[i])) {
-            expDigit = true;
-            ++i;
+    if (!digit) return 0;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t e = i + 1;
+        if (e < text.size() && (text[e] == '+' || text[e] == '-')) ++e;
+        if (e < text.size() && isDigit(text[e])) {
+            while (e < text.size() && isDigit(text[e])) ++e;
+            i = e;
         }
-        if (!expDigit) return false;
     }
-    return i == e;
+    return i;
+}
+
+bool isNumeric(std::string_view text) {
+    std::size_t b = 0, e = text.size();
+    while (b < e && isBlank(text[b])) ++b;
+    while (e > b && isBlank(text[e - 1])) --e;
+    const std::string_view number = text.substr(b, e - b);
+    const std::size_t length = numberLength(number);
+    return length > 0 && length == number.size();
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view word) {

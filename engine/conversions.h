@@ -39,6 +39,10 @@ struct Division {
 // and INT32_MIN / -1 is the caller's to refuse.
 Division integerDivision(std::int32_t dividend, std::int32_t divisor);
 
+// The length of the number at the start of the text: a sign, digits with at most one ".",
+// and an exponent that has a digit; 0 when no digit starts it.
+std::size_t numberLength(std::string_view text);
+
 // Whether the text, apart from leading and trailing blanks, is one number.
 bool isNumeric(std::string_view text);
 
