@@ -62,7 +62,11 @@ class Terminal:
 
 
 def main():
-    term = Terminal(sys.argv[1])
+    try:
+        term = Terminal(sys.argv[1])
+    except OSError as error:  # a build chroot without /dev/pts, for one
+        print(f"skipped: no pseudo-terminal to run it on ({error})")
+        return 77
     term.expect(PROMPT)
     term.type(b"5g+\r")
     term.expect(b"5 Galleons, 0 Sickles, 0 Knuts\r\n$36.65\r\n\r\n" + PROMPT)
