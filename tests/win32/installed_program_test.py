@@ -123,18 +123,18 @@ class WineDesktop(desktop.Desktop):
 
     # --- input ----------------------------------------------------------------------------
 
-    def press(self, spec):
+    def press(self, key):
         """Types a key written as "S-C-A-name"."""
         held = []
-        while spec[:2] in ("S-", "C-", "A-"):
-            held.append({"S-": "Shift_L", "C-": "Control_L", "A-": "Alt_L"}[spec[:2]])
-            spec = spec[2:]
-        self.chord(*[self.keycode(name) for name in held], self.keycode(spec))
+        while key[:2] in ("S-", "C-", "A-"):
+            held.append({"S-": "Shift_L", "C-": "Control_L", "A-": "Alt_L"}[key[:2]])
+            key = key[2:]
+        self.chord(*[self.keycode(name) for name in held], self.keycode(key))
         time.sleep(0.03)
 
     def type_keys(self, keys):
-        for spec in keys.split():
-            self.press(spec)
+        for key in keys.split():
+            self.press(key)
 
     def clipboard(self):
         result = subprocess.run(["xclip", "-o", "-selection", "clipboard"], env=self.env,
