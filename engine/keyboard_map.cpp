@@ -116,6 +116,12 @@ bool isMapped(int keyCode, int modifierMask) {
     return isDigitKey(keyCode, modifierMask) || findChord(keyCode + 256 * modifierMask);
 }
 
+std::optional<KeyAction> chordAction(int keyCode, int modifierMask) {
+    const Chord* found = findChord(keyCode + 256 * modifierMask);
+    if (!found) return std::nullopt;
+    return found->action;
+}
+
 bool keyDown(Calculator& calculator, int keyCode, int modifierMask) {
     if (keyCode == 16) return false;  // the Shift key itself
     const int chord = keyCode + 256 * modifierMask;

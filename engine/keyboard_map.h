@@ -4,6 +4,7 @@
 // (Shift 1, Ctrl 2, Alt 4), turned into calculator operations.
 #pragma once
 
+#include <optional>
 #include <span>
 
 namespace tolmark {
@@ -48,6 +49,9 @@ bool perform(Calculator& calculator, KeyAction action);
 
 // Whether the map acts on this key: a digit without modifiers or a chord of the table.
 bool isMapped(int keyCode, int modifierMask);
+
+// The action of the table's chord for this key, if it is one (digits are not chords).
+std::optional<KeyAction> chordAction(int keyCode, int modifierMask);
 
 // Key-down of the main window, seen before the focused control. Returns true when the key is
 // consumed (the Windows handler sets the key code to 0); false lets it go on to the focused

@@ -208,7 +208,7 @@ LayoutControls Tolmark::createControls(FontResolver& fonts) {
     tape_->document()->setDocumentMargin(2);
 #endif
     applyTapePalette();
-    applySpokenNames(client);
+    applySpokenNames(controls);
     return controls;
 }
 
@@ -288,7 +288,8 @@ std::span<const Tolmark::Binding> Tolmark::bindingTable() {
         {"mnuHelpHistory", Event::MenuClick, [](Tolmark& w, int) { w.showRevisionHistory(); }},
         {"mnuHelpAbout", Event::MenuClick, [](Tolmark& w, int) { w.showAbout(); }},
         {"mnuOptionsOnTop", Event::MenuClick, [](Tolmark& w, int) { w.toggleKeepOnTop(); }},
-        {"mnuOptionsRate", Event::MenuClick, [](Tolmark& w, int) { w.panelDoubleClicked(1); }},
+        {"mnuOptionsRate", Event::MenuClick,
+         [](Tolmark& w, int) { w.panelDoubleClicked(static_cast<int>(Panel::Dollar)); }},
     };
     return kBindings;
 }
@@ -457,14 +458,10 @@ bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
     }
     if (openMenuByKey(*event)) return true;
     // "=", a closing parenthesis and a memory recall end with a result the reader is told.
-    const int chord = key.code + 256 * key.modifiers;
-    for (const Chord& item : chordTable()) {
-        if (item.code != chord) continue;
-        if (item.action == KeyAction::Equals || item.action == KeyAction::CloseParenthesis ||
-            item.action == KeyAction::MemoryRecall)
-            speech_.expectResult();
-        break;
-    }
+    if (const auto action = chordAction(key.code, key.modifiers);
+        action == KeyAction::Equals || action == KeyAction::CloseParenthesis ||
+        action == KeyAction::MemoryRecall)
+        speech_.expectResult();
     const bool consumed = keyDown(calc_, key.code, key.modifiers);
     speech_.endOperation();
     return consumed;

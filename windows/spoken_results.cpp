@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QMetaObject>
 
+#include "layout_controls.h"
 #include "status_bar.h"
 
 namespace tolmark {
@@ -17,7 +18,7 @@ QString fromEngine(std::string_view text) {
 
 // The buttons whose captions are symbols, and the keys that press them.
 struct SpokenButton {
-    const char* name;         // objectName
+    const char* name;         // its name in the layout table
     const char* spokenName;   // accessible name
     const char* description;  // accessible description: its key, or nullptr
 };
@@ -40,9 +41,9 @@ constexpr SpokenButton kSpokenButtons[] = {
 
 }  // namespace
 
-void applySpokenNames(QWidget* root) {
+void applySpokenNames(const LayoutControls& controls) {
     for (const SpokenButton& item : kSpokenButtons) {
-        auto* button = root->findChild<QAbstractButton*>(QString::fromLatin1(item.name));
+        auto* button = controls.find<QAbstractButton>(item.name);
         if (!button) continue;
         button->setAccessibleName(QString::fromLatin1(item.spokenName));
         if (item.description)
@@ -94,10 +95,10 @@ StatusPanel* PanelAccessible::panel() const {
 }
 
 QString PanelAccessible::panelAction() const {
-    switch (panel()->index()) {
-        case 1:
+    switch (static_cast<Panel>(panel()->index())) {
+        case Panel::Dollar:
             return QStringLiteral("Change exchange rate");
-        case 3:
+        case Panel::Memory:
             return QStringLiteral("Clear memory");
         default:
             return QString();

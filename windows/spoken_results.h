@@ -16,9 +16,11 @@ namespace tolmark {
 
 class StatusPanel;
 
-// Names the buttons under `root` whose captions are symbols by what they do ("/" Divide),
-// with the keys that press them as their descriptions.
-void applySpokenNames(QWidget* root);
+class LayoutControls;
+
+// Names the window's buttons whose captions are symbols by what they do ("/" Divide), with
+// the keys that press them as their descriptions.
+void applySpokenNames(const LayoutControls& controls);
 
 // The phrase to speak after an operation, from what the calculator shows.
 class SpokenResults {
