@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     windowSystem.applicationStarted();
     tolmark::setUpApplication();
     fontConfiguration.finish();
-    tolmark::Tolmark window;
+    tolmark::MainWindow window;
     window.show();
     return app.exec();
 }

@@ -93,7 +93,7 @@ void BM_OperatorPress(benchmark::State& state) {
         // One iteration stands for one press: the mean of its batch.
         state.SetIterationTime(seconds(stop - start) / kPressBatch);
     }
-    if (c->tapeLines() <= lines || c->Accumulator() <= 0) state.SkipWithError("the tape did not grow");
+    if (c->tapeLines() <= lines || c->accumulator() <= 0) state.SkipWithError("the tape did not grow");
     state.counters["tape_lines"] =
         static_cast<double>(linesSeen) / static_cast<double>(state.iterations());
     state.counters["presses"] = static_cast<double>(presses);
@@ -124,7 +124,7 @@ void BM_NestedParentheses(benchmark::State& state) {
         const auto openStart = Clock::now();
         for (std::size_t i = 0; i < depth; ++i) {
             keyOnePlus(*c);
-            c->OpenParenthesis();
+            c->openParenthesis();
         }
         const auto openStop = Clock::now();
 
@@ -138,7 +138,7 @@ void BM_NestedParentheses(benchmark::State& state) {
         tapePerLevel = static_cast<double>(c->tape().size()) / depth;
 
         const auto closeStart = Clock::now();
-        for (std::size_t i = 0; i < depth; ++i) c->CloseParenthesis();
+        for (std::size_t i = 0; i < depth; ++i) c->closeParenthesis();
         const auto closeStop = Clock::now();
         if (c->parenDepth() != 0) {
             state.SkipWithError("the parentheses did not close");
@@ -184,7 +184,7 @@ std::unique_ptr<Calculator> calculatorAtDepth(std::size_t depth) {
     auto c = std::make_unique<Calculator>();
     for (std::size_t i = 0; i < depth; ++i) {
         keyOnePlus(*c);
-        c->OpenParenthesis();
+        c->openParenthesis();
     }
     return c;
 }
@@ -203,8 +203,8 @@ void BM_ParenthesisAtDepth(benchmark::State& state) {
         const auto start = Clock::now();
         for (int i = 0; i < kLevelBatch; ++i) {
             keyOnePlus(*c);
-            c->OpenParenthesis();
-            c->CloseParenthesis();
+            c->openParenthesis();
+            c->closeParenthesis();
         }
         const auto stop = Clock::now();
         benchmark::DoNotOptimize(c->tape().size());

@@ -24,7 +24,7 @@
 namespace {
 
 using tolmark::CoinBox;
-using tolmark::Tolmark;
+using tolmark::MainWindow;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kClickBatch = 10;
@@ -32,7 +32,7 @@ constexpr int kClickBatch = 10;
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 struct Window {
-    std::unique_ptr<Tolmark> window;
+    std::unique_ptr<MainWindow> window;
     QPushButton* plus = nullptr;
 };
 
@@ -40,7 +40,7 @@ struct Window {
 // window as a click would.
 Window windowWithTape(std::size_t lines) {
     Window w;
-    w.window = std::make_unique<Tolmark>();
+    w.window = std::make_unique<MainWindow>();
     w.window->show();
     w.plus = w.window->findChild<QPushButton*>(QStringLiteral("cmdKeyOP_2"));
     tolmark::Calculator& c = w.window->calculator();

@@ -239,9 +239,9 @@ std::string jsonText(const Calculator& calculator, std::size_t line, const TapeC
     out += ",\"parenthesisIndicator\":";
     appendBool(out, calculator.showsParenthesisIndicator());
     out += ",\"rate\":";
-    appendJsonString(out, rateBoxText(calculator.ExchngeRate()));
+    appendJsonString(out, rateBoxText(calculator.exchangeRate()));
     out += ",\"rateValue\":";
-    const double rate = calculator.ExchngeRate();
+    const double rate = calculator.exchangeRate();
     if (std::isfinite(rate)) {
         appendNumber(out, rate);
     } else {

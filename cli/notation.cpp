@@ -170,10 +170,11 @@ Refusal run(Calculator& calculator, const Key& key) {
             // The rate dialog opened from the dollar panel, the number typed into its box, "Set"
             // clicked and its question answered Yes; closed, it values the entry line again.
             calculator.panelDoubleClicked(Panel::Dollar);
-            const RateCheck check = checkExchangeRate(key.text, calculator.ExchngeRate());
+            const RateCheck check = checkExchangeRate(key.text, calculator.exchangeRate());
             if (check.decision == RateDecision::Invalid) return Refusal::InvalidRate;
-            if (check.decision == RateDecision::Ask) calculator.setExchngeRate(check.confirmedRate);
-            calculator.TextResults_Change();
+            if (check.decision == RateDecision::Ask)
+                calculator.setExchangeRate(check.confirmedRate);
+            calculator.revalueEntryLine();
             break;
         }
         case Key::Kind::End:

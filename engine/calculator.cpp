@@ -56,6 +56,7 @@ void Calculator::Impl::rollBack() {
     }
     // What the refused operation touched is marked still; refreshing it is harmless.
     s_.panels[index(Panel::Message)] = kOverflowMessage;
+    s_.remainder.reset();
     mark(kPanelMessage);
 }
 
@@ -132,6 +133,7 @@ void Calculator::Impl::saveEntryBeforeReplacing() {
 }
 
 void Calculator::Impl::setPanel(Panel panel, std::string_view text) {
+    if (panel == Panel::Message) s_.remainder.reset();
     std::string& current = s_.panels[index(panel)];
     if (current == text) return;
     current.assign(text);
@@ -160,25 +162,25 @@ void Calculator::Impl::appendTape(std::string_view text) {
     if (text.empty()) return;
     tapeTouched(s_.tape.size(), s_.tape.lines());
     s_.tape.append(text);
-    TextOperands_Change();
+    tapeChanged();
 }
 
 void Calculator::Impl::replaceTapeTail(std::size_t position, std::size_t linesBefore,
                                        std::string_view text) {
     tapeTouched(position, linesBefore);
     s_.tape.replaceTail(position, linesBefore, text);
-    TextOperands_Change();
+    tapeChanged();
 }
 
 void Calculator::Impl::setTape(SharedText text) {
     if (s_.tape == text) return;
     tapeTouched(0, 0);
     s_.tape = std::move(text);
-    TextOperands_Change();
+    tapeChanged();
 }
 
 // Every change of the tape selects all of it.
-void Calculator::Impl::TextOperands_Change() {
+void Calculator::Impl::tapeChanged() {
     s_.tapeSelStart = 0;
     s_.tapeSelLength = s_.tape.size();
     mark(kTextOperands);
@@ -212,7 +214,7 @@ void Calculator::Impl::writeCoinStringOfTags(std::string& text) const {
     text.append(s_.coins[2].tag).append(" Knuts");
 }
 
-Calculator::Impl::SortedCoins Calculator::Impl::AutoSortCoins() {
+Calculator::Impl::SortedCoins Calculator::Impl::sortCoins() {
     std::int32_t total = knutTotalOfTexts();
     Division g = integerDivision(total, 493);
     Division s = integerDivision(g.remainder, 29);
@@ -222,7 +224,7 @@ Calculator::Impl::SortedCoins Calculator::Impl::AutoSortCoins() {
     return {g.quotient, s.quotient, s.remainder};
 }
 
-void Calculator::Impl::ShowSortedCoins() {
+void Calculator::Impl::showSortedCoins() {
     for (auto& box : s_.coins) box.enabled = false;
     for (int i = 0; i < 3; ++i) setText(static_cast<CoinBox>(i), s_.coins[i].tag);
     for (auto& box : s_.coins) box.enabled = true;
@@ -230,7 +232,7 @@ void Calculator::Impl::ShowSortedCoins() {
 
 void Calculator::Impl::coinBoxChanged(CoinBox box) {
     if (!s_.coins[index(box)].enabled) return;
-    const SortedCoins sorted = AutoSortCoins();
+    const SortedCoins sorted = sortCoins();
     // The coin string is built in a member buffer and swapped with the entry line, which hands
     // the old text's buffer to the next build: neither allocates once their capacities suffice.
     writeCoinStringOfTags(coinString_);
@@ -244,11 +246,11 @@ void Calculator::Impl::coinBoxChanged(CoinBox box) {
 
 // ---- Operations that are one write or one handler call
 
-void Calculator::Impl::TextResults_Change() {
+void Calculator::Impl::revalueEntryLine() {
     transaction([&] { entryLineChanged(); });
 }
 
-void Calculator::Impl::setExchngeRate(double rate) {
+void Calculator::Impl::setExchangeRate(double rate) {
     transaction([&] { s_.rate = rate; });
 }
 
@@ -318,36 +320,45 @@ bool Calculator::coinButtonEnabled(CoinBox box) const {
 bool Calculator::equalsButtonEnabled() const {
     return impl_->equalsButtonEnabled();
 }
+std::optional<CoinAmount> Calculator::shownAmount() const {
+    return impl_->shownAmount();
+}
+std::optional<std::int32_t> Calculator::divisionRemainder() const {
+    return impl_->divisionRemainder();
+}
+DollarValue Calculator::dollarValue() const {
+    return impl_->dollarValue();
+}
 
-double Calculator::ExchngeRate() const {
-    return impl_->ExchngeRate();
+double Calculator::exchangeRate() const {
+    return impl_->exchangeRate();
 }
-std::optional<CoinBox> Calculator::LastCoinBox() const {
-    return impl_->LastCoinBox();
+std::optional<CoinBox> Calculator::lastCoinBox() const {
+    return impl_->lastCoinBox();
 }
-const std::string& Calculator::LastValue() const {
-    return impl_->LastValue();
+const std::string& Calculator::lastValue() const {
+    return impl_->lastValue();
 }
-PendingOperator Calculator::PendingOp() const {
-    return impl_->PendingOp();
+PendingOperator Calculator::pendingOperator() const {
+    return impl_->pendingOperator();
 }
-std::int32_t Calculator::Accumulator() const {
-    return impl_->Accumulator();
+std::int32_t Calculator::accumulator() const {
+    return impl_->accumulator();
 }
-std::int32_t Calculator::LastOperand() const {
-    return impl_->LastOperand();
+std::int32_t Calculator::lastOperand() const {
+    return impl_->lastOperand();
 }
-std::int32_t Calculator::MemoryValue() const {
-    return impl_->MemoryValue();
+std::int32_t Calculator::memoryValue() const {
+    return impl_->memoryValue();
 }
-bool Calculator::CtrlHeld() const {
-    return impl_->CtrlHeld();
+bool Calculator::ctrlHeld() const {
+    return impl_->ctrlHeld();
 }
-const std::vector<std::int32_t>& Calculator::ParenStack() const {
-    return impl_->ParenStack();
+const std::vector<std::int32_t>& Calculator::parenStack() const {
+    return impl_->parenStack();
 }
 std::size_t Calculator::parenDepth() const {
-    return impl_->ParenStack().size() - 1;
+    return impl_->parenStack().size() - 1;
 }
 bool Calculator::lastOperationDividedByZero() const {
     return impl_->lastOperationDividedByZero();
@@ -390,17 +401,17 @@ void Calculator::memoryRecall() {
 void Calculator::memoryClear() {
     impl_->memoryClear();
 }
-void Calculator::OpenParenthesis() {
-    impl_->OpenParenthesis();
+void Calculator::openParenthesis() {
+    impl_->openParenthesis();
 }
-bool Calculator::CloseParenthesis() {
-    return impl_->CloseParenthesis();
+bool Calculator::closeParenthesis() {
+    return impl_->closeParenthesis();
 }
-void Calculator::TextResults_Change() {
-    impl_->TextResults_Change();
+void Calculator::revalueEntryLine() {
+    impl_->revalueEntryLine();
 }
-void Calculator::setExchngeRate(double rate) {
-    impl_->setExchngeRate(rate);
+void Calculator::setExchangeRate(double rate) {
+    impl_->setExchangeRate(rate);
 }
 void Calculator::entryLineKeyDown(int modifierMask) {
     impl_->entryLineKeyDown(modifierMask);

@@ -40,7 +40,7 @@ enum class PendingOperator : std::int32_t {
     Divide = 5,
 };
 
-constexpr PendingOperator pendingOperator(Operator op) {
+constexpr PendingOperator asPending(Operator op) {
     return static_cast<PendingOperator>(static_cast<std::int32_t>(op) + 1);
 }
 
@@ -92,6 +92,24 @@ struct TapeDelta {
     std::size_t line = 0;
 };
 
+// An amount in the three coins, as the entry line shows it ("5 Galleons, 3 Sickles, 0 Knuts").
+struct CoinAmount {
+    std::int64_t galleons = 0;
+    std::int64_t sickles = 0;
+    std::int64_t knuts = 0;
+    std::int64_t inKnuts() const { return galleons * 493 + sickles * 29 + knuts; }
+    bool operator==(const CoinAmount&) const = default;
+};
+
+// What the dollar panel shows, as a value: nothing yet, an amount of dollars (shown rounded
+// to cents), or "Overflow" where the value could not be computed.
+struct DollarValue {
+    enum class Kind { None, Dollars, Overflow };
+    Kind kind = Kind::None;
+    double dollars = 0;
+    bool operator==(const DollarValue&) const = default;
+};
+
 inline constexpr const char* kZeroCoinString = "0 Galleons, 0 Sickles, 0 Knuts";
 inline constexpr const char* kOverflowMessage = "Overflow";
 inline constexpr const char* kDivisionByZeroMessage = "Division by zero";
@@ -129,16 +147,26 @@ class Calculator {
     bool coinButtonEnabled(CoinBox box) const;
     bool equalsButtonEnabled() const;
 
+    // ---- The values behind the texts, for front ends
+    // The amount the entry line shows while it holds a coin string of whole 32-bit amounts;
+    // nothing while it holds a number being typed or any other text.
+    std::optional<CoinAmount> shownAmount() const;
+    // The knuts left over by the latest division while the message panel tells them;
+    // nothing otherwise.
+    std::optional<std::int32_t> divisionRemainder() const;
+    // The value behind the dollar panel's text.
+    DollarValue dollarValue() const;
+
     // ---- Module variables
-    double ExchngeRate() const;
-    std::optional<CoinBox> LastCoinBox() const;
-    const std::string& LastValue() const;
-    PendingOperator PendingOp() const;
-    std::int32_t Accumulator() const;
-    std::int32_t LastOperand() const;
-    std::int32_t MemoryValue() const;
-    bool CtrlHeld() const;
-    const std::vector<std::int32_t>& ParenStack() const;
+    double exchangeRate() const;
+    std::optional<CoinBox> lastCoinBox() const;
+    const std::string& lastValue() const;
+    PendingOperator pendingOperator() const;
+    std::int32_t accumulator() const;
+    std::int32_t lastOperand() const;
+    std::int32_t memoryValue() const;
+    bool ctrlHeld() const;
+    const std::vector<std::int32_t>& parenStack() const;
     std::size_t parenDepth() const;
 
     // Whether the latest whole operation was refused by the overflow rule.
@@ -163,12 +191,12 @@ class Calculator {
     void memoryAdd();
     void memoryRecall();
     void memoryClear();
-    void OpenParenthesis();
+    void openParenthesis();
     // False, with no effect, when no parenthesis is open.
-    bool CloseParenthesis();
+    bool closeParenthesis();
     // The direct call after the exchange-rate dialog closed: values the entry line again.
-    void TextResults_Change();
-    void setExchngeRate(double rate);
+    void revalueEntryLine();
+    void setExchangeRate(double rate);
     // Key-down in the entry line: Ctrl alone held (mask exactly 2) or not.
     void entryLineKeyDown(int modifierMask);
     // A status-bar panel double-clicked: the memory panel clears memory; the dollar panel

@@ -36,16 +36,19 @@ class Calculator::Impl {
     const std::string& savedOperators() const { return savedOps_; }
     bool coinButtonEnabled(CoinBox box) const { return s_.coinButton[index(box)]; }
     bool equalsButtonEnabled() const { return s_.equalsEnabled; }
+    std::optional<CoinAmount> shownAmount() const;
+    std::optional<std::int32_t> divisionRemainder() const { return s_.remainder; }
+    DollarValue dollarValue() const { return s_.dollarValue; }
 
-    double ExchngeRate() const { return s_.rate; }
-    std::optional<CoinBox> LastCoinBox() const { return s_.lastCoinBox; }
-    const std::string& LastValue() const { return s_.lastValue; }
-    PendingOperator PendingOp() const { return s_.pendingOp; }
-    std::int32_t Accumulator() const { return s_.accumulator; }
-    std::int32_t LastOperand() const { return s_.lastOperand; }
-    std::int32_t MemoryValue() const { return s_.memory; }
-    bool CtrlHeld() const { return s_.ctrlHeld; }
-    const std::vector<std::int32_t>& ParenStack() const { return parenStack_; }
+    double exchangeRate() const { return s_.rate; }
+    std::optional<CoinBox> lastCoinBox() const { return s_.lastCoinBox; }
+    const std::string& lastValue() const { return s_.lastValue; }
+    PendingOperator pendingOperator() const { return s_.pendingOp; }
+    std::int32_t accumulator() const { return s_.accumulator; }
+    std::int32_t lastOperand() const { return s_.lastOperand; }
+    std::int32_t memoryValue() const { return s_.memory; }
+    bool ctrlHeld() const { return s_.ctrlHeld; }
+    const std::vector<std::int32_t>& parenStack() const { return parenStack_; }
     bool lastOperationRefused() const { return refused_; }
     bool lastOperationDividedByZero() const { return dividedByZero_; }
     TapeDelta takeTapeDelta();
@@ -63,10 +66,10 @@ class Calculator::Impl {
     void memoryAdd();
     void memoryRecall();
     void memoryClear();
-    void OpenParenthesis();
-    bool CloseParenthesis();
-    void TextResults_Change();
-    void setExchngeRate(double rate);
+    void openParenthesis();
+    bool closeParenthesis();
+    void revalueEntryLine();
+    void setExchangeRate(double rate);
     void entryLineKeyDown(int modifierMask);
     void writeText(CoinBox box, std::string_view text);
     void writeEntryLine(std::string_view text);
@@ -96,6 +99,8 @@ class Calculator::Impl {
         std::int32_t lastOperand = 0;
         std::int32_t memory = 0;
         bool ctrlHeld = false;
+        std::optional<std::int32_t> remainder;  // while the message panel tells it
+        DollarValue dollarValue;                // behind the dollar panel's text
     };
     struct Overflow {};
 
@@ -146,7 +151,7 @@ class Calculator::Impl {
     void replaceTapeTail(std::size_t position, std::size_t linesBefore, std::string_view text);
     void setTape(SharedText text);
     void tapeTouched(std::size_t position, std::size_t line);
-    void TextOperands_Change();
+    void tapeChanged();
 
     // Coin arithmetic and the change handlers.
     std::int32_t knutTotal(const std::string& g, const std::string& s, const std::string& k) const;
@@ -160,8 +165,8 @@ class Calculator::Impl {
         std::int32_t sickles;
         std::int32_t knuts;
     };
-    SortedCoins AutoSortCoins();
-    void ShowSortedCoins();
+    SortedCoins sortCoins();
+    void showSortedCoins();
     void coinBoxChanged(CoinBox box);
     void entryLineChanged();
     // The entry line's handler for a number being typed.
@@ -188,6 +193,7 @@ class Calculator::Impl {
         std::string entry;
         double rate = 0;
         std::string panel;
+        DollarValue value;
     };
 
     State s_;

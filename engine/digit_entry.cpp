@@ -100,7 +100,7 @@ void Calculator::Impl::clearEntry() {
             s_.coins[0].tag = decimalText(g.quotient);
             s_.coins[1].tag = decimalText(integerDivision(g.remainder, 29).quotient);
             s_.coins[2].tag = decimalText(integerDivision(s_.lastOperand, 29).remainder);
-            ShowSortedCoins();
+            showSortedCoins();
         }
         setEntry(coinStringOfTags());
     });

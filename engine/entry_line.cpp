@@ -3,6 +3,7 @@
 // The entry line's change handler: a typed number keeps the sign of the coins, a coin string
 // is valued in dollars, and anything else is rebuilt into a coin string.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -31,6 +32,15 @@ bool isCanonical(std::string_view text, std::string_view (&parts)[3]) {
     return true;
 }
 
+// A whole 32-bit number in decimal, all of the text, as decimalText writes it.
+std::optional<std::int32_t> wholeNumber(std::string_view text) {
+    std::int32_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 // A coin string changes only the dollar panel, with a text that depends on the string and
@@ -40,6 +50,7 @@ bool Calculator::Impl::showCachedValuation() {
     for (const DollarValuation& v : valuations_) {
         if (v.rate == s_.rate && v.entry == entry_) {
             setPanel(Panel::Dollar, v.panel);
+            s_.dollarValue = v.value;
             return true;
         }
     }
@@ -51,6 +62,7 @@ void Calculator::Impl::keepValuation() {
     valuations_[0].entry = entry_;
     valuations_[0].rate = s_.rate;
     valuations_[0].panel = panel(Panel::Dollar);
+    valuations_[0].value = s_.dollarValue;
 }
 
 // The same as entryLineChanged for a coin string of whole amounts, which it values as they
@@ -92,6 +104,25 @@ void Calculator::Impl::entryLineChanged() {
                     true);
 }
 
+// The entry line's coin string as the calculator writes it, "<g> Galleons, <s> Sickles, <k>
+// Knuts", each amount a whole 32-bit number.
+std::optional<CoinAmount> Calculator::Impl::shownAmount() const {
+    if (entryTypedNumber_) return std::nullopt;
+    static constexpr std::string_view kWords[] = {" Galleons, ", " Sickles, ", " Knuts"};
+    std::string_view rest = entry_;
+    std::int64_t amounts[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::size_t end = rest.find(kWords[i]);
+        if (end == std::string_view::npos) return std::nullopt;
+        const std::optional<std::int32_t> amount = wholeNumber(rest.substr(0, end));
+        if (!amount) return std::nullopt;
+        amounts[i] = *amount;
+        rest.remove_prefix(end + kWords[i].size());
+    }
+    if (!rest.empty()) return std::nullopt;
+    return CoinAmount{amounts[0], amounts[1], amounts[2]};
+}
+
 // A typed number takes the sign of the coins.
 void Calculator::Impl::typedNumberChanged() {
     bool negativeCoins = false;
@@ -110,10 +141,14 @@ void Calculator::Impl::showDollarValue(double g, double s, double k, bool guarde
         dollars = *knutPart / 493.0 * s_.rate + galleonValue;
     }
     if (!knutPart || !std::isfinite(dollars)) {
-        if (!guarded) setPanel(Panel::Dollar, kOverflowMessage);
+        if (!guarded) {
+            setPanel(Panel::Dollar, kOverflowMessage);
+            s_.dollarValue = {DollarValue::Kind::Overflow, 0};
+        }
         return;
     }
     setPanel(Panel::Dollar, dollarFormat(dollars));
+    s_.dollarValue = {DollarValue::Kind::Dollars, dollars};
 }
 
 }  // namespace tolmark

@@ -72,10 +72,10 @@ bool perform(Calculator& calculator, KeyAction action) {
             calculator.assign(CoinBox::Knuts);
             break;
         case KeyAction::OpenParenthesis:
-            calculator.OpenParenthesis();
+            calculator.openParenthesis();
             break;
         case KeyAction::CloseParenthesis:
-            return calculator.CloseParenthesis();
+            return calculator.closeParenthesis();
         case KeyAction::Equals:
             calculator.op(Operator::Equals);
             break;

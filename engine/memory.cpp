@@ -52,7 +52,7 @@ void Calculator::Impl::memoryRecall() {
         // The trailing blank always changes the text, so the knuts handler always runs; it
         // sorts the coins, which nothing changes before they are shown.
         setText(CoinBox::Knuts, decimalText(s_.memory) + " ");
-        ShowSortedCoins();
+        showSortedCoins();
     });
 }
 

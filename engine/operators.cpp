@@ -73,13 +73,14 @@ void Calculator::Impl::doOperator(Operator op) {
                 s_.accumulator = checked(q);
                 marker[0] = '/';
                 setPanel(Panel::Message, r != 0 ? decimalText(r) + " knuts left over" : "");
+                if (r != 0) s_.remainder = r;
                 break;
             }
         }
     }
 
     replaceTapeTail(operandStart, operandLine, marker + operand);
-    s_.pendingOp = pendingOperator(op);
+    s_.pendingOp = asPending(op);
 
     if (op == Operator::Equals) {
         s_.coins[2].tag = decimalText(s_.accumulator);
@@ -87,7 +88,7 @@ void Calculator::Impl::doOperator(Operator op) {
         setText(CoinBox::Knuts, s_.coins[2].tag);
         if (unchanged) coinBoxChanged(CoinBox::Knuts);
         // The knuts handler has sorted the coins, and nothing has changed them since.
-        ShowSortedCoins();
+        showSortedCoins();
         // Every result line begins with "=" and a blank.
         marker = "= ";
         std::string line;

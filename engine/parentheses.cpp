@@ -6,11 +6,11 @@
 
 namespace tolmark {
 
-void Calculator::Impl::OpenParenthesis() {
+void Calculator::Impl::openParenthesis() {
     transaction([&] { doOpen(); });
 }
 
-bool Calculator::Impl::CloseParenthesis() {
+bool Calculator::Impl::closeParenthesis() {
     const bool open = !savedOps_.empty();  // also when the closing is refused
     transaction([&] { doClose(); });
     return open;
@@ -56,11 +56,11 @@ bool Calculator::Impl::doClose() {
     setTape(s_.savedTape);
     s_.accumulator = parenStack_.back();
     setText(CoinBox::Knuts, decimalText(inner));
-    ShowSortedCoins();
+    showSortedCoins();
     const char outer = savedOps_.back();
     const std::size_t at = std::string_view("=-+*/").find(outer);
-    s_.pendingOp = at == std::string_view::npos ? PendingOperator::None
-                                                : pendingOperator(static_cast<Operator>(at));
+    s_.pendingOp =
+        at == std::string_view::npos ? PendingOperator::None : asPending(static_cast<Operator>(at));
     setPanel(Panel::Operator, std::string_view(&outer, 1));
     const std::int32_t top = parenStack_.back();
     savedOps_.pop_back();

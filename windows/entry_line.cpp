@@ -14,7 +14,7 @@ EntryLine::EntryLine(Calculator& calc, QWidget* parent) : ReadOnlyBox(parent), c
 
 void EntryLine::keyPressEvent(QKeyEvent* event) {
     calc_.entryLineKeyDown(platform::translateKey(*event).modifiers);
-    if (!calc_.CtrlHeld() && !event->text().isEmpty()) {
+    if (!calc_.ctrlHeld() && !event->text().isEmpty()) {
         event->accept();  // the character is discarded
         return;
     }

@@ -13,13 +13,13 @@
 
 namespace tolmark {
 
-TolmarkExchangeRate::TolmarkExchangeRate(Calculator& calculator, QWidget* owner)
+ExchangeRateDialog::ExchangeRateDialog(Calculator& calculator, QWidget* owner)
     : QDialog(owner,
               Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
       calculator_(calculator),
-      Command1_(new QPushButton(QStringLiteral("Set"), this)),
-      Text1_(new QLineEdit(this)),
-      Label1_(new QLabel(QStringLiteral("$"), this)) {
+      setButton_(new QPushButton(QStringLiteral("Set"), this)),
+      rateBox_(new QLineEdit(this)),
+      prompt_(new QLabel(QStringLiteral("$"), this)) {
     setObjectName(QStringLiteral("TolmarkExchangeRate"));
     // The main window's font, which the texts are laid out for, not the desktop's.
     setFont(dialogs::windowFont(font()));
@@ -27,41 +27,37 @@ TolmarkExchangeRate::TolmarkExchangeRate(Calculator& calculator, QWidget* owner)
     setModal(true);
     setFixedSize(twipsToPixels(1890), twipsToPixels(600));
 
-    Command1_->setObjectName(QStringLiteral("Command1"));
-    Command1_->setGeometry(twipsRect(1080, 120, 735, 255));
-    Command1_->setAutoDefault(false);
-    Command1_->setDefault(false);
-    Command1_->setAccessibleName(QStringLiteral("Set"));
+    setButton_->setObjectName(QStringLiteral("Command1"));
+    setButton_->setGeometry(twipsRect(1080, 120, 735, 255));
+    setButton_->setAutoDefault(false);
+    setButton_->setDefault(false);
+    setButton_->setAccessibleName(QStringLiteral("Set"));
 
-    Text1_->setObjectName(QStringLiteral("Text1"));
-    Text1_->setGeometry(twipsRect(360, 120, 615, 285));
-    Text1_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Text1_->setAccessibleName(QStringLiteral("Exchange rate"));
+    rateBox_->setObjectName(QStringLiteral("Text1"));
+    rateBox_->setGeometry(twipsRect(360, 120, 615, 285));
+    rateBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    rateBox_->setAccessibleName(QStringLiteral("Exchange rate"));
 
-    Label1_->setObjectName(QStringLiteral("Label1"));
-    Label1_->setGeometry(twipsRect(240, 120, 135, 255));
-    Label1_->setAccessibleName(QStringLiteral("Dollars"));
+    prompt_->setObjectName(QStringLiteral("Label1"));
+    prompt_->setGeometry(twipsRect(240, 120, 135, 255));
+    prompt_->setAccessibleName(QStringLiteral("Dollars"));
 
-    setTabOrder(Text1_, Label1_);
-    setTabOrder(Label1_, Command1_);
+    setTabOrder(rateBox_, prompt_);
+    setTabOrder(prompt_, setButton_);
 
-    connect(Command1_, &QPushButton::clicked, this, &TolmarkExchangeRate::Command1_Click);
+    connect(setButton_, &QPushButton::clicked, this, &ExchangeRateDialog::submitRate);
 
-    Form_Load();
-    Text1_->setFocus();
-}
-
-void TolmarkExchangeRate::Form_Load() {
     showCurrentRate();
+    rateBox_->setFocus();
 }
 
-void TolmarkExchangeRate::showCurrentRate() {
-    Text1_->setText(QString::fromStdString(rateBoxText(calculator_.ExchngeRate())));
+void ExchangeRateDialog::showCurrentRate() {
+    rateBox_->setText(QString::fromStdString(rateBoxText(calculator_.exchangeRate())));
 }
 
-void TolmarkExchangeRate::Command1_Click() {
+void ExchangeRateDialog::submitRate() {
     const RateCheck check =
-        checkExchangeRate(Text1_->text().toStdString(), calculator_.ExchngeRate());
+        checkExchangeRate(rateBox_->text().toStdString(), calculator_.exchangeRate());
     enteredRate_ = check.enteredRate;
     switch (check.decision) {
         case RateDecision::Invalid:
@@ -81,14 +77,14 @@ void TolmarkExchangeRate::Command1_Click() {
                       QString::fromStdString(check.question), QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::Yes});
     if (answer == QMessageBox::Yes) {
-        calculator_.setExchngeRate(check.confirmedRate);
+        calculator_.setExchangeRate(check.confirmedRate);
         accept();
     } else {
         showCurrentRate();
     }
 }
 
-void TolmarkExchangeRate::keyPressEvent(QKeyEvent* event) {
+void ExchangeRateDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
@@ -100,14 +96,14 @@ void TolmarkExchangeRate::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TolmarkExchangeRate::setVisible(bool visible) {
+void ExchangeRateDialog::setVisible(bool visible) {
     if (visible && !isVisible()) {
         centreOverOwner();
     }
     QDialog::setVisible(visible);
 }
 
-void TolmarkExchangeRate::centreOverOwner() {
+void ExchangeRateDialog::centreOverOwner() {
     QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
     if (!owner) {
         return;  // QDialog centres it on the screen

@@ -16,17 +16,17 @@ namespace tolmark {
 
 class Calculator;
 
-class TolmarkExchangeRate : public QDialog {
+class ExchangeRateDialog : public QDialog {
     Q_OBJECT
 
   public:
     // The owner is the main window: the dialog is centred over it and blocks it while open.
-    TolmarkExchangeRate(Calculator& calculator, QWidget* owner);
+    ExchangeRateDialog(Calculator& calculator, QWidget* owner);
 
     void setMessageAsker(MessageAsker asker) { asker_ = std::move(asker); }
 
     // The click of "Set".
-    void Command1_Click();
+    void submitRate();
     // The rate read from the box at the last click of "Set".
     double enteredRate() const { return enteredRate_; }
 
@@ -38,14 +38,13 @@ class TolmarkExchangeRate : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void Form_Load();
     void showCurrentRate();
     void centreOverOwner();
 
     Calculator& calculator_;
-    QPushButton* Command1_;
-    QLineEdit* Text1_;
-    QLabel* Label1_;
+    QPushButton* setButton_;
+    QLineEdit* rateBox_;
+    QLabel* prompt_;
     MessageAsker asker_ = askWithMessageBox;
     double enteredRate_ = 0;
 };

@@ -8,7 +8,7 @@
 
 namespace tolmark {
 
-void LayoutControls::addControl(const ControlSpec& row, QWidget* widget) {
+void LayoutControls::addControl(const ControlRow& row, QWidget* widget) {
     const Entry entry{&row, widget};
     controls_.insert_or_assign(std::string_view(row.name), entry);
     entries_.push_back(entry);

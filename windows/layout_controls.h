@@ -17,13 +17,13 @@ class QWidget;
 
 namespace tolmark {
 
-struct ControlSpec;
+struct ControlRow;
 
 class LayoutControls {
   public:
     // A control made for a row of the layout table; an element of a control array is also
     // entered in its array at its index.
-    void addControl(const ControlSpec& row, QWidget* widget);
+    void addControl(const ControlRow& row, QWidget* widget);
     void addMenuItem(std::string_view name, QAction* item);
 
     // The control of this name when it is a T, or nullptr.
@@ -46,7 +46,7 @@ class LayoutControls {
 
     // Every control with its row, in the table's order.
     struct Entry {
-        const ControlSpec* row;
+        const ControlRow* row;
         QWidget* widget;
     };
     std::span<const Entry> inTableOrder() const { return entries_; }

@@ -13,20 +13,20 @@ namespace {
 
 using K = ControlKind;
 using A = TextAlign;
-using F = FontSpec::Kind;
+using F = ControlFont::Kind;
 
-constexpr FontSpec kDefaultFont{};
-constexpr FontSpec kSignFont{"MS Sans Serif", 13.5, true, F::Sans};
-constexpr FontSpec kEntryFont{"MS Sans Serif", 9.75, true, F::Sans};
-constexpr FontSpec kTapeFont{"Terminal", 6, true, F::Monospace};
-constexpr FontSpec kSmall6{"Small Fonts", 6, false, F::SmallSans};
-constexpr FontSpec kSmall525{"Small Fonts", 5.25, false, F::SmallSans};
+constexpr ControlFont kDefaultFont{};
+constexpr ControlFont kSignFont{"MS Sans Serif", 13.5, true, F::Sans};
+constexpr ControlFont kEntryFont{"MS Sans Serif", 9.75, true, F::Sans};
+constexpr ControlFont kTapeFont{"Terminal", 6, true, F::Monospace};
+constexpr ControlFont kSmall6{"Small Fonts", 6, false, F::SmallSans};
+constexpr ControlFont kSmall525{"Small Fonts", 5.25, false, F::SmallSans};
 
 // Short enough to show whole at the window's font.
 constexpr const char* kBanner = "Tolmark Currency Calculator by " TOLMARK_CONTACT_ADDRESS;
 
 // clang-format off
-constexpr ControlSpec kControls[] = {
+constexpr ControlRow kControls[] = {
     // name, array, index, kind, left, top, width, height, caption, font, tab index, flags,
     // alignment, tool tip, accessible name
     {"TextSign", nullptr, -1, K::TextBox, 120, 360, 255, 360, "-", kSignFont, 26,
@@ -98,7 +98,7 @@ constexpr ControlSpec kControls[] = {
 // clang-format on
 
 // Close equivalents of a missing family, in order of preference; the first one present wins.
-std::span<const char* const> equivalents(FontSpec::Kind kind) {
+std::span<const char* const> equivalents(ControlFont::Kind kind) {
 #ifdef Q_OS_WIN
     // The layout is drawn for Liberation Sans, whose metrics are Arial's.
     static constexpr const char* sans[] = {"Arial", "Liberation Sans", "Arimo",
@@ -111,13 +111,13 @@ std::span<const char* const> equivalents(FontSpec::Kind kind) {
                                            "Courier New"};
     static constexpr const char* small[] = {"DejaVu Sans", "Verdana", "Liberation Sans", "Arial"};
     switch (kind) {
-        case FontSpec::Kind::Sans:
+        case ControlFont::Kind::Sans:
             return sans;
-        case FontSpec::Kind::Monospace:
+        case ControlFont::Kind::Monospace:
             return mono;
-        case FontSpec::Kind::SmallSans:
+        case ControlFont::Kind::SmallSans:
             return small;
-        case FontSpec::Kind::Default:
+        case ControlFont::Kind::Default:
             break;
     }
     return {};
@@ -125,30 +125,31 @@ std::span<const char* const> equivalents(FontSpec::Kind kind) {
 
 }  // namespace
 
-std::span<const ControlSpec> controlTable() {
+std::span<const ControlRow> controlTable() {
     return kControls;
 }
 
-QRect pixelRect(const ControlSpec& item) {
+QRect pixelRect(const ControlRow& item) {
     return twipsRect(item.left, item.top, item.width, item.height);
 }
 
-FontSpec windowFont() {
-    return FontSpec{"MS Sans Serif", 8.25, false, FontSpec::Kind::Sans};
+ControlFont windowFont() {
+    return ControlFont{"MS Sans Serif", 8.25, false, ControlFont::Kind::Sans};
 }
 
 QFont dialogs::windowFont(const QFont& base) {
     return resolveFont(tolmark::windowFont(), base);
 }
 
-QFont resolveFont(const FontSpec& item, const QFont& base) {
+QFont resolveFont(const ControlFont& item, const QFont& base) {
     return FontResolver().resolve(item, base);
 }
 
-QFont FontResolver::resolve(const FontSpec& item, const QFont& base) {
+QFont FontResolver::resolve(const ControlFont& item, const QFont& base) {
     if (!item.family) return base;
     QFont font(base);
-    font.setStyleHint(item.kind == FontSpec::Kind::Monospace ? QFont::Monospace : QFont::SansSerif);
+    font.setStyleHint(item.kind == ControlFont::Kind::Monospace ? QFont::Monospace
+                                                                : QFont::SansSerif);
     font.setFamilies(QStringList{family(item)});
     font.setPointSizeF(item.pointSize);
     font.setBold(item.bold);
@@ -169,7 +170,7 @@ bool FontResolver::installed(const QString& family) {
     return installed_.contains(family.toCaseFolded());
 }
 
-QString FontResolver::family(const FontSpec& item) {
+QString FontResolver::family(const ControlFont& item) {
     QString family = QString::fromLatin1(item.family);
     const QString key = family + u'/' + QString::number(static_cast<int>(item.kind));
     if (const auto known = families_.constFind(key); known != families_.cend()) return *known;
@@ -184,7 +185,7 @@ QString FontResolver::family(const FontSpec& item) {
     }
     if (family.isEmpty()) {
         // Nothing known is installed: let the font system pick by kind.
-        family = item.kind == FontSpec::Kind::Monospace
+        family = item.kind == ControlFont::Kind::Monospace
                      ? QFontDatabase::systemFont(QFontDatabase::FixedFont).family()
                      : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
     }

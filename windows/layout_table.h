@@ -35,7 +35,7 @@ enum ControlFlag : unsigned {
 
 // A font as the window names it. An empty family means the window's own font. Where the
 // named family is missing, a close equivalent of the given kind is used (see resolveFont).
-struct FontSpec {
+struct ControlFont {
     enum class Kind { Default, Sans, Monospace, SmallSans };
     const char* family = nullptr;
     double pointSize = 0;
@@ -43,14 +43,14 @@ struct FontSpec {
     Kind kind = Kind::Default;
 };
 
-struct ControlSpec {
+struct ControlRow {
     const char* name;   // objectName; an element of a control array is "<array>_<index>"
     const char* array;  // the control array it belongs to, or nullptr
     int index;          // its element index in that array, -1 outside arrays
     ControlKind kind;
     int left, top, width, height;  // twips, from the central widget's top-left corner
     const char* caption;           // text at start (UTF-8); "&" marks a button's mnemonic
-    FontSpec font;
+    ControlFont font;
     int tabIndex;
     unsigned flags;
     TextAlign align;
@@ -59,24 +59,24 @@ struct ControlSpec {
 };
 
 // Every control of the main window, in the order the window lists them.
-std::span<const ControlSpec> controlTable();
+std::span<const ControlRow> controlTable();
 
 // Place and size of a control in logical pixels.
-QRect pixelRect(const ControlSpec& item);
+QRect pixelRect(const ControlRow& item);
 
 // The font for a row: `base` when the row names none, else the named family where it exists
 // and a close equivalent otherwise, at the row's size and weight.
-QFont resolveFont(const FontSpec& item, const QFont& base);
+QFont resolveFont(const ControlFont& item, const QFont& base);
 
 // resolveFont for many rows, looking each named family up once in one list of the installed
 // families. Asking the font database family by family would have fontconfig substitute every
 // name as an alias first, several times the cost of the list.
 class FontResolver {
   public:
-    QFont resolve(const FontSpec& item, const QFont& base);
+    QFont resolve(const ControlFont& item, const QFont& base);
 
   private:
-    QString family(const FontSpec& item);
+    QString family(const ControlFont& item);
     bool installed(const QString& family);
 
     QHash<QString, QString> families_;  // named family and kind -> the family used
@@ -88,6 +88,6 @@ class FontResolver {
 QString stripAccessKey(const QString& caption);
 
 // The window's own font for controls that name none.
-FontSpec windowFont();
+ControlFont windowFont();
 
 }  // namespace tolmark

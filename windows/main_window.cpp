@@ -60,7 +60,7 @@ QString tapeDisplayText(std::string_view text) {
 
 }  // namespace
 
-Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     // The calculator's start values are set by its constructor, before any control exists.
     installAccessibleText();  // before the first line edit is made
     setObjectName(QStringLiteral("Tolmark"));
@@ -69,7 +69,7 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
-    InitCommonControlsVB();  // the result is not used
+    initCommonControls();  // the result is not used
 
     FontResolver fonts;
     setFont(fonts.resolve(windowFont(), font()));
@@ -94,12 +94,12 @@ Tolmark::Tolmark(QWidget* parent) : QMainWindow(parent) {
     entry_->setFocus();
 }
 
-Tolmark::~Tolmark() {
+MainWindow::~MainWindow() {
     keyPreview_.reset();
     calc_.setObserver({});
 }
 
-bool Tolmark::InitCommonControlsVB() {
+bool MainWindow::initCommonControls() {
 #ifdef _WIN32
     return platform::initCommonControls();
 #else
@@ -107,20 +107,20 @@ bool Tolmark::InitCommonControlsVB() {
 #endif
 }
 
-QLineEdit* Tolmark::entryLine() const {
+QLineEdit* MainWindow::entryLine() const {
     return entry_;
 }
 
 // ---- Building the window
 
-LayoutControls Tolmark::createControls(FontResolver& fonts) {
+LayoutControls MainWindow::createControls(FontResolver& fonts) {
     LayoutControls controls;
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
     client->setFixedSize(twipsToPixels(kClientWidthTwips), twipsToPixels(kClientHeightTwips));
     setCentralWidget(client);
 
-    for (const ControlSpec& item : controlTable()) {
+    for (const ControlRow& item : controlTable()) {
         const QString caption = QString::fromUtf8(item.caption);
         QWidget* widget = nullptr;
         switch (item.kind) {
@@ -212,7 +212,7 @@ LayoutControls Tolmark::createControls(FontResolver& fonts) {
     return controls;
 }
 
-void Tolmark::createMenus(LayoutControls& controls) {
+void MainWindow::createMenus(LayoutControls& controls) {
     auto addMenu = [this](const char* name, const char* title) {
         QMenu* menu = menuBar()->addMenu(QString::fromLatin1(title));
         menu->setObjectName(QString::fromLatin1(name));
@@ -239,12 +239,12 @@ void Tolmark::createMenus(LayoutControls& controls) {
     options->setToolTipsVisible(true);  // the reason when the item is disabled
     offerKeepOnTop();
     // The window manager may have changed since the last look.
-    connect(options, &QMenu::aboutToShow, this, &Tolmark::offerKeepOnTop);
+    connect(options, &QMenu::aboutToShow, this, &MainWindow::offerKeepOnTop);
 }
 
 // Where the desktop cannot keep a window on top, the item is disabled and says why: a check
 // mark there would claim a state the window does not have.
-void Tolmark::offerKeepOnTop() {
+void MainWindow::offerKeepOnTop() {
     const bool available = platform::keepOnTopAvailable();
     if (!available) onTop_->setChecked(false);
     onTop_->setEnabled(available);
@@ -257,46 +257,47 @@ void Tolmark::offerKeepOnTop() {
 // the calculator's own business: it runs inside the calculator's writes. Keys reach the
 // calculator through KeyPreviewFilter and EntryLine; the tape's selection is mirrored in
 // refreshTape.
-std::span<const Tolmark::Binding> Tolmark::bindingTable() {
+std::span<const MainWindow::Binding> MainWindow::bindingTable() {
     static constexpr Binding kBindings[] = {
         {"cmdNumericKey", Event::Click,
-         [](Tolmark& w, int i) { w.calc_.digit(numericKeyDigit(i)); }},
-        {"cmdNumericKeySign", Event::Click, [](Tolmark& w, int) { w.calc_.sign(); }},
-        {"CommandClear", Event::Click, [](Tolmark& w, int) { w.calc_.clear(); }},
-        {"CommandClearE", Event::Click, [](Tolmark& w, int) { w.calc_.clearEntry(); }},
+         [](MainWindow& w, int i) { w.calc_.digit(numericKeyDigit(i)); }},
+        {"cmdNumericKeySign", Event::Click, [](MainWindow& w, int) { w.calc_.sign(); }},
+        {"CommandClear", Event::Click, [](MainWindow& w, int) { w.calc_.clear(); }},
+        {"CommandClearE", Event::Click, [](MainWindow& w, int) { w.calc_.clearEntry(); }},
         {"CommandGalleons", Event::Click,
-         [](Tolmark& w, int) { w.calc_.assign(CoinBox::Galleons); }},
-        {"CommandSickles", Event::Click, [](Tolmark& w, int) { w.calc_.assign(CoinBox::Sickles); }},
-        {"CommandKnuts", Event::Click, [](Tolmark& w, int) { w.calc_.assign(CoinBox::Knuts); }},
+         [](MainWindow& w, int) { w.calc_.assign(CoinBox::Galleons); }},
+        {"CommandSickles", Event::Click,
+         [](MainWindow& w, int) { w.calc_.assign(CoinBox::Sickles); }},
+        {"CommandKnuts", Event::Click, [](MainWindow& w, int) { w.calc_.assign(CoinBox::Knuts); }},
         {"cmdKeyOP", Event::Click,
-         [](Tolmark& w, int i) {
+         [](MainWindow& w, int i) {
              const auto op = static_cast<Operator>(i);
              if (op == Operator::Equals) w.speech_.expectResult();
              w.calc_.op(op);
              w.speech_.endOperation();
          }},
-        {"cmdMemoryAdd", Event::Click, [](Tolmark& w, int) { w.calc_.memoryAdd(); }},
-        {"cmdMemoryStore", Event::Click, [](Tolmark& w, int) { w.calc_.memoryStore(); }},
+        {"cmdMemoryAdd", Event::Click, [](MainWindow& w, int) { w.calc_.memoryAdd(); }},
+        {"cmdMemoryStore", Event::Click, [](MainWindow& w, int) { w.calc_.memoryStore(); }},
         {"cmdMemoryRecal", Event::Click,
-         [](Tolmark& w, int) {
+         [](MainWindow& w, int) {
              w.speech_.expectResult();
              w.calc_.memoryRecall();
              w.speech_.endOperation();
          }},
         {"StatusBar1", Event::PanelDoubleClick,
-         [](Tolmark& w, int panel) { w.panelDoubleClicked(panel); }},
-        {"mnuHelpHistory", Event::MenuClick, [](Tolmark& w, int) { w.showRevisionHistory(); }},
-        {"mnuHelpAbout", Event::MenuClick, [](Tolmark& w, int) { w.showAbout(); }},
-        {"mnuOptionsOnTop", Event::MenuClick, [](Tolmark& w, int) { w.toggleKeepOnTop(); }},
+         [](MainWindow& w, int panel) { w.panelDoubleClicked(panel); }},
+        {"mnuHelpHistory", Event::MenuClick, [](MainWindow& w, int) { w.showRevisionHistory(); }},
+        {"mnuHelpAbout", Event::MenuClick, [](MainWindow& w, int) { w.showAbout(); }},
+        {"mnuOptionsOnTop", Event::MenuClick, [](MainWindow& w, int) { w.toggleKeepOnTop(); }},
         {"mnuOptionsRate", Event::MenuClick,
-         [](Tolmark& w, int) { w.panelDoubleClicked(static_cast<int>(Panel::Dollar)); }},
+         [](MainWindow& w, int) { w.panelDoubleClicked(static_cast<int>(Panel::Dollar)); }},
     };
     return kBindings;
 }
 
 // Connects each binding to what the builder made. A binding that names nothing the window
 // has is reported; the widget tests fail on that report.
-void Tolmark::bindEvents(const LayoutControls& controls) {
+void MainWindow::bindEvents(const LayoutControls& controls) {
     for (const Binding& binding : bindingTable()) {
         const auto operation = binding.operation;
         bool bound = false;
@@ -343,7 +344,7 @@ void Tolmark::bindEvents(const LayoutControls& controls) {
 
 // The tab order follows the table's tab indexes, skipping hidden controls and those that take
 // no focus.
-void Tolmark::applyTabOrder(const LayoutControls& controls) {
+void MainWindow::applyTabOrder(const LayoutControls& controls) {
     std::vector<LayoutControls::Entry> order(controls.inTableOrder().begin(),
                                              controls.inTableOrder().end());
     std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
@@ -359,7 +360,7 @@ void Tolmark::applyTabOrder(const LayoutControls& controls) {
 }
 
 // The tape's background is the button face, with the button text on it, in every theme.
-void Tolmark::applyTapePalette() {
+void MainWindow::applyTapePalette() {
     QPalette palette = this->palette();  // already the new one when it changes
     for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         palette.setColor(group, QPalette::Base, palette.color(group, QPalette::Button));
@@ -368,7 +369,7 @@ void Tolmark::applyTapePalette() {
     tape_->setPalette(palette);
 }
 
-void Tolmark::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
     if (tape_ && (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange))
         applyTapePalette();
@@ -376,7 +377,7 @@ void Tolmark::changeEvent(QEvent* event) {
 
 // ---- Mirroring the calculator
 
-void Tolmark::refresh(ChangeSet changed) {
+void MainWindow::refresh(ChangeSet changed) {
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {
         const int i = static_cast<int>(box);
         if (changed & coinBoxControl(box)) coinBoxes_[i]->showText(fromEngine(calc_.text(box)));
@@ -404,7 +405,7 @@ void Tolmark::refresh(ChangeSet changed) {
 
 // Only the lines from the first changed one on are rewritten, so a press on a long tape
 // appends at the end instead of laying out the whole tape again.
-void Tolmark::refreshTape() {
+void MainWindow::refreshTape() {
     const TapeDelta delta = calc_.takeTapeDelta();
     if (delta.changed) {
         const std::string_view text = calc_.tape();
@@ -423,7 +424,7 @@ void Tolmark::refreshTape() {
     mirrorTapeSelection();
 }
 
-void Tolmark::mirrorTapeSelection() {
+void MainWindow::mirrorTapeSelection() {
     const std::string_view text = calc_.tape();
     const int end = tape_->document()->characterCount() - 1;
     // A position in the calculator's text, where each line ends with CR LF, in the widget.
@@ -447,7 +448,7 @@ void Tolmark::mirrorTapeSelection() {
 // ---- Keys
 
 // A key press in this window, before the focused widget sees it. A mapped key is consumed.
-bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
+bool MainWindow::previewKey(QKeyEvent* event, bool shortcutOverride) {
     const platform::VirtualKey key = platform::translateKey(*event);
     if (shortcutOverride) {
         // A mapped key is the window's, not a shortcut's; access keys such as Alt+G are not
@@ -467,7 +468,7 @@ bool Tolmark::previewKey(QKeyEvent* event, bool shortcutOverride) {
     return consumed;
 }
 
-bool Tolmark::openMenuByKey(const QKeyEvent& event) {
+bool MainWindow::openMenuByKey(const QKeyEvent& event) {
     if (event.key() != Qt::Key_F10) return false;
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (modifiers == Qt::NoModifier) {
@@ -488,30 +489,30 @@ bool Tolmark::openMenuByKey(const QKeyEvent& event) {
 
 // ---- Windows and menus
 
-void Tolmark::panelDoubleClicked(int index) {
+void MainWindow::panelDoubleClicked(int index) {
     calc_.panelDoubleClicked(static_cast<Panel>(index));
     if (index == 1) {
         secondary_.runExchangeRateDialog(calc_, this);
-        calc_.TextResults_Change();  // whether or not the rate changed
+        calc_.revalueEntryLine();  // whether or not the rate changed
         status_->repaint();
     }
 }
 
-void Tolmark::showRevisionHistory() {
+void MainWindow::showRevisionHistory() {
     secondary_.showRevisionHistory();
 }
 
 // Modeless and without an owner, like the revision history.
-void Tolmark::showAbout() {
+void MainWindow::showAbout() {
     secondary_.showAbout();
 }
 
-void Tolmark::toggleKeepOnTop() {
+void MainWindow::toggleKeepOnTop() {
     // The menu item has already turned its check mark over; read it back.
     platform::setKeepOnTop(this, onTop_->isChecked());
 }
 
-void Tolmark::closeEvent(QCloseEvent* event) {
+void MainWindow::closeEvent(QCloseEvent* event) {
     // Closing the main window closes every other window of the program; the program ends
     // with its last window.
     secondary_.closeAll();

@@ -30,20 +30,20 @@ class KeyPreviewFilter;
 class LayoutControls;
 class StatusBar;
 
-class Tolmark : public QMainWindow {
+class MainWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit Tolmark(QWidget* parent = nullptr);
-    ~Tolmark() override;
+    explicit MainWindow(QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Calculator& calculator() { return calc_; }
     const Calculator& calculator() const { return calc_; }
 
     // Initialises the common controls for the system's visual styles. True when the call
     // raised no error; elsewhere than on Windows there is nothing to initialise.
-    bool InitCommonControlsVB();
+    bool initCommonControls();
 
-    StatusBar* statusBar1() const { return status_; }
+    StatusBar* statusPanels() const { return status_; }
     QPlainTextEdit* tape() const { return tape_; }
     QLineEdit* entryLine() const;
     // The revision history, the About box and the exchange-rate dialog, each at most once.
@@ -61,7 +61,7 @@ class Tolmark : public QMainWindow {
     struct Binding {
         const char* source;  // a control's or a menu item's name, or a control array's name
         Event event;
-        void (*operation)(Tolmark& window, int index);  // index: array element or panel
+        void (*operation)(MainWindow& window, int index);  // index: array element or panel
     };
     static std::span<const Binding> bindingTable();
 

@@ -45,11 +45,11 @@ inline constexpr std::string_view kRevisionHistory =
     "- 32765 nesting depths supported\r\n"
     "*Fixed: handling of negative values\r\n";
 
-class TolmarkRevision : public QWidget {
+class RevisionHistoryWindow : public QWidget {
     Q_OBJECT
 
   public:
-    explicit TolmarkRevision(QWidget* parent = nullptr);
+    explicit RevisionHistoryWindow(QWidget* parent = nullptr);
 
     // Where the text widget goes for a window of the given frame size (frame and title bar
     // included) and size inside the frame: 120 twips from the left and top, as high as the
@@ -65,9 +65,9 @@ class TolmarkRevision : public QWidget {
     void changeEvent(QEvent* event) override;
 
   private:
-    void Form_Resize();
+    void placeText();
 
-    QPlainTextEdit* Text1_;
+    QPlainTextEdit* history_;
 };
 
 }  // namespace tolmark

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 #include "secondary_windows.h"
 
-#include "about_box.h"
+#include "about_dialog.h"
 #include "exchange_rate_dialog.h"
 #include "revision_history_window.h"
 
@@ -24,13 +24,13 @@ Window* openWindow(const QPointer<Window>& window) {
 
 }  // namespace
 
-TolmarkRevision* SecondaryWindows::revisionHistory() const {
+RevisionHistoryWindow* SecondaryWindows::revisionHistory() const {
     return openWindow(revision_);
 }
-frmAbout* SecondaryWindows::about() const {
+AboutDialog* SecondaryWindows::about() const {
     return openWindow(about_);
 }
-TolmarkExchangeRate* SecondaryWindows::exchangeRate() const {
+ExchangeRateDialog* SecondaryWindows::exchangeRate() const {
     return openWindow(exchangeRate_);
 }
 
@@ -40,18 +40,18 @@ SecondaryWindows::~SecondaryWindows() {
     delete revision_.data();
 }
 
-TolmarkRevision* SecondaryWindows::showRevisionHistory() {
+RevisionHistoryWindow* SecondaryWindows::showRevisionHistory() {
     if (!openWindow(revision_)) {
-        revision_ = new TolmarkRevision;
+        revision_ = new RevisionHistoryWindow;
         revision_->setAttribute(Qt::WA_DeleteOnClose);
     }
     bringToFront(revision_);
     return revision_;
 }
 
-frmAbout* SecondaryWindows::showAbout(QWidget* owner) {
+AboutDialog* SecondaryWindows::showAbout(QWidget* owner) {
     if (!openWindow(about_)) {
-        about_ = new frmAbout(owner);
+        about_ = new AboutDialog(owner);
         about_->setAttribute(Qt::WA_DeleteOnClose);
         if (asker_) {
             about_->setMessageAsker(asker_);
@@ -69,7 +69,7 @@ void SecondaryWindows::runExchangeRateDialog(Calculator& calculator, QWidget* ow
         bringToFront(exchangeRate_);  // already running further up the stack
         return;
     }
-    exchangeRate_ = new TolmarkExchangeRate(calculator, owner);
+    exchangeRate_ = new ExchangeRateDialog(calculator, owner);
     exchangeRate_->setAttribute(Qt::WA_DeleteOnClose);
     if (asker_) {
         exchangeRate_->setMessageAsker(asker_);

@@ -15,9 +15,9 @@ class QWidget;
 namespace tolmark {
 
 class Calculator;
-class TolmarkExchangeRate;
-class TolmarkRevision;
-class frmAbout;
+class ExchangeRateDialog;
+class RevisionHistoryWindow;
+class AboutDialog;
 
 class SecondaryWindows {
   public:
@@ -29,12 +29,12 @@ class SecondaryWindows {
 
     // Help > Revision History: modeless, no owner, in the task bar. Shows the open window
     // (raised, restored when minimized) instead of creating a second one.
-    TolmarkRevision* showRevisionHistory();
+    RevisionHistoryWindow* showRevisionHistory();
 
     // Help > About: modeless, without an owner by default, not in the task bar; it opens at
     // its fixed place on the screen. An owner would keep it above that window. Shows the open
     // box instead of creating a second one.
-    frmAbout* showAbout(QWidget* owner = nullptr);
+    AboutDialog* showAbout(QWidget* owner = nullptr);
 
     // Double-click on the dollar panel: shows the exchange-rate dialog modally over the owner
     // and returns once it is closed, whatever the rate became.
@@ -45,9 +45,9 @@ class SecondaryWindows {
 
     // The open windows, or null. A window that was closed but is not deleted yet counts as
     // gone: showing it again creates a new one.
-    TolmarkRevision* revisionHistory() const;
-    frmAbout* about() const;
-    TolmarkExchangeRate* exchangeRate() const;
+    RevisionHistoryWindow* revisionHistory() const;
+    AboutDialog* about() const;
+    ExchangeRateDialog* exchangeRate() const;
 
     // For tests: answers the message boxes of the windows created from now on.
     void setMessageAsker(MessageAsker asker) { asker_ = std::move(asker); }
@@ -57,9 +57,9 @@ class SecondaryWindows {
     }
 
   private:
-    QPointer<TolmarkRevision> revision_;
-    QPointer<frmAbout> about_;
-    QPointer<TolmarkExchangeRate> exchangeRate_;
+    QPointer<RevisionHistoryWindow> revision_;
+    QPointer<AboutDialog> about_;
+    QPointer<ExchangeRateDialog> exchangeRate_;
     MessageAsker asker_;
     std::function<bool()> starter_;
 };

@@ -14,7 +14,7 @@
 namespace tolmark {
 namespace {
 
-constexpr std::array<PanelSpec, StatusBar::kPanelCount> kPanels = {{
+constexpr std::array<PanelRow, StatusBar::kPanelCount> kPanels = {{
     {1, "", 1440, 1440, false, "Dollar value"},
     {2, "OP", 201, 201, false, "Operator"},
     {3, "MEM", 501, 501, false, "Memory"},
@@ -27,12 +27,12 @@ constexpr int kTop = 2;
 
 }  // namespace
 
-std::span<const PanelSpec> panelTable() {
+std::span<const PanelRow> panelTable() {
     return kPanels;
 }
 
 QString panelSpokenName(int index, const QString& text) {
-    for (const PanelSpec& item : panelTable()) {
+    for (const PanelRow& item : panelTable()) {
         if (item.index != index) continue;
         const QString meaning = QString::fromLatin1(item.description);
         if (text.isEmpty()) return meaning;
@@ -42,7 +42,7 @@ QString panelSpokenName(int index, const QString& text) {
     return text;
 }
 
-StatusPanel::StatusPanel(const PanelSpec& item, QWidget* parent) : QLabel(parent), item_(item) {
+StatusPanel::StatusPanel(const PanelRow& item, QWidget* parent) : QLabel(parent), item_(item) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     setIndent(2);
@@ -92,7 +92,7 @@ void StatusPanel::resizeEvent(QResizeEvent* event) {
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
-    for (const PanelSpec& item : kPanels) {
+    for (const PanelRow& item : kPanels) {
         auto* p = new StatusPanel(item, this);
         p->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(item.index));
         panels_[item.index - 1] = p;

@@ -15,7 +15,7 @@
 
 namespace tolmark {
 
-struct PanelSpec {
+struct PanelRow {
     int index;        // from 1
     const char* key;  // "" for none
     int widthTwips;   // at the design size
@@ -25,7 +25,7 @@ struct PanelSpec {
 };
 
 // The four panels: dollar, operator ("OP"), memory ("MEM") and message.
-std::span<const PanelSpec> panelTable();
+std::span<const PanelRow> panelTable();
 
 // A status panel's accessible name: its meaning and its text, "Dollar value $37.94",
 // "Message: Overflow"; the meaning alone while it is empty.
@@ -33,7 +33,7 @@ QString panelSpokenName(int index, const QString& text);
 
 class StatusPanel : public QLabel {
   public:
-    StatusPanel(const PanelSpec& item, QWidget* parent);
+    StatusPanel(const PanelRow& item, QWidget* parent);
 
     int index() const { return item_.index; }
     QString key() const { return QString::fromLatin1(item_.key); }
@@ -59,7 +59,7 @@ class StatusPanel : public QLabel {
     QRect textRect() const;
     void fitText();
 
-    PanelSpec item_;
+    PanelRow item_;
     QString tag_;
     QString shown_;
     std::optional<QFont> design_;

@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral(TOLMARK_APPLICATION_NAME));
     const std::size_t lines = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 100'000;
-    tolmark::Tolmark window;
+    tolmark::MainWindow window;
     tolmark::Calculator& c = window.calculator();
     while (c.tapeLines() < lines) {
         c.digit(tolmark::Digit::One);

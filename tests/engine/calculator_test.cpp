@@ -21,10 +21,10 @@ TEST(StartUp, DesignTimeValuesAndNoHandlerRun) {
     EXPECT_EQ(tags(c), "//");
     for (Panel p : kPanels) EXPECT_EQ(c.panel(p), "") << static_cast<int>(p);
     EXPECT_EQ(c.tape(), "");
-    EXPECT_FALSE(c.LastCoinBox());
-    EXPECT_EQ(c.LastValue(), "0");
-    EXPECT_DOUBLE_EQ(c.ExchngeRate(), 7.33);
-    EXPECT_EQ(c.ParenStack(), std::vector<std::int32_t>{0});
+    EXPECT_FALSE(c.lastCoinBox());
+    EXPECT_EQ(c.lastValue(), "0");
+    EXPECT_DOUBLE_EQ(c.exchangeRate(), 7.33);
+    EXPECT_EQ(c.parenStack(), std::vector<std::int32_t>{0});
     EXPECT_TRUE(c.equalsButtonEnabled());
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts}) {
         EXPECT_TRUE(c.boxEnabled(box));
@@ -130,18 +130,18 @@ TEST(EntryLine, EmptyTextChangesNothing) {
 TEST(EntryLine, DirectCallRevaluesAtTheNewRate) {
     Calculator c;
     c.writeText(CoinBox::Galleons, "5");
-    c.setExchngeRate(10);
-    c.TextResults_Change();
+    c.setExchangeRate(10);
+    c.revalueEntryLine();
     EXPECT_EQ(c.panel(Panel::Dollar), "$50.00");
     c.writeEntryLine("12");
-    c.setExchngeRate(20);
-    c.TextResults_Change();
+    c.setExchangeRate(20);
+    c.revalueEntryLine();
     EXPECT_EQ(c.panel(Panel::Dollar), "$50.00") << "a typed number keeps the old value";
 }
 
 TEST(EntryLine, DollarValueBeyondADoubleShowsOverflowAndRefusesNothing) {
     Calculator c;
-    c.setExchngeRate(1e308);
+    c.setExchangeRate(1e308);
     c.writeText(CoinBox::Galleons, "5");
     EXPECT_EQ(c.panel(Panel::Dollar), "Overflow");
     EXPECT_EQ(c.text(CoinBox::Galleons), "5");
@@ -149,7 +149,7 @@ TEST(EntryLine, DollarValueBeyondADoubleShowsOverflowAndRefusesNothing) {
     EXPECT_EQ(c.panel(Panel::Message), "");
 }
 
-TEST(ShowSortedCoins, CopiesTagsWithoutTouchingTheEntryLine) {
+TEST(SortedCoins, CopiesTagsWithoutTouchingTheEntryLine) {
     Calculator c;
     press(c, "500k");
     EXPECT_EQ(texts(c), "0/0/500");
@@ -162,15 +162,15 @@ TEST(ShowSortedCoins, CopiesTagsWithoutTouchingTheEntryLine) {
 std::string everything(const Calculator& c) {
     std::string all = texts(c) + "|" + tags(c) + "|" + c.entryLine() + "|" + std::string(c.tape()) +
                       "|" + std::string(c.savedTape()) + "|" + c.savedOperators() + "|" +
-                      c.LastValue() + "|";
+                      c.lastValue() + "|";
     for (Panel p : {Panel::Dollar, Panel::Operator, Panel::Memory}) all += c.panel(p) + "|";
     for (auto box : {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts})
         all += std::to_string(c.coinButtonEnabled(box)) + std::to_string(c.boxEnabled(box));
     all += std::to_string(c.equalsButtonEnabled()) +
-           std::to_string(static_cast<int>(c.PendingOp())) + "," + std::to_string(c.Accumulator()) +
-           "," + std::to_string(c.LastOperand()) + "," + std::to_string(c.MemoryValue()) + "," +
-           std::to_string(c.ParenStack().size()) + "," +
-           std::to_string(c.LastCoinBox() ? static_cast<int>(*c.LastCoinBox()) : -1);
+           std::to_string(static_cast<int>(c.pendingOperator())) + "," +
+           std::to_string(c.accumulator()) + "," + std::to_string(c.lastOperand()) + "," +
+           std::to_string(c.memoryValue()) + "," + std::to_string(c.parenStack().size()) + "," +
+           std::to_string(c.lastCoinBox() ? static_cast<int>(*c.lastCoinBox()) : -1);
     return all;
 }
 
@@ -246,8 +246,61 @@ TEST(OverflowRule, TypedNumberStaysForCorrection) {
 TEST(OverflowRule, MemoryRegisterNeverWraps) {
     Calculator c;
     press(c, "2147483647k ms m+");
-    EXPECT_EQ(c.MemoryValue(), 2147483647);
+    EXPECT_EQ(c.memoryValue(), 2147483647);
     EXPECT_EQ(c.panel(Panel::Memory), "M");
+}
+
+// What a front end reads instead of the texts: the amount shown, the dollars, the remainder.
+TEST(Values, BehindTheShownTexts) {
+    using Kind = DollarValue::Kind;
+    struct Case {
+        const char* keys;
+        std::optional<CoinAmount> amount;
+        Kind dollars;
+        double value;
+        std::optional<std::int32_t> remainder;
+    };
+    const Case cases[] = {
+        {"", CoinAmount{0, 0, 0}, Kind::None, 0, std::nullopt},
+        {"5", std::nullopt, Kind::None, 0, std::nullopt},
+        {"5g", CoinAmount{5, 0, 0}, Kind::Dollars, 5 * 7.33, std::nullopt},
+        {"500k", CoinAmount{1, 0, 7}, Kind::Dollars, 7.33 + 7 / 493.0 * 7.33, std::nullopt},
+        {"500k sign", CoinAmount{-1, 0, -7}, Kind::Dollars, -(7.33 + 7 / 493.0 * 7.33),
+         std::nullopt},
+        {"500k / 3k =", CoinAmount{0, 5, 21}, Kind::Dollars, 166 / 493.0 * 7.33, 2},
+        {"500k / 3k = 1", std::nullopt, Kind::Dollars, 0, std::nullopt},  // a fresh start
+        {"5k / 0k =", CoinAmount{0, 0, 0}, Kind::Dollars, 0, std::nullopt},
+        {"2147483647k + 1k =", CoinAmount{0, 0, 1}, Kind::Dollars, 1 / 493.0 * 7.33, std::nullopt},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.keys);
+        Calculator c;
+        press(c, test.keys);
+        const std::optional<CoinAmount> amount = c.shownAmount();
+        ASSERT_EQ(amount.has_value(), test.amount.has_value()) << c.entryLine();
+        if (amount) {
+            EXPECT_EQ(*amount, *test.amount) << c.entryLine();
+            EXPECT_EQ(amount->inKnuts(), test.amount->inKnuts());
+        }
+        EXPECT_EQ(c.dollarValue().kind, test.dollars) << c.panel(Panel::Dollar);
+        EXPECT_NEAR(c.dollarValue().dollars, test.value, 1e-9);
+        EXPECT_EQ(c.divisionRemainder(), test.remainder) << c.panel(Panel::Message);
+    }
+}
+
+TEST(Values, DollarOverflowAndARefusedOperation) {
+    Calculator c;
+    c.setExchangeRate(1e308);
+    press(c, "5g");
+    EXPECT_EQ(c.panel(Panel::Dollar), "Overflow");
+    EXPECT_EQ(c.dollarValue().kind, DollarValue::Kind::Overflow);
+
+    Calculator d;
+    press(d, "500k / 3k =");
+    ASSERT_EQ(d.divisionRemainder(), 2);
+    press(d, "2147483647k * 2k =");  // refused: the message panel says "Overflow"
+    EXPECT_EQ(d.panel(Panel::Message), "Overflow");
+    EXPECT_EQ(d.divisionRemainder(), std::nullopt);
 }
 
 }  // namespace

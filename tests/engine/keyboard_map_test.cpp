@@ -29,36 +29,45 @@ TEST(KeyboardMap, EveryChordRowPerformsItsAction) {
         {78, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
         {80, "", [](const Calculator& c) { return c.parenDepth() == 1; }},
         {83, "5", [](const Calculator& c) { return c.text(CoinBox::Sickles) == "5"; }},
-        {106, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Multiply; }},
-        {107, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Add; }},
-        {109, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Subtract; }},
-        {111, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Divide; }},
+        {106, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Multiply; }},
+        {107, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Add; }},
+        {109, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Subtract; }},
+        {111, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Divide; }},
         {187, "5k+1k",
          [](const Calculator& c) {
-             return c.Accumulator() == 6 && c.PendingOp() == PendingOperator::None;
+             return c.accumulator() == 6 && c.pendingOperator() == PendingOperator::None;
          }},
-        {189, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Subtract; }},
-        {191, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Divide; }},
-        {220, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Divide; }},
+        {189, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Subtract; }},
+        {191, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Divide; }},
+        {220, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Divide; }},
         {264, "5k+",
          [](const Calculator& c) {
-             return c.tape().empty() && c.PendingOp() == PendingOperator::None;
+             return c.tape().empty() && c.pendingOperator() == PendingOperator::None;
          }},
         {304, "(5k", [](const Calculator& c) { return c.parenDepth() == 0; }},
-        {312, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Multiply; }},
+        {312, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Multiply; }},
         {313, "", [](const Calculator& c) { return c.parenDepth() == 1; }},
         {333, "5k ms c", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
         {343, "5", [](const Calculator& c) { return c.text(CoinBox::Galleons) == "5"; }},
         {363, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
         {366, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
         {371, "5", [](const Calculator& c) { return c.text(CoinBox::Sickles) == "5"; }},
-        {443, "5k", [](const Calculator& c) { return c.PendingOp() == PendingOperator::Add; }},
-        {589, "5k", [](const Calculator& c) { return c.MemoryValue() == 5; }},
+        {443, "5k",
+         [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Add; }},
+        {589, "5k", [](const Calculator& c) { return c.memoryValue() == 5; }},
         {592, "(5k", [](const Calculator& c) { return c.parenDepth() == 0; }},
-        {1101, "5k m+", [](const Calculator& c) { return c.MemoryValue() == 10; }},
+        {1101, "5k m+", [](const Calculator& c) { return c.memoryValue() == 10; }},
         {1613, "5k m+ (",
          [](const Calculator& c) {
-             return c.MemoryValue() == 0 && c.panel(Panel::Memory).empty() && c.parenDepth() == 1;
+             return c.memoryValue() == 0 && c.panel(Panel::Memory).empty() && c.parenDepth() == 1;
          }},
     };
     std::set<int> tested;
@@ -130,18 +139,18 @@ TEST(KeyboardMap, EqualsKeyWorksWhileTheButtonIsOff) {
     press(c, "5g+(3s");
     ASSERT_FALSE(c.equalsButtonEnabled());
     keyDown(c, 187, 0);
-    EXPECT_EQ(c.PendingOp(), PendingOperator::None);
+    EXPECT_EQ(c.pendingOperator(), PendingOperator::None);
     keyDown(c, 48, kShift);
     keyDown(c, 187, 0);
-    EXPECT_EQ(c.Accumulator(), 2552);
+    EXPECT_EQ(c.accumulator(), 2552);
 }
 
 TEST(KeyboardMap, CtrlHeldOnlyForCtrlAlone) {
     Calculator c;
     c.entryLineKeyDown(kCtrl);
-    EXPECT_TRUE(c.CtrlHeld());
+    EXPECT_TRUE(c.ctrlHeld());
     c.entryLineKeyDown(kCtrl | kShift);
-    EXPECT_FALSE(c.CtrlHeld());
+    EXPECT_FALSE(c.ctrlHeld());
 }
 
 }  // namespace

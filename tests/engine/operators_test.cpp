@@ -20,8 +20,8 @@ TEST(Operators, FirstWorkedExample) {
     Calculator c;
     press(c, "5g+3s=");
     EXPECT_EQ(c.tape(), kHeader + "  5\t0\t0\r\n" + "+ 0\t3\t0\r\n" + "= 5\t3\t0\r\n" + kDashes);
-    EXPECT_EQ(c.Accumulator(), 2552);
-    EXPECT_EQ(c.PendingOp(), PendingOperator::None);
+    EXPECT_EQ(c.accumulator(), 2552);
+    EXPECT_EQ(c.pendingOperator(), PendingOperator::None);
     EXPECT_EQ(c.panel(Panel::Operator), "=");
     EXPECT_EQ(texts(c), "5/3/0");
     EXPECT_EQ(c.entryLine(), "5 Galleons, 3 Sickles, 0 Knuts");
@@ -32,7 +32,7 @@ TEST(Operators, SecondWorkedExampleWithRemainder) {
     Calculator c;
     press(c, "10k/3=");
     EXPECT_EQ(c.tape(), kHeader + "  0\t0\t10\r\n" + "/ 0\t0\t3\r\n" + "= 0\t0\t3\r\n" + kDashes);
-    EXPECT_EQ(c.Accumulator(), 3);
+    EXPECT_EQ(c.accumulator(), 3);
     EXPECT_EQ(c.panel(Panel::Message), "1 knuts left over");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 3 Knuts");
 }
@@ -71,8 +71,8 @@ TEST(Operators, EdgeCases) {
         Calculator c;
         press(c, t.keys);
         EXPECT_EQ(c.tape(), t.tape) << t.keys;
-        EXPECT_EQ(c.Accumulator(), t.accumulator) << t.keys;
-        EXPECT_EQ(c.PendingOp(), t.pending) << t.keys;
+        EXPECT_EQ(c.accumulator(), t.accumulator) << t.keys;
+        EXPECT_EQ(c.pendingOperator(), t.pending) << t.keys;
         EXPECT_EQ(c.panel(Panel::Message), t.message) << t.keys;
     }
 }
@@ -153,7 +153,7 @@ TEST(Memory, StoreAddRecallClear) {
     for (const auto& t : cases) {
         Calculator c;
         press(c, t.keys);
-        EXPECT_EQ(c.MemoryValue(), t.memory) << t.keys;
+        EXPECT_EQ(c.memoryValue(), t.memory) << t.keys;
         EXPECT_EQ(c.panel(Panel::Memory), t.panel) << t.keys;
     }
 }
@@ -163,7 +163,7 @@ TEST(Memory, AddBackToZeroKeepsTheP) {
     press(c, "5g m+ (");
     ASSERT_EQ(c.panel(Panel::Memory), "MP");
     press(c, "5 sign g m+");
-    EXPECT_EQ(c.MemoryValue(), 0);
+    EXPECT_EQ(c.memoryValue(), 0);
     EXPECT_EQ(c.panel(Panel::Memory), "P");
 }
 
@@ -188,7 +188,7 @@ TEST(Memory, Recall) {
 TEST(Memory, RecalledAmountIsTheNextOperand) {
     Calculator c;
     press(c, "2k ms c 5k+ mr =");
-    EXPECT_EQ(c.Accumulator(), 7);
+    EXPECT_EQ(c.accumulator(), 7);
 }
 
 TEST(Memory, DoubleClickOnThePanelEmptiesItWhole) {
@@ -200,7 +200,7 @@ TEST(Memory, DoubleClickOnThePanelEmptiesItWhole) {
     EXPECT_EQ(c.panel(Panel::Memory), "MP");
     c.panelDoubleClicked(Panel::Memory);
     EXPECT_EQ(c.panel(Panel::Memory), "");
-    EXPECT_EQ(c.MemoryValue(), 0);
+    EXPECT_EQ(c.memoryValue(), 0);
     EXPECT_EQ(c.parenDepth(), 1u) << "the parenthesis stays open";
 }
 

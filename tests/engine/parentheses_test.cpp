@@ -42,9 +42,9 @@ TEST(Parentheses, WorkedExampleStepByStep) {
     Calculator c;
     for (const auto& s : steps) {
         press(c, s.key);
-        std::vector<std::int32_t> stack(c.ParenStack().begin() + 1, c.ParenStack().end());
-        EXPECT_EQ(c.Accumulator(), s.accumulator) << s.key;
-        EXPECT_EQ(c.PendingOp(), s.pending) << s.key;
+        std::vector<std::int32_t> stack(c.parenStack().begin() + 1, c.parenStack().end());
+        EXPECT_EQ(c.accumulator(), s.accumulator) << s.key;
+        EXPECT_EQ(c.pendingOperator(), s.pending) << s.key;
         EXPECT_EQ(stack, s.stack) << s.key;
         EXPECT_EQ(c.savedOperators(), s.savedOps) << s.key;
         EXPECT_EQ(c.panel(Panel::Operator), s.opPanel) << s.key;
@@ -67,16 +67,16 @@ TEST(Parentheses, EqualsButtonOffUntilTheNextClosing) {
     press(c, ")");
     EXPECT_TRUE(c.equalsButtonEnabled());
     press(c, "=");
-    EXPECT_EQ(c.Accumulator(), 2552);
+    EXPECT_EQ(c.accumulator(), 2552);
 }
 
 TEST(Parentheses, ClosingWithNothingOpenDoesNothing) {
     Calculator c;
     press(c, "5g+");
     const std::string tape(c.tape());
-    EXPECT_FALSE(c.CloseParenthesis());
+    EXPECT_FALSE(c.closeParenthesis());
     EXPECT_EQ(c.tape(), tape);
-    EXPECT_EQ(c.PendingOp(), PendingOperator::Add);
+    EXPECT_EQ(c.pendingOperator(), PendingOperator::Add);
 }
 
 TEST(Parentheses, OpeningAtAFreshStartOrAfterEqualsAddsToZero) {
@@ -85,13 +85,13 @@ TEST(Parentheses, OpeningAtAFreshStartOrAfterEqualsAddsToZero) {
         press(c, before);
         press(c, "(");
         EXPECT_EQ(c.panel(Panel::Operator), "+") << before;
-        EXPECT_EQ(c.ParenStack(), (std::vector<std::int32_t>{0, 0})) << before;
+        EXPECT_EQ(c.parenStack(), (std::vector<std::int32_t>{0, 0})) << before;
         press(c, "3s)");
         EXPECT_EQ(texts(c), "0/3/0") << before;
-        EXPECT_EQ(c.Accumulator(), 0) << before;
-        EXPECT_EQ(c.PendingOp(), PendingOperator::Add) << before;
+        EXPECT_EQ(c.accumulator(), 0) << before;
+        EXPECT_EQ(c.pendingOperator(), PendingOperator::Add) << before;
         press(c, "=");
-        EXPECT_EQ(c.Accumulator(), 87) << before;
+        EXPECT_EQ(c.accumulator(), 87) << before;
     }
 }
 
@@ -99,30 +99,30 @@ TEST(Parentheses, OperatorThenEmptyParenthesisResumesTheOuterOperator) {
     Calculator c;
     press(c, "5g+()");
     EXPECT_EQ(texts(c), "0/0/0");
-    EXPECT_EQ(c.PendingOp(), PendingOperator::Add);
-    EXPECT_EQ(c.Accumulator(), 2465);
+    EXPECT_EQ(c.pendingOperator(), PendingOperator::Add);
+    EXPECT_EQ(c.accumulator(), 2465);
 }
 
 TEST(Parentheses, AmountAssignedBeforeTheOpeningIsTheFirstInnerOperand) {
     Calculator c;
     press(c, "5g+3s(*2)=");
-    EXPECT_EQ(c.Accumulator(), 2639);
+    EXPECT_EQ(c.accumulator(), 2639);
     EXPECT_EQ(texts(c), "5/6/0");
 }
 
 TEST(Parentheses, TwoLevels) {
     Calculator c;
     press(c, "5k*(2k+(1k+1k)");
-    EXPECT_EQ(c.PendingOp(), PendingOperator::Add);
+    EXPECT_EQ(c.pendingOperator(), PendingOperator::Add);
     EXPECT_EQ(texts(c), "0/0/2");
     EXPECT_EQ(c.panel(Panel::Memory), "P");
     EXPECT_TRUE(c.equalsButtonEnabled());
     press(c, ")");
-    EXPECT_EQ(c.PendingOp(), PendingOperator::Multiply);
+    EXPECT_EQ(c.pendingOperator(), PendingOperator::Multiply);
     EXPECT_EQ(texts(c), "0/0/4");
     EXPECT_EQ(c.panel(Panel::Memory), "");
     press(c, "=");
-    EXPECT_EQ(c.Accumulator(), 20);
+    EXPECT_EQ(c.accumulator(), 20);
     EXPECT_EQ(c.parenDepth(), 0u);
 }
 
@@ -132,21 +132,21 @@ TEST(Parentheses, ClearInsideKeepsTheOuterCalculation) {
     EXPECT_EQ(c.panel(Panel::Memory), "");
     EXPECT_FALSE(c.equalsButtonEnabled());
     press(c, "2k)");
-    EXPECT_EQ(c.Accumulator(), 2465);
-    EXPECT_EQ(c.PendingOp(), PendingOperator::Add);
+    EXPECT_EQ(c.accumulator(), 2465);
+    EXPECT_EQ(c.pendingOperator(), PendingOperator::Add);
     press(c, "=");
-    EXPECT_EQ(c.Accumulator(), 2467);
+    EXPECT_EQ(c.accumulator(), 2467);
 }
 
 TEST(Parentheses, ClearMemoryWithAParenthesisOpen) {
     Calculator c;
     press(c, "5g+(3s");
     c.memoryClear();
-    EXPECT_EQ(c.MemoryValue(), 0);
+    EXPECT_EQ(c.memoryValue(), 0);
     EXPECT_EQ(c.panel(Panel::Memory), "");
     EXPECT_EQ(c.parenDepth(), 1u);
-    EXPECT_TRUE(c.CloseParenthesis());
-    EXPECT_EQ(c.Accumulator(), 2465);
+    EXPECT_TRUE(c.closeParenthesis());
+    EXPECT_EQ(c.accumulator(), 2465);
 }
 
 TEST(Parentheses, OnePAtAnyDepthAndMInOrder) {
@@ -175,7 +175,7 @@ TEST(Parentheses, OpeningRightAfterEqualsStartsTheTapeAfresh) {
                             kDashes + "#####End Parenthesis\r\n" + "+ 0\t0\t2\r\n" +
                             "= 0\t0\t2\r\n" + kDashes + "#####End Parenthesis\r\n");
     press(c, "=");
-    EXPECT_EQ(c.Accumulator(), 2467);
+    EXPECT_EQ(c.accumulator(), 2467);
 }
 
 TEST(Parentheses, ClearAfterANestedClosingBringsTheSavedLinesBackOnce) {
@@ -201,9 +201,9 @@ TEST(Parentheses, NoFixedDepthLimit) {
     for (int i = 0; i < 40000; ++i) press(c, "1k+(");
     EXPECT_EQ(c.parenDepth(), 40000u);
     EXPECT_EQ(c.savedOperators().size(), 40000u);
-    for (int i = 0; i < 40000; ++i) ASSERT_TRUE(c.CloseParenthesis());
+    for (int i = 0; i < 40000; ++i) ASSERT_TRUE(c.closeParenthesis());
     press(c, "=");
-    EXPECT_EQ(c.Accumulator(), 40000);
+    EXPECT_EQ(c.accumulator(), 40000);
     EXPECT_EQ(c.panel(Panel::Memory), "");
 }
 

@@ -21,7 +21,7 @@ TEST(Regression, RefusedClosingStillReportsTheOpenParenthesis) {
         // 43 Sickles is 1247 knuts; times 2355951 leaves the 32-bit range.
         press(c, "4+(3s*2355951");
         const std::string entry = c.entryLine();
-        const bool closed = byKey ? keyDown(c, 48, kShift) : c.CloseParenthesis();  // Shift+0
+        const bool closed = byKey ? keyDown(c, 48, kShift) : c.closeParenthesis();  // Shift+0
         EXPECT_TRUE(closed) << (byKey ? "Shift+0" : "CloseParenthesis");
         EXPECT_TRUE(c.lastOperationRefused());
         EXPECT_EQ(c.panel(Panel::Message), "Overflow");
@@ -45,7 +45,7 @@ TEST(Regression, MemoryRecallIsNotRefusedForAnAmountItReplaces) {
             c.memoryStore();
             c.clear();
         }
-        const std::int32_t memory = c.MemoryValue();
+        const std::int32_t memory = c.memoryValue();
         press(c, "5g*(493 sign k)2147483648");
         ASSERT_EQ(texts(c), "-1/0/2147483648");
         ASSERT_FALSE(c.lastOperationRefused());
@@ -54,9 +54,9 @@ TEST(Regression, MemoryRecallIsNotRefusedForAnAmountItReplaces) {
         EXPECT_FALSE(c.lastOperationRefused()) << stored;
         EXPECT_EQ(c.panel(Panel::Message), "") << stored;
         EXPECT_EQ(texts(c), memory == 0 ? "0/0/0" : "0/0/7") << stored;
-        EXPECT_EQ(c.PendingOp(), PendingOperator::Multiply)
+        EXPECT_EQ(c.pendingOperator(), PendingOperator::Multiply)
             << "recall leaves the calculation as it was";
-        EXPECT_EQ(c.Accumulator(), 2465);
+        EXPECT_EQ(c.accumulator(), 2465);
     }
 }
 

@@ -32,7 +32,7 @@ TEST(DigitEntry, FreshStartAfterEqualsButNeverInsideAParenthesis) {
     Calculator c;
     press(c, "5g+3s=");
     ASSERT_EQ(c.panel(Panel::Operator), "=");
-    ASSERT_EQ(c.PendingOp(), PendingOperator::None);
+    ASSERT_EQ(c.pendingOperator(), PendingOperator::None);
     press(c, "7");
     EXPECT_EQ(c.tape(), "") << "Clear emptied the tape";
     EXPECT_EQ(texts(c), "0/0/0");
@@ -113,7 +113,7 @@ TEST(Clear, TwelveStepsAndWhatItLeaves) {
     Calculator c;
     press(c, "5g ms 3s+(2k*");
     ASSERT_EQ(c.panel(Panel::Memory), "MP");
-    const auto stack = c.ParenStack();
+    const auto stack = c.parenStack();
     const std::string saved(c.savedTape());
     press(c, "c");
     EXPECT_EQ(texts(c), "0/0/0");
@@ -123,17 +123,17 @@ TEST(Clear, TwelveStepsAndWhatItLeaves) {
     EXPECT_EQ(c.panel(Panel::Operator), "");
     EXPECT_EQ(c.panel(Panel::Memory), "M");
     EXPECT_EQ(c.panel(Panel::Message), "");
-    EXPECT_EQ(c.PendingOp(), PendingOperator::None);
-    EXPECT_EQ(c.Accumulator(), 0);
-    EXPECT_EQ(c.LastOperand(), 0);
+    EXPECT_EQ(c.pendingOperator(), PendingOperator::None);
+    EXPECT_EQ(c.accumulator(), 0);
+    EXPECT_EQ(c.lastOperand(), 0);
     EXPECT_TRUE(c.coinButtonEnabled(CoinBox::Galleons));
     // Untouched:
-    EXPECT_EQ(c.MemoryValue(), 2465);
-    EXPECT_EQ(c.ParenStack(), stack);
+    EXPECT_EQ(c.memoryValue(), 2465);
+    EXPECT_EQ(c.parenStack(), stack);
     EXPECT_EQ(c.savedOperators(), "+");
     EXPECT_EQ(c.savedTape(), saved);
     EXPECT_FALSE(c.equalsButtonEnabled());
-    EXPECT_EQ(c.LastCoinBox(), CoinBox::Knuts);
+    EXPECT_EQ(c.lastCoinBox(), CoinBox::Knuts);
 }
 
 TEST(ClearEntry, TypedNumbers) {
@@ -167,14 +167,14 @@ TEST(ClearEntry, UndoesTheLastAssignmentWhileAnOperatorIsPending) {
 TEST(ClearEntry, RecallsTheLastOperandAfterEquals) {
     Calculator c;
     press(c, "5g+3s=");
-    ASSERT_EQ(c.LastOperand(), 87);
+    ASSERT_EQ(c.lastOperand(), 87);
     press(c, "ce");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 3 Sickles, 0 Knuts");
     EXPECT_EQ(texts(c), "0/3/0");
 
     Calculator n;
     press(n, "100 sign k=");  // LastOperand -100, nothing pending after "="
-    ASSERT_EQ(n.LastOperand(), -100);
+    ASSERT_EQ(n.lastOperand(), -100);
     press(n, "ce");
     EXPECT_EQ(tags(n), "0/-3/-13");
 }
@@ -183,7 +183,7 @@ TEST(ClearEntry, OperatorPendingBeforeAnyAssignment) {
     Calculator c;
     press(c, "(");  // "+" pending on a fresh window, no coin assigned yet
     press(c, "+");
-    ASSERT_FALSE(c.LastCoinBox());
+    ASSERT_FALSE(c.lastCoinBox());
     press(c, "ce");
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 0 Knuts");
     EXPECT_FALSE(c.lastOperationRefused());
@@ -208,13 +208,13 @@ TEST(Assignment, TypedNumbersAndCoinStrings) {
         press(c, t.keys);
         EXPECT_EQ(texts(c), t.texts) << t.keys;
         EXPECT_EQ(c.entryLine(), t.entry) << t.keys;
-        EXPECT_EQ(c.LastOperand(), t.lastOperand) << t.keys;
+        EXPECT_EQ(c.lastOperand(), t.lastOperand) << t.keys;
     }
     Calculator c;
     press(c, "12g");
     EXPECT_EQ(c.panel(Panel::Dollar), "$87.96");
-    EXPECT_EQ(c.LastValue(), "0");
-    EXPECT_EQ(c.LastCoinBox(), CoinBox::Galleons);
+    EXPECT_EQ(c.lastValue(), "0");
+    EXPECT_EQ(c.lastCoinBox(), CoinBox::Galleons);
 }
 
 TEST(Assignment, SingularWordOnlyWithoutThePlural) {
@@ -237,7 +237,7 @@ TEST(Assignment, UnchangedTextStillSortsAndShows) {
     press(c, "5");
     ASSERT_EQ(c.entryLine(), "5");
     press(c, "g");
-    EXPECT_EQ(c.LastValue(), "5");
+    EXPECT_EQ(c.lastValue(), "5");
     EXPECT_EQ(c.entryLine(), "5 Galleons, 0 Sickles, 0 Knuts");
 }
 

@@ -41,7 +41,7 @@ using tolmark::Panel;
 
 // PendingOp as the number the checks below compute with: the operator's index plus 1.
 std::int32_t pendingNumber(const Calculator& c) {
-    return static_cast<std::int32_t>(c.PendingOp());
+    return static_cast<std::int32_t>(c.pendingOperator());
 }
 
 constexpr CoinBox kBoxes[3] = {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts};
@@ -136,15 +136,15 @@ struct Snapshot {
           selLength(c.tapeSelectionLength()),
           savedOps(c.savedOperators()),
           equals(c.equalsButtonEnabled()),
-          rate(c.ExchngeRate()),
-          lastCoinBox(c.LastCoinBox()),
-          lastValue(c.LastValue()),
+          rate(c.exchangeRate()),
+          lastCoinBox(c.lastCoinBox()),
+          lastValue(c.lastValue()),
           pendingOp(pendingNumber(c)),
-          accumulator(c.Accumulator()),
-          lastOperand(c.LastOperand()),
-          memory(c.MemoryValue()),
-          ctrlHeld(c.CtrlHeld()),
-          parenStack(c.ParenStack()) {
+          accumulator(c.accumulator()),
+          lastOperand(c.lastOperand()),
+          memory(c.memoryValue()),
+          ctrlHeld(c.ctrlHeld()),
+          parenStack(c.parenStack()) {
         for (int i = 0; i < 3; ++i) {
             text[i] = c.text(kBoxes[i]);
             tag[i] = c.tag(kBoxes[i]);
@@ -268,7 +268,7 @@ struct Checker {
         }
 
         // The parenthesis stack and the saved-operator string grow and shrink together.
-        const auto& stack = c.ParenStack();
+        const auto& stack = c.parenStack();
         REQUIRE(!stack.empty() && stack[0] == 0, "element 0 of ParenStack is not 0");
         REQUIRE(c.parenDepth() == c.savedOperators().size(),
                 "ParenStack depth " + std::to_string(c.parenDepth()) +
@@ -283,11 +283,51 @@ struct Checker {
         const std::string& mem = c.panel(Panel::Memory);
         REQUIRE(count(mem, 'M') <= 1 && count(mem, 'P') <= 1 && count(mem, 'M') + count(mem, 'P') == mem.size(),
                 "the memory panel reads \"" + mem + "\"");
-        REQUIRE((count(mem, 'M') == 1) == (c.MemoryValue() != 0),
+        REQUIRE((count(mem, 'M') == 1) == (c.memoryValue() != 0),
                 "the memory panel reads \"" + mem + "\" with MemoryValue " +
-                    std::to_string(c.MemoryValue()));
+                    std::to_string(c.memoryValue()));
         REQUIRE(count(mem, 'P') == 0 || c.parenDepth() > 0,
                 "\"P\" is shown with no parenthesis open");
+
+        // The values behind the texts say what the texts say.
+        if (const auto amount = c.shownAmount()) {
+            const std::string coins = std::to_string(amount->galleons) + " Galleons, " +
+                                      std::to_string(amount->sickles) + " Sickles, " +
+                                      std::to_string(amount->knuts) + " Knuts";
+            // A signed zero ("-0 Galleons") is an amount of 0.
+            std::string entry = c.entryLine();
+            for (std::size_t at; (at = entry.find("-0 ")) != std::string::npos;) entry.erase(at, 1);
+            REQUIRE(entry == coins,
+                    "the shown amount " + coins + " is not the entry line \"" + c.entryLine() + "\"");
+        } else {
+            REQUIRE(c.entryLine() != c.tag(CoinBox::Galleons) + " Galleons, " +
+                                         c.tag(CoinBox::Sickles) + " Sickles, " +
+                                         c.tag(CoinBox::Knuts) + " Knuts",
+                    "no shown amount for the coin string \"" + c.entryLine() + "\"");
+        }
+        const tolmark::DollarValue dollars = c.dollarValue();
+        const std::string& dollarPanel = c.panel(Panel::Dollar);
+        switch (dollars.kind) {
+            case tolmark::DollarValue::Kind::None:
+                REQUIRE(dollarPanel.empty(), "no dollar value behind \"" + dollarPanel + "\"");
+                break;
+            case tolmark::DollarValue::Kind::Overflow:
+                REQUIRE(dollarPanel == "Overflow", "an overflow behind \"" + dollarPanel + "\"");
+                break;
+            case tolmark::DollarValue::Kind::Dollars:
+                REQUIRE(tolmark::dollarFormat(dollars.dollars) == dollarPanel,
+                        "the dollar value " + std::to_string(dollars.dollars) + " behind \"" +
+                            dollarPanel + "\"");
+                break;
+        }
+        const std::string& shownMessage = c.panel(Panel::Message);
+        if (const auto left = c.divisionRemainder()) {
+            REQUIRE(*left != 0 && shownMessage == std::to_string(*left) + " knuts left over",
+                    "the remainder " + std::to_string(*left) + " behind \"" + shownMessage + "\"");
+        } else {
+            REQUIRE(!shownMessage.ends_with(" knuts left over"),
+                    "no remainder behind \"" + shownMessage + "\"");
+        }
 
         // "=" is pending only during its own press.
         const std::int32_t p = pendingNumber(c);
@@ -433,7 +473,7 @@ void checkOperator(const Snapshot& b, const Calculator& c, Operator op) {
         return;
     }
     REQUIRE(want.has_value(), "an operator went on although its result is beyond the 32-bit range");
-    REQUIRE(c.Accumulator() == *want, "Accumulator is " + std::to_string(c.Accumulator()) +
+    REQUIRE(c.accumulator() == *want, "Accumulator is " + std::to_string(c.accumulator()) +
                                           ", not " + std::to_string(*want));
     if (divisionByZero) {
         REQUIRE(c.panel(Panel::Message) == "Division by zero" && pendingNumber(c) == 5,
@@ -473,13 +513,13 @@ void checkMemory(const Snapshot& b, const Calculator& c, bool add) {
         return;
     }
     REQUIRE(want.has_value(), "the memory register took a value beyond the 32-bit range");
-    REQUIRE(c.MemoryValue() == *want, "MemoryValue is " + std::to_string(c.MemoryValue()) +
+    REQUIRE(c.memoryValue() == *want, "MemoryValue is " + std::to_string(c.memoryValue()) +
                                           ", not " + std::to_string(*want));
 }
 
 void checkRecall(const Calculator& c) {
     REQUIRE(!c.lastOperationRefused(), "memory recall was refused");
-    const Coins want = sortedCoins(c.MemoryValue());
+    const Coins want = sortedCoins(c.memoryValue());
     REQUIRE(c.text(CoinBox::Galleons) == want.g && c.text(CoinBox::Sickles) == want.s &&
                 c.text(CoinBox::Knuts) == want.k,
             "recall does not show the register's sorted coins");
@@ -492,11 +532,11 @@ void checkAssign(const Snapshot& b, const Calculator& c, CoinBox box) {
         return;
     }
     if (c.lastOperationRefused()) return;
-    REQUIRE(c.LastCoinBox() == box && c.LastValue() == b.text[i],
+    REQUIRE(c.lastCoinBox() == box && c.lastValue() == b.text[i],
             "the assignment did not record what it replaced");
     const auto total =
         knutTotal(c.text(CoinBox::Galleons), c.text(CoinBox::Sickles), c.text(CoinBox::Knuts));
-    REQUIRE(total && c.LastOperand() == *total, "LastOperand is not the knut total of the texts");
+    REQUIRE(total && c.lastOperand() == *total, "LastOperand is not the knut total of the texts");
 }
 
 void checkClear(const Snapshot& b, const Calculator& c) {
@@ -504,13 +544,13 @@ void checkClear(const Snapshot& b, const Calculator& c) {
     for (CoinBox box : kBoxes)
         REQUIRE(c.text(box) == "0" && c.tag(box) == "0" && c.coinButtonEnabled(box),
                 "Clear left a coin");
-    REQUIRE(c.Accumulator() == 0 && pendingNumber(c) == 0 && c.LastOperand() == 0,
+    REQUIRE(c.accumulator() == 0 && pendingNumber(c) == 0 && c.lastOperand() == 0,
             "Clear left a calculation");
     REQUIRE(c.tape().empty() && c.panel(Panel::Operator).empty() && c.panel(Panel::Message).empty() &&
                 c.entryLine() == tolmark::kZeroCoinString,
             "Clear left a text");
-    REQUIRE(c.savedOperators() == b.savedOps && c.ParenStack() == b.parenStack &&
-                c.savedTape() == b.savedTape && c.MemoryValue() == b.memory,
+    REQUIRE(c.savedOperators() == b.savedOps && c.parenStack() == b.parenStack &&
+                c.savedTape() == b.savedTape && c.memoryValue() == b.memory,
             "Clear touched the parentheses or the memory");
 }
 
@@ -518,9 +558,9 @@ void checkOpen(const Snapshot& b, const Calculator& c) {
     if (c.lastOperationRefused()) return;
     REQUIRE(c.parenDepth() == b.parenStack.size(), "an opening did not add one level");
     const bool fresh = b.panel[1].empty() || b.panel[1] == "=";
-    REQUIRE(c.ParenStack().back() == (fresh ? 0 : b.accumulator),
+    REQUIRE(c.parenStack().back() == (fresh ? 0 : b.accumulator),
             "an opening did not save the outer Accumulator");
-    REQUIRE(c.Accumulator() == 0 && pendingNumber(c) == 0 && !c.equalsButtonEnabled() &&
+    REQUIRE(c.accumulator() == 0 && pendingNumber(c) == 0 && !c.equalsButtonEnabled() &&
                 count(c.panel(Panel::Memory), 'P') == 1,
             "an opening did not start an empty inner calculation");
 }
@@ -534,7 +574,7 @@ void checkClose(const Snapshot& b, const Calculator& c, bool closed) {
     REQUIRE(closed, "a closing with a parenthesis open returned false");
     if (c.lastOperationRefused()) return;
     REQUIRE(c.parenDepth() + 2 == b.parenStack.size(), "a closing did not remove one level");
-    REQUIRE(c.Accumulator() == b.parenStack.back(), "a closing did not restore the outer Accumulator");
+    REQUIRE(c.accumulator() == b.parenStack.back(), "a closing did not restore the outer Accumulator");
     const char outer = b.savedOps.back();
     REQUIRE(c.panel(Panel::Operator) == std::string(1, outer) &&
                 pendingNumber(c) == static_cast<std::int32_t>(std::string_view("=-+*/").find(outer) + 1),
@@ -546,9 +586,9 @@ void checkClose(const Snapshot& b, const Calculator& c, bool closed) {
 
 // The rate dialog: one "Set" with the text, the answer, closing, and the direct call.
 void rateDialog(Calculator& c, Checker& checker, std::string_view text, bool yes) {
-    const double before = c.ExchngeRate();
+    const double before = c.exchangeRate();
     c.panelDoubleClicked(Panel::Dollar);
-    REQUIRE(c.ExchngeRate() == before, "opening the rate dialog changed the rate");
+    REQUIRE(c.exchangeRate() == before, "opening the rate dialog changed the rate");
     const tolmark::RateCheck check = tolmark::checkExchangeRate(text, before);
     if (check.decision == tolmark::RateDecision::Ask && yes) {
         REQUIRE(std::isfinite(check.confirmedRate) && check.confirmedRate != 0,
@@ -556,18 +596,18 @@ void rateDialog(Calculator& c, Checker& checker, std::string_view text, bool yes
         REQUIRE(tolmark::twoDecimalText(check.confirmedRate) == check.enteredText,
                 "the rate stored does not read back as the rate asked about");
         Snapshot s(c);
-        c.setExchngeRate(check.confirmedRate);
+        c.setExchangeRate(check.confirmedRate);
         checkRefusal(s, c);
-        REQUIRE(c.ExchngeRate() == check.confirmedRate, "Yes did not store the rate");
+        REQUIRE(c.exchangeRate() == check.confirmedRate, "Yes did not store the rate");
     } else {
-        REQUIRE(c.ExchngeRate() == before, "a refused or declined rate changed the rate");
+        REQUIRE(c.exchangeRate() == before, "a refused or declined rate changed the rate");
         if (check.decision == tolmark::RateDecision::Invalid)
             REQUIRE(tolmark::rateBoxText(before) == tolmark::twoDecimalText(before),
                     "the rate box is not reset to the rate");
     }
     checker.invariants(c);
     Snapshot s(c);
-    c.TextResults_Change();
+    c.revalueEntryLine();
     checkRefusal(s, c);
 }
 
@@ -601,8 +641,8 @@ void runKey(Calculator& c, Checker& checker, const Snapshot& before, const tolma
         case KeyAction::Add: c.op(Operator::Add); checkOperator(before, c, Operator::Add); break;
         case KeyAction::Multiply: c.op(Operator::Multiply); checkOperator(before, c, Operator::Multiply); break;
         case KeyAction::Divide: c.op(Operator::Divide); checkOperator(before, c, Operator::Divide); break;
-        case KeyAction::OpenParenthesis: c.OpenParenthesis(); checkOpen(before, c); break;
-        case KeyAction::CloseParenthesis: checkClose(before, c, c.CloseParenthesis()); break;
+        case KeyAction::OpenParenthesis: c.openParenthesis(); checkOpen(before, c); break;
+        case KeyAction::CloseParenthesis: checkClose(before, c, c.closeParenthesis()); break;
         case KeyAction::Clear: c.clear(); checkClear(before, c); break;
         case KeyAction::ClearEntry: c.clearEntry(); break;
         case KeyAction::MemoryRecall: c.memoryRecall(); checkRecall(c); break;
@@ -610,7 +650,7 @@ void runKey(Calculator& c, Checker& checker, const Snapshot& before, const tolma
         case KeyAction::MemoryAdd: c.memoryAdd(); checkMemory(before, c, true); break;
         case KeyAction::MemoryClear:
             c.memoryClear();
-            REQUIRE(c.MemoryValue() == 0 && c.panel(Panel::Memory).empty(), "memory clear left memory");
+            REQUIRE(c.memoryValue() == 0 && c.panel(Panel::Memory).empty(), "memory clear left memory");
             break;
     }
 }
@@ -654,7 +694,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const int mask = next();
                     if (mask < 0) break;
                     c.entryLineKeyDown(mask & 7);
-                    REQUIRE(c.CtrlHeld() == ((mask & 7) == 2), "CtrlHeld is not Ctrl alone");
+                    REQUIRE(c.ctrlHeld() == ((mask & 7) == 2), "CtrlHeld is not Ctrl alone");
                     break;
                 }
                 case '@': {
@@ -664,7 +704,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     g_operation += " panel " + std::to_string(static_cast<int>(panel));
                     c.panelDoubleClicked(panel);
                     if (panel == Panel::Memory) {
-                        REQUIRE(c.MemoryValue() == 0 && c.panel(Panel::Memory).empty(), "memory clear left memory");
+                        REQUIRE(c.memoryValue() == 0 && c.panel(Panel::Memory).empty(), "memory clear left memory");
                     } else {
                         requireUnchanged(before, c, "a double-click on this panel does nothing");
                     }
@@ -680,7 +720,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     rateDialog(c, checker, text, yes);
                     break;
                 }
-                case 'T': c.TextResults_Change(); break;
+                case 'T': c.revalueEntryLine(); break;
                 default:
                     if (b >= 0x80) {
                         const auto& chord = chords[(b - 0x80) % chords.size()];

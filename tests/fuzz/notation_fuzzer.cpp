@@ -133,14 +133,14 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
                 break;
             case Key::Kind::Rate: {
                 keyboard.panelDoubleClicked(tolmark::Panel::Dollar);
-                const auto check = tolmark::checkExchangeRate(key.text, keyboard.ExchngeRate());
+                const auto check = tolmark::checkExchangeRate(key.text, keyboard.exchangeRate());
                 if (check.decision == tolmark::RateDecision::Invalid) {
                     refused.push_back({key.position, tolmark::cli::Refusal::InvalidRate});
                     continue;
                 }
                 if (check.decision == tolmark::RateDecision::Ask)
-                    keyboard.setExchngeRate(check.confirmedRate);
-                keyboard.TextResults_Change();
+                    keyboard.setExchangeRate(check.confirmedRate);
+                keyboard.revalueEntryLine();
                 break;
             }
             default:

@@ -14,7 +14,7 @@
 
 namespace {
 
-using tolmark::platform::GetKeyValue;
+using tolmark::platform::readRegistryValue;
 using tolmark::platform::RegistryValueEmpty;
 using tolmark::platform::startSystemInformation;
 
@@ -191,7 +191,7 @@ void removeFolder(const std::string& folder)
 
 const std::string kScratchKey = "SOFTWARE\\TolmarkCalculator Test";
 
-void testGetKeyValue()
+void testReadRegistryValue()
 {
     struct Case {
         const char* what;
@@ -220,7 +220,7 @@ void testGetKeyValue()
         std::string keyVal = c.keyValIn;
         bool read = !c.read;
         try {
-            read = GetKeyValue(HKEY_LOCAL_MACHINE, kScratchKey, "Value", keyVal);
+            read = readRegistryValue(HKEY_LOCAL_MACHINE, kScratchKey, "Value", keyVal);
         } catch (...) {
             expect(false, std::string(c.what) + ": raised an error");
         }
@@ -230,7 +230,7 @@ void testGetKeyValue()
 
     {
         std::string keyVal = "junk";
-        expect(!GetKeyValue(HKEY_LOCAL_MACHINE, kScratchKey + "\\Missing", "Value", keyVal),
+        expect(!readRegistryValue(HKEY_LOCAL_MACHINE, kScratchKey + "\\Missing", "Value", keyVal),
                "missing key: result");
         expectText(keyVal, "", "missing key");
     }
@@ -242,7 +242,7 @@ void testGetKeyValue()
         std::string keyVal;
         bool raised = false;
         try {
-            GetKeyValue(HKEY_LOCAL_MACHINE, kScratchKey, "Value", keyVal);
+            readRegistryValue(HKEY_LOCAL_MACHINE, kScratchKey, "Value", keyVal);
         } catch (const RegistryValueEmpty&) {
             raised = true;
         }
@@ -410,7 +410,7 @@ void testManifest()
 
 int main()
 {
-    testGetKeyValue();
+    testReadRegistryValue();
     testStartSystemInformation();
     testVersionBlock();
     testManifest();

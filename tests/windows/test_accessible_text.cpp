@@ -226,8 +226,8 @@ void TestAccessibleText::everyReadingOfEveryOffsetIsWhole() {
 }
 
 void TestAccessibleText::everyLineEditOfTheProgramAnswersThroughIt() {
-    Tolmark window;
-    TolmarkExchangeRate dialog(window.calculator(), &window);
+    MainWindow window;
+    ExchangeRateDialog dialog(window.calculator(), &window);
     // The tape's file dialog is Qt's own where the desktop offers none.
     QFileDialog files(&window, QStringLiteral("Save Tape As"));
     files.setOption(QFileDialog::DontUseNativeDialog);

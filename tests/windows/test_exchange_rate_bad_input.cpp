@@ -21,7 +21,7 @@
 #include "status_bar.h"
 
 using tolmark::MessagePrompt;
-using tolmark::Tolmark;
+using tolmark::MainWindow;
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
@@ -36,7 +36,7 @@ class TestExchangeRateBadInput : public QObject {
 
   private slots:
     void init() {
-        window_ = std::make_unique<Tolmark>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         window_->secondaryWindows().setMessageAsker(
@@ -101,7 +101,7 @@ class TestExchangeRateBadInput : public QObject {
 
         bool dialogSeen = false;
         QTimer::singleShot(0, this, [&] {
-            tolmark::TolmarkExchangeRate* dialog = window_->secondaryWindows().exchangeRate();
+            tolmark::ExchangeRateDialog* dialog = window_->secondaryWindows().exchangeRate();
             QVERIFY(dialog);
             dialogSeen = true;
             auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"));
@@ -115,13 +115,13 @@ class TestExchangeRateBadInput : public QObject {
                 // Still open, the box showing the rate again; the user closes it.
                 QVERIFY(dialog->isVisible());
                 QCOMPARE(box->text(), QStringLiteral("7.33"));
-                QCOMPARE(window_->calculator().ExchngeRate(), 7.33);
+                QCOMPARE(window_->calculator().exchangeRate(), 7.33);
                 dialog->close();
             } else {
                 QVERIFY(!dialog->isVisible());
             }
         });
-        QTest::mouseDClick(window_->statusBar1()->panel(1), Qt::LeftButton);
+        QTest::mouseDClick(window_->statusPanels()->panel(1), Qt::LeftButton);
         QVERIFY(dialogSeen);
 
         if (told.isEmpty()) {
@@ -130,15 +130,15 @@ class TestExchangeRateBadInput : public QObject {
             QCOMPARE(asked_.size(), std::size_t(1));
             QCOMPARE(asked_.front().text, told);
         }
-        QCOMPARE(window_->calculator().ExchngeRate(), rate);
+        QCOMPARE(window_->calculator().exchangeRate(), rate);
         QCOMPARE(dollarPanel(), dollars);
         QCOMPARE(window_->calculator().panel(tolmark::Panel::Message), std::string());  // nothing was refused there
     }
 
   private:
-    QString dollarPanel() const { return window_->statusBar1()->panel(1)->text(); }
+    QString dollarPanel() const { return window_->statusPanels()->panel(1)->text(); }
 
-    std::unique_ptr<Tolmark> window_;
+    std::unique_ptr<MainWindow> window_;
     std::vector<MessagePrompt> asked_;
     QMessageBox::StandardButton answer_ = QMessageBox::Yes;
 };

@@ -75,7 +75,7 @@ class ExchangeRateDialogTest : public QObject {
         QWidget owner;
         owner.setGeometry(200, 150, 400, 300);
         owner.show();
-        TolmarkExchangeRate dialog(calculator, &owner);
+        ExchangeRateDialog dialog(calculator, &owner);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -111,8 +111,8 @@ class ExchangeRateDialogTest : public QObject {
 
     void opensWithAnyCurrentRate() {
         Calculator calculator;
-        calculator.setExchngeRate(8.5);
-        TolmarkExchangeRate dialog(calculator, nullptr);
+        calculator.setExchangeRate(8.5);
+        ExchangeRateDialog dialog(calculator, nullptr);
         QCOMPARE(rateBox(&dialog)->text(), QString("8.50"));
     }
 
@@ -149,7 +149,7 @@ class ExchangeRateDialogTest : public QObject {
         Calculator calculator;
         ScriptedUser user;
         user.answers.push_back(answer);
-        TolmarkExchangeRate dialog(calculator, nullptr);
+        ExchangeRateDialog dialog(calculator, nullptr);
         dialog.setMessageAsker(user.asker());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -171,7 +171,7 @@ class ExchangeRateDialogTest : public QObject {
             QCOMPARE(asked.defaultButton, QMessageBox::Yes);
         }
         QCOMPARE(dialog.isVisible(), staysOpen);
-        QCOMPARE(calculator.ExchngeRate(), rate);  // exactly: stored from the two-decimal text
+        QCOMPARE(calculator.exchangeRate(), rate);  // exactly: stored from the two-decimal text
         QCOMPARE(rateBox(&dialog)->text(), box);
     }
 
@@ -191,7 +191,7 @@ class ExchangeRateDialogTest : public QObject {
         QFETCH(QString, typed);
         Calculator calculator;
         ScriptedUser user;
-        TolmarkExchangeRate dialog(calculator, nullptr);
+        ExchangeRateDialog dialog(calculator, nullptr);
         dialog.setMessageAsker(user.asker());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -207,7 +207,7 @@ class ExchangeRateDialogTest : public QObject {
         QCOMPARE(asked.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         QVERIFY(dialog.isVisible());
         QCOMPARE(rateBox(&dialog)->text(), QString("7.33"));
-        QCOMPARE(calculator.ExchngeRate(), 7.33);
+        QCOMPARE(calculator.exchangeRate(), 7.33);
     }
 
     void enterAndEscapeDoNothing_data() {
@@ -225,7 +225,7 @@ class ExchangeRateDialogTest : public QObject {
         QFETCH(bool, onButton);
         Calculator calculator;
         ScriptedUser user;
-        TolmarkExchangeRate dialog(calculator, nullptr);
+        ExchangeRateDialog dialog(calculator, nullptr);
         dialog.setMessageAsker(user.asker());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -238,14 +238,14 @@ class ExchangeRateDialogTest : public QObject {
 
         QVERIFY(user.asked.empty());
         QVERIFY(dialog.isVisible());
-        QCOMPARE(calculator.ExchngeRate(), 7.33);
+        QCOMPARE(calculator.exchangeRate(), 7.33);
         QCOMPARE(rateBox(&dialog)->text(), QString("8.5"));
     }
 
     void closeBoxAfterAnInvalidEntryKeepsTheRate() {
         Calculator calculator;
         ScriptedUser user;
-        TolmarkExchangeRate dialog(calculator, nullptr);
+        ExchangeRateDialog dialog(calculator, nullptr);
         dialog.setMessageAsker(user.asker());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -255,7 +255,7 @@ class ExchangeRateDialogTest : public QObject {
 
         QVERIFY(dialog.close());
         QVERIFY(!dialog.isVisible());
-        QCOMPARE(calculator.ExchngeRate(), 7.33);
+        QCOMPARE(calculator.exchangeRate(), 7.33);
     }
 
     // The boxes themselves, as the user sees them.
@@ -263,7 +263,7 @@ class ExchangeRateDialogTest : public QObject {
         Calculator calculator;
         QWidget owner;
         owner.show();
-        TolmarkExchangeRate dialog(calculator, &owner);
+        ExchangeRateDialog dialog(calculator, &owner);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -294,7 +294,7 @@ class ExchangeRateDialogTest : public QObject {
         });
         setButton(&dialog)->click();
         QVERIFY(checked);
-        QCOMPARE(calculator.ExchngeRate(), 8.5);
+        QCOMPARE(calculator.exchangeRate(), 8.5);
         QVERIFY(!dialog.isVisible());
     }
 
@@ -307,7 +307,7 @@ class ExchangeRateDialogTest : public QObject {
         ScriptedUser user;
         windows.setMessageAsker(user.asker());
 
-        QPointer<TolmarkExchangeRate> seen;
+        QPointer<ExchangeRateDialog> seen;
         QTimer::singleShot(0, [&] {
             seen = windows.exchangeRate();
             QVERIFY(seen);
@@ -322,7 +322,7 @@ class ExchangeRateDialogTest : public QObject {
         QVERIFY(!seen);  // deleted by the time the caller goes on
         QVERIFY(!windows.exchangeRate());
         QCOMPARE(user.asked.size(), std::size_t(1));
-        QCOMPARE(calculator.ExchngeRate(), 8.5);
+        QCOMPARE(calculator.exchangeRate(), 8.5);
 
         // Each opening loads afresh with the rate as it is now.
         QTimer::singleShot(0, [&] {
@@ -330,7 +330,7 @@ class ExchangeRateDialogTest : public QObject {
             windows.exchangeRate()->close();
         });
         windows.runExchangeRateDialog(calculator, &owner);
-        QCOMPARE(calculator.ExchngeRate(), 8.5);
+        QCOMPARE(calculator.exchangeRate(), 8.5);
     }
 };
 

@@ -16,14 +16,14 @@ class TestFrames : public QObject {
 
   private slots:
     void everyEdgeIsDrawn() {
-        Tolmark window;
+        MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         const QImage shot = window.grab().toImage();
         const qreal ratio = shot.devicePixelRatio();
         const QRgb background = window.palette().color(QPalette::Window).rgb();
         QList<QWidget*> boxes{window.tape()};
-        for (int i = 1; i <= StatusBar::kPanelCount; ++i) boxes << window.statusBar1()->panel(i);
+        for (int i = 1; i <= StatusBar::kPanelCount; ++i) boxes << window.statusPanels()->panel(i);
         for (QWidget* box : boxes) {
             const QRectF exact(QPointF(box->mapTo(&window, QPoint(0, 0))) * ratio,
                                QSizeF(box->size()) * ratio);

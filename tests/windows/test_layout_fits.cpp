@@ -21,7 +21,7 @@
 #include <cmath>
 #include <memory>
 
-#include "about_box.h"
+#include "about_dialog.h"
 #include "application.h"
 #include "exchange_rate_dialog.h"
 #include "layout_table.h"
@@ -156,9 +156,9 @@ class TestLayoutFits : public QObject {
         return main_.get();
     }
 
-    std::unique_ptr<Tolmark> main_;
-    std::unique_ptr<frmAbout> about_;
-    std::unique_ptr<TolmarkExchangeRate> rate_;
+    std::unique_ptr<MainWindow> main_;
+    std::unique_ptr<AboutDialog> about_;
+    std::unique_ptr<ExchangeRateDialog> rate_;
 };
 
 void TestLayoutFits::initTestCase() {
@@ -170,12 +170,12 @@ void TestLayoutFits::initTestCase() {
         if (inCi()) QFAIL(message.constData());
         QSKIP(message.constData());
     }
-    main_ = std::make_unique<Tolmark>();
+    main_ = std::make_unique<MainWindow>();
     main_->show();
     QVERIFY(QTest::qWaitForWindowExposed(main_.get()));
-    about_ = std::make_unique<frmAbout>();
+    about_ = std::make_unique<AboutDialog>();
     about_->show();
-    rate_ = std::make_unique<TolmarkExchangeRate>(main_->calculator(), main_.get());
+    rate_ = std::make_unique<ExchangeRateDialog>(main_->calculator(), main_.get());
     rate_->show();
     QVERIFY(QTest::qWaitForWindowExposed(rate_.get()));
 
@@ -191,7 +191,7 @@ void TestLayoutFits::initTestCase() {
     QSet<QString> covered;
     for (const Row& row : kRows)
         if (row.window == std::string_view("main")) covered << QString::fromLatin1(row.control);
-    for (const ControlSpec& item : controlTable())
+    for (const ControlRow& item : controlTable())
         QVERIFY2(covered.contains(QString::fromLatin1(item.name)), item.name);
 }
 
@@ -228,7 +228,7 @@ void TestLayoutFits::everyTextFitsItsControl() {
             break;
         }
         case Source::Panel:
-            main_->statusBar1()->panel(item.panel)->setPanelText(text);
+            main_->statusPanels()->panel(item.panel)->setPanelText(text);
             break;
         case Source::TapeLine:
             break;
@@ -240,8 +240,9 @@ void TestLayoutFits::everyTextFitsItsControl() {
     }
     QVERIFY(!text.isEmpty());
 
-    const QFont font = item.source == Source::Panel ? main_->statusBar1()->panel(item.panel)->font()
-                                                    : control->font();
+    const QFont font = item.source == Source::Panel
+                           ? main_->statusPanels()->panel(item.panel)->font()
+                           : control->font();
     const qreal smallest = std::min(kSmallestFittedPointSize, control->font().pointSizeF());
     QVERIFY2(font.pointSizeF() >= smallest, qPrintable(QString::number(font.pointSizeF())));
     const QFontMetricsF metrics(font);
@@ -264,7 +265,7 @@ void TestLayoutFits::everyTextFitsItsControl() {
                          button->style()->pixelMetric(QStyle::PM_ButtonMargin, &option, button);
         QVERIFY2(width <= room, qPrintable(QStringLiteral("%1 px in %2").arg(width).arg(room)));
     } else if (item.source == Source::Panel) {
-        StatusPanel* panel = main_->statusBar1()->panel(item.panel);
+        StatusPanel* panel = main_->statusPanels()->panel(item.panel);
         QCOMPARE(panel->shownText(), text);
         const int room = panel->contentsRect().width() - 2 * panel->indent();
         QVERIFY2(width <= room, qPrintable(QStringLiteral("%1 px in %2").arg(width).arg(room)));

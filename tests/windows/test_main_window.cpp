@@ -39,7 +39,7 @@ using tolmark::Calculator;
 using tolmark::CoinBox;
 using tolmark::StatusBar;
 using tolmark::StatusPanel;
-using tolmark::Tolmark;
+using tolmark::MainWindow;
 
 namespace {
 
@@ -99,15 +99,15 @@ class TestMainWindow : public QObject {
         return found;
     }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
-    StatusPanel* panel(int index) { return window_->statusBar1()->panel(index); }
+    StatusPanel* panel(int index) { return window_->statusPanels()->panel(index); }
     QString entry() { return window_->entryLine()->text(); }
     QString box(const char* name) { return child<QLineEdit>(name)->text(); }
 
-    std::unique_ptr<Tolmark> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestMainWindow::init() {
-    window_ = std::make_unique<Tolmark>();
+    window_ = std::make_unique<MainWindow>();
     window_->show();
     window_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window_.get()));
@@ -281,12 +281,12 @@ void TestMainWindow::startState() {
     }
     for (QAbstractButton* button : window_->findChildren<QAbstractButton*>())
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
-    QCOMPARE(window_->calculator().ExchngeRate(), 7.33);
-    QVERIFY(window_->InitCommonControlsVB());
+    QCOMPARE(window_->calculator().exchangeRate(), 7.33);
+    QVERIFY(window_->initCommonControls());
 }
 
 void TestMainWindow::statusPanels() {
-    StatusBar* bar = window_->statusBar1();
+    StatusBar* bar = window_->statusPanels();
     QCOMPARE(bar->objectName(), QStringLiteral("StatusBar1"));
     QCOMPARE(bar->panel(QStringLiteral("OP")), panel(2));
     QCOMPARE(bar->panel(QStringLiteral("MEM")), panel(3));
@@ -399,7 +399,7 @@ void TestMainWindow::accessibleNames() {
 
 // Screen readers find the status bar by its role, and the panels in it.
 void TestMainWindow::statusBarHasTheStatusBarRole() {
-    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window_->statusBar1());
+    QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(window_->statusPanels());
     QVERIFY(bar);
     QCOMPARE(bar->role(), QAccessible::StatusBar);
     QCOMPARE(bar->text(QAccessible::Name), QStringLiteral("Status bar"));
@@ -465,7 +465,7 @@ void TestMainWindow::typedNumberKeepsTheFontAndShowsItsNewestDigits() {
 void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
     Calculator& calc = window_->calculator();
     const QFont design = panel(1)->font();
-    calc.setExchngeRate(1e9);
+    calc.setExchangeRate(1e9);
     calc.writeEntryLine("-4355949 Galleons, -16 Sickles, -28 Knuts");
     const QString whole = fromUtf8(calc.panel(tolmark::Panel::Dollar));
     QVERIFY(whole.startsWith(QStringLiteral("-$")) && whole.size() > 20);
@@ -479,8 +479,8 @@ void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
     QCOMPARE(shown.right(2), whole.right(2));  // and the cents
     QVERIFY(QFontMetricsF(panel(1)->font()).horizontalAdvance(shown) <= panel(1)->width());
     // Back at the start rate the value shows whole again, at the designed font.
-    calc.setExchngeRate(7.33);
-    calc.TextResults_Change();
+    calc.setExchangeRate(7.33);
+    calc.revalueEntryLine();
     QCOMPARE(panel(1)->text(), QStringLiteral("-$31,929,113.49"));
     QCOMPARE(panel(1)->shownText(), panel(1)->text());
     QCOMPARE(panel(1)->toolTip(), QString());
@@ -489,7 +489,7 @@ void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
 
 void TestMainWindow::bindingsNameOnlyWhatTheWindowHas() {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("names no control")));
-    Tolmark window;
+    MainWindow window;
 }
 
 // Each digit key enters its own digit and each operator key its own operator: the elements of
@@ -574,16 +574,16 @@ void TestMainWindow::entryLineDiscardsCharactersButCopiesWithCtrl() {
     QTest::keyClicks(line, QStringLiteral("xyz.,"));
     QTest::keyClick(line, Qt::Key_Q, Qt::ShiftModifier);
     QCOMPARE(entry(), shown);
-    QVERIFY(!window_->calculator().CtrlHeld());
+    QVERIFY(!window_->calculator().ctrlHeld());
     // Ctrl alone lets Ctrl+A and Ctrl+C through to the line edit.
     QApplication::clipboard()->clear();
     QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(line, Qt::Key_C, Qt::ControlModifier);
-    QVERIFY(window_->calculator().CtrlHeld());
+    QVERIFY(window_->calculator().ctrlHeld());
     QCOMPARE(QApplication::clipboard()->text(), shown);
     QCOMPARE(entry(), shown);
     QTest::keyClick(line, Qt::Key_Left);
-    QVERIFY(!window_->calculator().CtrlHeld());
+    QVERIFY(!window_->calculator().ctrlHeld());
 }
 
 void TestMainWindow::accessKeysStayTheCoinButtons() {
@@ -696,16 +696,16 @@ void TestMainWindow::panelDoubleClicksRouteByIndex() {
     const QString dollars = panel(1)->text();
     // Operator and message panels: nothing.
     for (int i : {2, 4}) QTest::mouseDClick(panel(i), Qt::LeftButton);
-    QCOMPARE(window_->calculator().MemoryValue(), 2465);
+    QCOMPARE(window_->calculator().memoryValue(), 2465);
     QCOMPARE(panel(3)->text(), QStringLiteral("M"));
     QCOMPARE(panel(2)->text(), QStringLiteral("="));
     // A single click or a right double-click on the memory panel: nothing.
     QTest::mouseClick(panel(3), Qt::LeftButton);
     QTest::mouseDClick(panel(3), Qt::RightButton);
-    QCOMPARE(window_->calculator().MemoryValue(), 2465);
+    QCOMPARE(window_->calculator().memoryValue(), 2465);
     // A double-click on the memory panel clears the memory.
     QTest::mouseDClick(panel(3), Qt::LeftButton);
-    QCOMPARE(window_->calculator().MemoryValue(), 0);
+    QCOMPARE(window_->calculator().memoryValue(), 0);
     QCOMPARE(panel(3)->text(), QString());
     QCOMPARE(panel(1)->text(), dollars);
 }
@@ -713,7 +713,7 @@ void TestMainWindow::panelDoubleClicksRouteByIndex() {
 void TestMainWindow::dollarPanelDoubleClickRunsTheRateDialogThenRevalues() {
     for (const char* name : {"cmdNumericKey_4", "CommandGalleons"}) click(name);
     QCOMPARE(panel(1)->text(), QStringLiteral("$36.65"));
-    window_->calculator().setExchngeRate(8);  // not revalued yet
+    window_->calculator().setExchangeRate(8);  // not revalued yet
     QCOMPARE(panel(1)->text(), QStringLiteral("$36.65"));
     bool sawDialog = false;
     QTimer::singleShot(0, this, [&] {

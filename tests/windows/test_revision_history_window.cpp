@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-#include "about_box.h"
+#include "about_dialog.h"
 #include "revision_history_window.h"
 #include "secondary_windows.h"
 
@@ -79,7 +79,7 @@ class RevisionHistoryWindowTest : public QObject {
     }
 
     void showsTheHistoryReadOnly() {
-        TolmarkRevision window;
+        RevisionHistoryWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QPlainTextEdit* text = textBox(&window);
@@ -113,7 +113,7 @@ class RevisionHistoryWindowTest : public QObject {
     }
 
     void typingChangesNothingAndCopyingWorks() {
-        TolmarkRevision window;
+        RevisionHistoryWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QPlainTextEdit* text = textBox(&window);
@@ -159,11 +159,11 @@ class RevisionHistoryWindowTest : public QObject {
         QFETCH(QSize, outer);
         QFETCH(QSize, client);
         QFETCH(QRect, box);
-        QCOMPARE(TolmarkRevision::textBoxGeometry(outer, client, QSize(100, 50)), box);
+        QCOMPARE(RevisionHistoryWindow::textBoxGeometry(outer, client, QSize(100, 50)), box);
     }
 
     void boxFollowsTheWindow() {
-        TolmarkRevision window;
+        RevisionHistoryWindow window;
         QCOMPARE(window.size(), QSize(485, 263));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -180,7 +180,7 @@ class RevisionHistoryWindowTest : public QObject {
     }
 
     void minimizedOrTinyWindowKeepsTheBox() {
-        TolmarkRevision window;
+        RevisionHistoryWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QPlainTextEdit* text = textBox(&window);
@@ -218,7 +218,7 @@ class RevisionHistoryWindowTest : public QObject {
 
     void oneWindowAtATime() {
         SecondaryWindows windows;
-        TolmarkRevision* first = windows.showRevisionHistory();
+        RevisionHistoryWindow* first = windows.showRevisionHistory();
         QVERIFY(first && first->isVisible());
         QVERIFY(first->testAttribute(Qt::WA_DeleteOnClose));
         first->showMinimized();
@@ -226,15 +226,15 @@ class RevisionHistoryWindowTest : public QObject {
         QVERIFY(!first->isMinimized());
         const QWidgetList all = QApplication::topLevelWidgets();
         QCOMPARE(std::count_if(all.begin(), all.end(),
-                               [](QWidget* w) { return qobject_cast<TolmarkRevision*>(w); }),
+                               [](QWidget* w) { return qobject_cast<RevisionHistoryWindow*>(w); }),
                  1);
 
-        QPointer<TolmarkRevision> closed = first;
+        QPointer<RevisionHistoryWindow> closed = first;
         first->close();
         QVERIFY(!windows.revisionHistory());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!closed);
-        TolmarkRevision* again = windows.showRevisionHistory();
+        RevisionHistoryWindow* again = windows.showRevisionHistory();
         QVERIFY(again && again->isVisible());
         // Each opening starts from the first line.
         QCOMPARE(textBox(again)->verticalScrollBar()->value(), 0);
@@ -242,8 +242,8 @@ class RevisionHistoryWindowTest : public QObject {
 
     void closeAllUnloadsTheSecondaryWindows() {
         SecondaryWindows windows;
-        QPointer<TolmarkRevision> revision = windows.showRevisionHistory();
-        QPointer<frmAbout> about = windows.showAbout();
+        QPointer<RevisionHistoryWindow> revision = windows.showRevisionHistory();
+        QPointer<AboutDialog> about = windows.showAbout();
         windows.closeAll();
         QVERIFY(!windows.revisionHistory() && !windows.about());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

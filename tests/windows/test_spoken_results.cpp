@@ -94,7 +94,7 @@ class TestSpokenResults : public QObject {
 
   private slots:
     void init() {
-        window_ = std::make_unique<Tolmark>();
+        window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
         window_->entryLine()->setFocus();
@@ -109,7 +109,7 @@ class TestSpokenResults : public QObject {
     void keepOnTopIsReadAsAToggle();
 
   private:
-    std::unique_ptr<Tolmark> window_;
+    std::unique_ptr<MainWindow> window_;
 };
 
 void TestSpokenResults::phrases_data() {
@@ -168,14 +168,14 @@ void TestSpokenResults::exchangeRateFromTheMenuAndThePanelsAction() {
     QCOMPARE(opened, 1);
 
     QAccessibleInterface* dollar =
-        QAccessible::queryAccessibleInterface(window_->statusBar1()->panel(1));
+        QAccessible::queryAccessibleInterface(window_->statusPanels()->panel(1));
     QAccessibleActionInterface* actions = dollar->actionInterface();
     QVERIFY(actions);
     QCOMPARE(actions->actionNames().value(0), QStringLiteral("Change exchange rate"));
     actions->doAction(actions->actionNames().value(0));
     QTRY_COMPARE(opened, 2);
     QAccessibleInterface* message =
-        QAccessible::queryAccessibleInterface(window_->statusBar1()->panel(4));
+        QAccessible::queryAccessibleInterface(window_->statusPanels()->panel(4));
     QVERIFY(!message->actionInterface() ||
             !message->actionInterface()->actionNames().contains("Change exchange rate"));
 }

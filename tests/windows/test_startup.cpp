@@ -21,7 +21,7 @@ class TestStartup : public QObject {
     void initTestCase() { tolmark::setUpApplication(); }
 
     void showingTheWindowLoadsNoImagePlugin() {
-        tolmark::Tolmark window;
+        tolmark::MainWindow window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QFile maps(QStringLiteral("/proc/self/maps"));
@@ -33,7 +33,7 @@ class TestStartup : public QObject {
     void everyWindowCarriesTheIcon() {
         const QList<QSize> sizes = QApplication::windowIcon().availableSizes();
         QCOMPARE(sizes.size(), 6);
-        tolmark::Tolmark window;
+        tolmark::MainWindow window;
         window.show();
         QCOMPARE(window.windowHandle()->icon().availableSizes(), sizes);
         QWidget later;
@@ -42,7 +42,7 @@ class TestStartup : public QObject {
     }
 
     void overflowButtonDrawsTheStylesPicture() {
-        tolmark::Tolmark window;
+        tolmark::MainWindow window;
         auto* button =
             window.menuBar()->findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
         QVERIFY(button);

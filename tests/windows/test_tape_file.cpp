@@ -45,13 +45,13 @@ void calculateWithParenthesis(Calculator& c) {
     c.digit(tolmark::Digit::Five);
     c.assign(CoinBox::Galleons);
     c.op(tolmark::Operator::Add);
-    c.OpenParenthesis();
+    c.openParenthesis();
     c.digit(tolmark::Digit::One);
     c.digit(tolmark::Digit::Zero);
     c.assign(CoinBox::Knuts);
     c.op(tolmark::Operator::Divide);
     c.digit(tolmark::Digit::Three);
-    c.CloseParenthesis();
+    c.closeParenthesis();
     c.op(tolmark::Operator::Equals);
 }
 
@@ -116,7 +116,7 @@ class TestTapeFile : public QObject {
         return menu->findChild<QAction*>(QStringLiteral("mnuTapeSaveAs"));
     }
 
-    std::unique_ptr<Tolmark> window_;
+    std::unique_ptr<MainWindow> window_;
     std::unique_ptr<QTemporaryDir> dir_;
     std::optional<TapeFileChoice> choice_;  // what the stand-in dialog answers
     int dialogs_ = 0;
@@ -124,7 +124,7 @@ class TestTapeFile : public QObject {
 };
 
 void TestTapeFile::init() {
-    window_ = std::make_unique<Tolmark>();
+    window_ = std::make_unique<MainWindow>();
     window_->show();
     QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
     dir_ = std::make_unique<QTemporaryDir>();

@@ -20,7 +20,7 @@
 
 namespace tolmark::platform {
 
-// Raised by GetKeyValue when the value exists but holds no data at all.
+// Raised by readRegistryValue when the value exists but holds no data at all.
 class RegistryValueEmpty : public std::runtime_error {
   public:
     RegistryValueEmpty() : std::runtime_error("registry value holds no data") {}
@@ -50,7 +50,7 @@ inline constexpr DWORD kValueBufferSize = 1024;
 // read, or holds more than 1024 bytes.
 // Throws RegistryValueEmpty when the value exists with no data.
 // The key is closed before it returns or throws.
-bool GetKeyValue(HKEY KeyRoot, const std::string& KeyName, const std::string& SubKeyRef,
-                 std::string& KeyVal);
+bool readRegistryValue(HKEY KeyRoot, const std::string& KeyName, const std::string& SubKeyRef,
+                       std::string& KeyVal);
 
 }  // namespace tolmark::platform

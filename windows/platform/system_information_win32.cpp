@@ -76,7 +76,7 @@ bool launch(const std::string& path)
 
 }  // namespace
 
-bool GetKeyValue(HKEY KeyRoot, const std::string& KeyName, const std::string& SubKeyRef,
+bool readRegistryValue(HKEY KeyRoot, const std::string& KeyName, const std::string& SubKeyRef,
                  std::string& KeyVal)
 {
     OpenKey key;
@@ -123,10 +123,10 @@ bool startSystemInformation()
     try {
         std::string path;
         std::string keyVal;
-        if (GetKeyValue(HKEY_LOCAL_MACHINE, kMsinfoKey, kMsinfoPathValue, keyVal)) {
+        if (readRegistryValue(HKEY_LOCAL_MACHINE, kMsinfoKey, kMsinfoPathValue, keyVal)) {
             // Launched as read, without an existence test: a wrong path fails at the launch.
             path = keyVal;
-        } else if (GetKeyValue(HKEY_LOCAL_MACHINE, kToolsLocationKey, kToolsLocationValue, keyVal)
+        } else if (readRegistryValue(HKEY_LOCAL_MACHINE, kToolsLocationKey, kToolsLocationValue, keyVal)
                    && fileExists(keyVal + kMsinfoFileName)) {
             path = keyVal + kMsinfoFileName;
         } else {

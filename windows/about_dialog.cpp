@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-#include "about_box.h"
+#include "about_dialog.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -80,17 +80,17 @@ QPixmap placeholderPicture() {
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget* owner)
+AboutDialog::AboutDialog(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      picIcon_(new QLabel(this)),
-      cmdOK_(new QPushButton(QStringLiteral("OK"), this)),
-      cmdSysInfo_(new QPushButton(QStringLiteral("&System Info..."), this)),
-      Line1_(new EtchedLine(this)),
-      lblDescription_(new QLabel(this)),
-      lblTitle_(new QLabel(this)),
-      lblVersion_(new QLabel(this)),
-      lblDisclaimer_(new QLabel(this)),
+      picture_(new QLabel(this)),
+      okButton_(new QPushButton(QStringLiteral("OK"), this)),
+      systemInfoButton_(new QPushButton(QStringLiteral("&System Info..."), this)),
+      separator_(new EtchedLine(this)),
+      description_(new QLabel(this)),
+      title_(new QLabel(this)),
+      version_(new QLabel(this)),
+      disclaimer_(new QLabel(this)),
       starter_(platform::startSystemInformation) {
     setObjectName(QStringLiteral("frmAbout"));
     // The main window's font, which the texts are laid out for, not the desktop's.
@@ -98,109 +98,109 @@ frmAbout::frmAbout(QWidget* owner)
     setModal(false);
     setFixedSize(twipsToPixels(5730), twipsToPixels(3555));
 
-    picIcon_->setObjectName(QStringLiteral("picIcon"));
-    picIcon_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    picIcon_->setAlignment(Qt::AlignCenter);
+    picture_->setObjectName(QStringLiteral("picIcon"));
+    picture_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    picture_->setAlignment(Qt::AlignCenter);
     QPixmap picture(QStringLiteral(":/tolmark/about.png"));
     if (picture.isNull()) {
         picture = placeholderPicture();
     }
-    picIcon_->setPixmap(picture);
+    picture_->setPixmap(picture);
     // Sized to its picture, with the sunken border around it.
-    const int border = picIcon_->frameWidth();
-    picIcon_->setGeometry(twipsToPixels(120), twipsToPixels(120), picture.width() + 2 * border,
+    const int border = picture_->frameWidth();
+    picture_->setGeometry(twipsToPixels(120), twipsToPixels(120), picture.width() + 2 * border,
                           picture.height() + 2 * border);
-    picIcon_->setAccessibleName(QStringLiteral("Coins"));
+    picture_->setAccessibleName(QStringLiteral("Coins"));
 
-    cmdOK_->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK_->setGeometry(twipsRect(4245, 2625, 1260, 345));
-    cmdOK_->setDefault(true);
+    okButton_->setObjectName(QStringLiteral("cmdOK"));
+    okButton_->setGeometry(twipsRect(4245, 2625, 1260, 345));
+    okButton_->setDefault(true);
 
-    cmdSysInfo_->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo_->setGeometry(twipsRect(4260, 3075, 1245, 345));
-    cmdSysInfo_->setAccessibleName(QStringLiteral("System Info..."));
+    systemInfoButton_->setObjectName(QStringLiteral("cmdSysInfo"));
+    systemInfoButton_->setGeometry(twipsRect(4260, 3075, 1245, 345));
+    systemInfoButton_->setAccessibleName(QStringLiteral("System Info..."));
 
-    Line1_->setObjectName(QStringLiteral("Line1"));
-    Line1_->setGeometry(twipsToPixels(90), twipsToPixels(2445),
-                        twipsToPixels(5654) - twipsToPixels(90), 3);
+    separator_->setObjectName(QStringLiteral("Line1"));
+    separator_->setGeometry(twipsToPixels(90), twipsToPixels(2445),
+                            twipsToPixels(5654) - twipsToPixels(90), 3);
 
-    lblDescription_->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription_->setGeometry(twipsRect(1890, 1125, 3045, 1170));
-    lblDescription_->setWordWrap(true);
-    lblDescription_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDescription_->setText(QStringLiteral(
+    description_->setObjectName(QStringLiteral("lblDescription"));
+    description_->setGeometry(twipsRect(1890, 1125, 3045, 1170));
+    description_->setWordWrap(true);
+    description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    description_->setText(QStringLiteral(
         "This calculator was made to tally the Galleons, Sickles and Knuts of a fictional "
         "world's coin currency."));
 
-    lblTitle_->setObjectName(QStringLiteral("lblTitle"));
-    lblTitle_->setGeometry(twipsRect(1890, 240, 3045, 480));
-    lblTitle_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QFont titleFont = lblTitle_->font();
+    title_->setObjectName(QStringLiteral("lblTitle"));
+    title_->setGeometry(twipsRect(1890, 240, 3045, 480));
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QFont titleFont = title_->font();
     titleFont.setPointSizeF(8.25);
     titleFont.setBold(true);
-    lblTitle_->setFont(titleFont);
+    title_->setFont(titleFont);
 
-    lblVersion_->setObjectName(QStringLiteral("lblVersion"));
-    lblVersion_->setGeometry(twipsRect(1770, 780, 3165, 225));
-    lblVersion_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    version_->setObjectName(QStringLiteral("lblVersion"));
+    version_->setGeometry(twipsRect(1770, 780, 3165, 225));
+    version_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    lblDisclaimer_->setObjectName(QStringLiteral("lblDisclaimer"));
-    lblDisclaimer_->setGeometry(twipsRect(255, 2625, 3870, 825));
-    lblDisclaimer_->setWordWrap(true);
-    lblDisclaimer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblDisclaimer_->setText(QStringLiteral(
+    disclaimer_->setObjectName(QStringLiteral("lblDisclaimer"));
+    disclaimer_->setGeometry(twipsRect(255, 2625, 3870, 825));
+    disclaimer_->setWordWrap(true);
+    disclaimer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    disclaimer_->setText(QStringLiteral(
         "Warning: this is beta software, not meant for serious use. You use it at your own "
         "risk."));
 
     // Tab order by the tab indices; only the two buttons take the focus.
-    QWidget* const tabOrder[] = {cmdOK_,         picIcon_,  cmdSysInfo_, lblDescription_,
-                                 lblDisclaimer_, lblTitle_, lblVersion_};
+    QWidget* const tabOrder[] = {okButton_,   picture_, systemInfoButton_, description_,
+                                 disclaimer_, title_,   version_};
     for (std::size_t i = 1; i < std::size(tabOrder); ++i) {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
     }
 
-    connect(cmdOK_, &QPushButton::clicked, this, &QDialog::close);
-    connect(cmdSysInfo_, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::close);
+    connect(systemInfoButton_, &QPushButton::clicked, this, &AboutDialog::startSystemInformation);
 
     applyTextColours();
-    Form_Load();
+    showTitleAndVersion();
     placeOnScreen();
-    cmdOK_->setFocus();
+    okButton_->setFocus();
 }
 
 // The title, the description and the warning are black on a light palette; on a dark one
 // they take the palette's text colour, which black would all but vanish into.
-void frmAbout::applyTextColours() {
-    for (QLabel* label : {lblTitle_, lblDescription_, lblDisclaimer_}) {
+void AboutDialog::applyTextColours() {
+    for (QLabel* label : {title_, description_, disclaimer_}) {
         QPalette colours = palette();
         if (!isDarkPalette(colours)) colours.setColor(QPalette::WindowText, Qt::black);
         label->setPalette(colours);
     }
 }
 
-void frmAbout::changeEvent(QEvent* event) {
+void AboutDialog::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange && lblTitle_) applyTextColours();
+    if (event->type() == QEvent::PaletteChange && title_) applyTextColours();
 }
 
-void frmAbout::Form_Load() {
+void AboutDialog::showTitleAndVersion() {
     const QString title = QString::fromLatin1(dialogs::kApplicationTitle);
     setWindowTitle(QStringLiteral("About ") + title);
-    lblVersion_->setText(QStringLiteral("Version ") + QString::number(kVersionMajor) +
-                         QStringLiteral(".") + QString::number(kVersionMinor) +
-                         QStringLiteral(".") + QString::number(kVersionRevision));
-    lblTitle_->setText(title);
+    version_->setText(QStringLiteral("Version ") + QString::number(kVersionMajor) +
+                      QStringLiteral(".") + QString::number(kVersionMinor) + QStringLiteral(".") +
+                      QString::number(kVersionRevision));
+    title_->setText(title);
 }
 
 // The window's geometry, inside its frame, starts 2340, 1935 twips from the screen's top-left
 // corner.
-void frmAbout::placeOnScreen() {
+void AboutDialog::placeOnScreen() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint(0, 0);
     setGeometry(QRect(origin + QPoint(twipsToPixels(2340), twipsToPixels(1935)), size()));
 }
 
-void frmAbout::StartSysInfo() {
+void AboutDialog::startSystemInformation() {
     bool started = false;
     try {
         started = starter_ && starter_();

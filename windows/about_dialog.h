@@ -15,13 +15,13 @@ class QPushButton;
 
 namespace tolmark {
 
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
   public:
     // Modeless, and out of the task bar even without an owner (X11 makes a parentless dialog
     // transient for the application). It always opens at the same place on the screen.
-    explicit frmAbout(QWidget* owner = nullptr);
+    explicit AboutDialog(QWidget* owner = nullptr);
 
     void setMessageAsker(MessageAsker asker) { asker_ = std::move(asker); }
     // What "System Info..." runs; true when the tool started.
@@ -31,24 +31,24 @@ class frmAbout : public QDialog {
 
     // Starts the system-information tool, or tells the user it cannot be started; the box
     // stays open either way.
-    void StartSysInfo();
+    void startSystemInformation();
 
   protected:
     void changeEvent(QEvent* event) override;
 
   private:
     void applyTextColours();
-    void Form_Load();
+    void showTitleAndVersion();
     void placeOnScreen();
 
-    QLabel* picIcon_;
-    QPushButton* cmdOK_;
-    QPushButton* cmdSysInfo_;
-    QWidget* Line1_;
-    QLabel* lblDescription_;
-    QLabel* lblTitle_;
-    QLabel* lblVersion_;
-    QLabel* lblDisclaimer_;
+    QLabel* picture_;
+    QPushButton* okButton_;
+    QPushButton* systemInfoButton_;
+    QWidget* separator_;
+    QLabel* description_;
+    QLabel* title_;
+    QLabel* version_;
+    QLabel* disclaimer_;
     MessageAsker asker_ = askWithMessageBox;
     std::function<bool()> starter_;
 };

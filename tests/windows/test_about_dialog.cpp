@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "about_box.h"
+#include "about_dialog.h"
 #include "secondary_windows.h"
 
 using namespace tolmark;
@@ -45,7 +45,7 @@ class AboutBoxTest : public QObject {
 
   private slots:
     void showsTitleVersionAndTexts() {
-        frmAbout box;
+        AboutDialog box;
         QCOMPARE(box.objectName(), QString("frmAbout"));
         QCOMPARE(box.windowTitle(), QString("About TolmarkCalculator"));
         QCOMPARE(label(&box, "lblTitle")->text(), QString("TolmarkCalculator"));
@@ -60,7 +60,7 @@ class AboutBoxTest : public QObject {
     }
 
     void hasItsFixedFrameAndLayout() {
-        frmAbout box;
+        AboutDialog box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
 
@@ -100,7 +100,7 @@ class AboutBoxTest : public QObject {
     }
 
     void focusStartsOnOkAndTabsBetweenTheButtons() {
-        frmAbout box;
+        AboutDialog box;
         box.show();
         QVERIFY(QTest::qWaitForWindowActive(&box));
         QCOMPARE(QApplication::focusWidget(), button(&box, "cmdOK"));
@@ -122,7 +122,7 @@ class AboutBoxTest : public QObject {
     void closesAndUnloads() {
         QFETCH(int, key);
         SecondaryWindows windows;
-        QPointer<frmAbout> box = windows.showAbout();
+        QPointer<AboutDialog> box = windows.showAbout();
         QVERIFY(QTest::qWaitForWindowActive(box));
         if (key == 0) {
             QTest::mouseClick(button(box, "cmdOK"), Qt::LeftButton);
@@ -144,7 +144,7 @@ class AboutBoxTest : public QObject {
 
     void systemInfo() {
         QFETCH(int, outcome);
-        frmAbout box;
+        AboutDialog box;
         Asked asked;
         int starts = 0;
         box.setMessageAsker(asked.asker());
@@ -176,7 +176,7 @@ class AboutBoxTest : public QObject {
     // Black texts and a white line on a light palette; a dark one's own colours there, each
     // text well readable on the window.
     void followsADarkPalette() {
-        frmAbout box;
+        AboutDialog box;
         box.show();
         QVERIFY(QTest::qWaitForWindowExposed(&box));
         QPalette dark = box.palette();
@@ -224,9 +224,9 @@ class AboutBoxTest : public QObject {
         QWidget owner;
         owner.show();
         SecondaryWindows windows;
-        frmAbout* first = windows.showAbout(&owner);
+        AboutDialog* first = windows.showAbout(&owner);
         QCOMPARE(windows.showAbout(&owner), first);
-        QCOMPARE(owner.findChildren<frmAbout*>().size(), 1);
+        QCOMPARE(owner.findChildren<AboutDialog*>().size(), 1);
         QCOMPARE(first->parentWidget(), &owner);
         QVERIFY(first->isWindow());
         QVERIFY(!first->isModal());
@@ -234,4 +234,4 @@ class AboutBoxTest : public QObject {
 };
 
 QTEST_MAIN(AboutBoxTest)
-#include "test_about_box.moc"
+#include "test_about_dialog.moc"
