@@ -86,4 +86,22 @@ std::string renderTape(std::string_view tape, TapeFormat format) {
     return format == TapeFormat::Csv ? tapeAsCsv(tape) : tapeAsText(tape);
 }
 
+std::string tapeWithLineFeeds(std::string_view tape) {
+    std::string out;
+    out.reserve(tape.size());
+    for (std::size_t i = 0; i < tape.size(); ++i) {
+        if (tape[i] == '\r' && i + 1 < tape.size() && tape[i + 1] == '\n') continue;
+        out += tape[i];
+    }
+    return out;
+}
+
+std::size_t lineFeedPosition(std::string_view tape, std::size_t position) {
+    position = std::min(position, tape.size());
+    std::size_t crs = 0;
+    for (std::size_t i = 0; i < position; ++i)
+        if (tape[i] == '\r' && i + 1 < tape.size() && tape[i + 1] == '\n') ++crs;
+    return position - crs;
+}
+
 }  // namespace tolmark

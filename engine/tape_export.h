@@ -24,4 +24,9 @@ std::string tapeAsCsv(std::string_view tape);
 
 std::string renderTape(std::string_view tape, TapeFormat format);
 
+// The tape with each CR LF line end as a single LF, as a text widget or a terminal shows it.
+std::string tapeWithLineFeeds(std::string_view tape);
+// Where a place in the tape's own text falls in tapeWithLineFeeds's form.
+std::size_t lineFeedPosition(std::string_view tape, std::size_t position);
+
 }  // namespace tolmark

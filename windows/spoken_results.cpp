@@ -6,15 +6,13 @@
 #include <QAccessible>
 #include <QMetaObject>
 
-#include "layout_controls.h"
+#include "engine_text.h"
+#include "soft_assert.h"
 #include "status_bar.h"
+#include "window_builder.h"
 
 namespace tolmark {
 namespace {
-
-QString fromEngine(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
 
 // The buttons whose captions are symbols, and the keys that press them.
 struct SpokenButton {
@@ -41,10 +39,10 @@ constexpr SpokenButton kSpokenButtons[] = {
 
 }  // namespace
 
-void applySpokenNames(const LayoutControls& controls) {
+void applySpokenNames(const MainWindowControls& controls) {
     for (const SpokenButton& item : kSpokenButtons) {
-        auto* button = controls.find<QAbstractButton>(item.name);
-        if (!button) continue;
+        auto* button = qobject_cast<QAbstractButton*>(controls.byName(item.name));
+        TOLMARK_ASSERT(button, continue);
         button->setAccessibleName(QString::fromLatin1(item.spokenName));
         if (item.description)
             button->setAccessibleDescription(QString::fromLatin1(item.description));
@@ -95,7 +93,7 @@ StatusPanel* PanelAccessible::panel() const {
 }
 
 QString PanelAccessible::panelAction() const {
-    switch (static_cast<Panel>(panel()->index())) {
+    switch (panel()->panel()) {
         case Panel::Dollar:
             return QStringLiteral("Change exchange rate");
         case Panel::Memory:
@@ -125,9 +123,9 @@ void PanelAccessible::doAction(const QString& action) {
     // the reader would wait for the answer until it closed.
     auto* bar = qobject_cast<StatusBar*>(panel()->parentWidget());
     if (!bar) return;
-    const int index = panel()->index();
+    const Panel which = panel()->panel();
     QMetaObject::invokeMethod(
-        bar, [bar, index] { bar->activatePanel(index); }, Qt::QueuedConnection);
+        bar, [bar, which] { bar->activatePanel(which); }, Qt::QueuedConnection);
 }
 
 }  // namespace tolmark

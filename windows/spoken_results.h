@@ -15,12 +15,11 @@
 namespace tolmark {
 
 class StatusPanel;
-
-class LayoutControls;
+struct MainWindowControls;
 
 // Names the window's buttons whose captions are symbols by what they do ("/" Divide), with
 // the keys that press them as their descriptions.
-void applySpokenNames(const LayoutControls& controls);
+void applySpokenNames(const MainWindowControls& controls);
 
 // The phrase to speak after an operation, from what the calculator shows.
 class SpokenResults {

@@ -14,7 +14,7 @@
 namespace tolmark {
 namespace {
 
-constexpr std::array<PanelRow, StatusBar::kPanelCount> kPanels = {{
+constexpr std::array<PanelRow, StatusBar::kPanelCount> kPanelRows = {{
     {1, "", 1440, 1440, false, "Dollar value"},
     {2, "OP", 201, 201, false, "Operator"},
     {3, "MEM", 501, 501, false, "Memory"},
@@ -28,16 +28,17 @@ constexpr int kTop = 2;
 }  // namespace
 
 std::span<const PanelRow> panelTable() {
-    return kPanels;
+    return kPanelRows;
 }
 
-QString panelSpokenName(int index, const QString& text) {
+QString panelSpokenName(Panel panel, const QString& text) {
     for (const PanelRow& item : panelTable()) {
-        if (item.index != index) continue;
+        if (static_cast<Panel>(item.index) != panel) continue;
         const QString meaning = QString::fromLatin1(item.description);
         if (text.isEmpty()) return meaning;
         // A message is a sentence of its own; the other panels read as a value of the name.
-        return meaning + (index == 4 ? QStringLiteral(": ") : QStringLiteral(" ")) + text;
+        return meaning + (panel == Panel::Message ? QStringLiteral(": ") : QStringLiteral(" ")) +
+               text;
     }
     return text;
 }
@@ -49,13 +50,13 @@ StatusPanel::StatusPanel(const PanelRow& item, QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setMinimumWidth(twipsToPixels(item.minimumWidthTwips));
     setAccessibleDescription(QString::fromLatin1(item.description));
-    setAccessibleName(panelSpokenName(item.index, QString()));
+    setAccessibleName(panelSpokenName(panel(), QString()));
 }
 
 void StatusPanel::setPanelText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
-    setAccessibleName(panelSpokenName(item_.index, text));
+    setAccessibleName(panelSpokenName(panel(), text));
     fitText();
 }
 
@@ -92,17 +93,13 @@ void StatusPanel::resizeEvent(QResizeEvent* event) {
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
-    for (const PanelRow& item : kPanels) {
+    for (const PanelRow& item : kPanelRows) {
         auto* p = new StatusPanel(item, this);
         p->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(item.index));
         panels_[item.index - 1] = p;
     }
     setFocusPolicy(Qt::NoFocus);
     placePanels();
-}
-
-StatusPanel* StatusBar::panel(int index) const {
-    return index >= 1 && index <= kPanelCount ? panels_[index - 1] : nullptr;
 }
 
 StatusPanel* StatusBar::panel(const QString& key) const {
@@ -135,15 +132,15 @@ void StatusBar::paintEvent(QPaintEvent*) {
     style()->drawPrimitive(QStyle::PE_PanelStatusBar, &option, &painter, this);
 }
 
-void StatusBar::activatePanel(int index) {
-    if (panel(index)) emit panelDoubleClicked(index);
+void StatusBar::activatePanel(tolmark::Panel panel) {
+    emit panelDoubleClicked(panel);
 }
 
 void StatusBar::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     for (StatusPanel* p : panels_) {
         if (p->geometry().contains(event->position().toPoint())) {
-            emit panelDoubleClicked(p->index());
+            emit panelDoubleClicked(p->panel());
             return;
         }
     }

@@ -13,6 +13,8 @@
 #include <optional>
 #include <span>
 
+#include "calculator.h"
+
 namespace tolmark {
 
 struct PanelRow {
@@ -29,13 +31,14 @@ std::span<const PanelRow> panelTable();
 
 // A status panel's accessible name: its meaning and its text, "Dollar value $37.94",
 // "Message: Overflow"; the meaning alone while it is empty.
-QString panelSpokenName(int index, const QString& text);
+QString panelSpokenName(Panel panel, const QString& text);
 
 class StatusPanel : public QLabel {
   public:
     StatusPanel(const PanelRow& item, QWidget* parent);
 
-    int index() const { return item_.index; }
+    // tolmark::, since a QFrame has a Panel of its own (a frame shape).
+    tolmark::Panel panel() const { return static_cast<tolmark::Panel>(item_.index); }
     QString key() const { return QString::fromLatin1(item_.key); }
     int widthTwips() const { return item_.widthTwips; }
     int minimumWidthTwips() const { return item_.minimumWidthTwips; }
@@ -71,17 +74,16 @@ class StatusBar : public QStatusBar {
     explicit StatusBar(QWidget* parent = nullptr);
 
     static constexpr int kPanelCount = 4;
-    // By index from 1, or nullptr.
-    StatusPanel* panel(int index) const;
+    StatusPanel* panel(tolmark::Panel panel) const { return panels_[static_cast<int>(panel) - 1]; }
     // By key ("OP", "MEM"), or nullptr.
     StatusPanel* panel(const QString& key) const;
 
     // What a double-click on the panel does, for a screen reader's action on it.
-    void activatePanel(int index);
+    void activatePanel(tolmark::Panel panel);
 
   signals:
     // A left double-click on a panel; single clicks do nothing.
-    void panelDoubleClicked(int index);
+    void panelDoubleClicked(tolmark::Panel panel);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -22,6 +22,7 @@
 
 using tolmark::MessagePrompt;
 using tolmark::MainWindow;
+using tolmark::Panel;
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
@@ -121,7 +122,7 @@ class TestExchangeRateBadInput : public QObject {
                 QVERIFY(!dialog->isVisible());
             }
         });
-        QTest::mouseDClick(window_->statusPanels()->panel(1), Qt::LeftButton);
+        QTest::mouseDClick(window_->statusPanels()->panel(Panel::Dollar), Qt::LeftButton);
         QVERIFY(dialogSeen);
 
         if (told.isEmpty()) {
@@ -136,7 +137,7 @@ class TestExchangeRateBadInput : public QObject {
     }
 
   private:
-    QString dollarPanel() const { return window_->statusPanels()->panel(1)->text(); }
+    QString dollarPanel() const { return window_->statusPanels()->panel(Panel::Dollar)->text(); }
 
     std::unique_ptr<MainWindow> window_;
     std::vector<MessagePrompt> asked_;

@@ -23,7 +23,7 @@ class TestFrames : public QObject {
         const qreal ratio = shot.devicePixelRatio();
         const QRgb background = window.palette().color(QPalette::Window).rgb();
         QList<QWidget*> boxes{window.tape()};
-        for (int i = 1; i <= StatusBar::kPanelCount; ++i) boxes << window.statusPanels()->panel(i);
+        for (Panel panel : kPanels) boxes << window.statusPanels()->panel(panel);
         for (QWidget* box : boxes) {
             const QRectF exact(QPointF(box->mapTo(&window, QPoint(0, 0))) * ratio,
                                QSizeF(box->size()) * ratio);

@@ -47,7 +47,7 @@ struct Row {
     const char* control;
     Source source;
     const char* text;  // UTF-8; null: the control's caption as built
-    int panel = 0;
+    tolmark::Panel panel = tolmark::Panel::Dollar;
 };
 
 constexpr const char* kWidestNegative = "-4355949 Galleons, -16 Sickles, -28 Knuts";
@@ -96,17 +96,17 @@ constexpr Row kRows[] = {
     {"main", "TextOperands", Source::TapeLine, "###Start Parenthesis"},
     {"main", "TextOperands", Source::TapeLine, "#####End Parenthesis"},
     {"main", "TextOperands", Source::TapeLine, "**Division by zero**"},
-    {"main", "StatusBar1", Source::Panel, "-$31,929,113.47", 1},
-    {"main", "StatusBar1", Source::Panel, "Overflow", 1},
-    {"main", "StatusBar1", Source::Panel, "=", 2},
-    {"main", "StatusBar1", Source::Panel, "-", 2},
-    {"main", "StatusBar1", Source::Panel, "+", 2},
-    {"main", "StatusBar1", Source::Panel, "*", 2},
-    {"main", "StatusBar1", Source::Panel, "/", 2},
-    {"main", "StatusBar1", Source::Panel, "MP", 3},
-    {"main", "StatusBar1", Source::Panel, "Division by zero", 4},
-    {"main", "StatusBar1", Source::Panel, "-1073741823 knuts left over", 4},
-    {"main", "StatusBar1", Source::Panel, "Overflow", 4},
+    {"main", "StatusBar1", Source::Panel, "-$31,929,113.47", tolmark::Panel::Dollar},
+    {"main", "StatusBar1", Source::Panel, "Overflow", tolmark::Panel::Dollar},
+    {"main", "StatusBar1", Source::Panel, "=", tolmark::Panel::Operator},
+    {"main", "StatusBar1", Source::Panel, "-", tolmark::Panel::Operator},
+    {"main", "StatusBar1", Source::Panel, "+", tolmark::Panel::Operator},
+    {"main", "StatusBar1", Source::Panel, "*", tolmark::Panel::Operator},
+    {"main", "StatusBar1", Source::Panel, "/", tolmark::Panel::Operator},
+    {"main", "StatusBar1", Source::Panel, "MP", tolmark::Panel::Memory},
+    {"main", "StatusBar1", Source::Panel, "Division by zero", tolmark::Panel::Message},
+    {"main", "StatusBar1", Source::Panel, "-1073741823 knuts left over", tolmark::Panel::Message},
+    {"main", "StatusBar1", Source::Panel, "Overflow", tolmark::Panel::Message},
     {"about", "cmdOK", Source::Caption, nullptr},
     {"about", "cmdSysInfo", Source::Caption, nullptr},
     {"about", "lblTitle", Source::Caption, nullptr},

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
+#include <QButtonGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QFontInfo>
@@ -26,10 +27,14 @@
 #include <memory>
 
 #include "application.h"
+#include "device_frame.h"
+#include "entry_line.h"
+#include "layout_table.h"
 #include "main_window.h"
 #include "platform/keep_on_top.h"
 #include "status_bar.h"
 #include "text_fit.h"
+#include "window_builder.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -39,7 +44,9 @@ using tolmark::Calculator;
 using tolmark::CoinBox;
 using tolmark::StatusBar;
 using tolmark::StatusPanel;
+using tolmark::kPanels;
 using tolmark::MainWindow;
+using tolmark::Panel;
 
 namespace {
 
@@ -74,7 +81,7 @@ class TestMainWindow : public QObject {
     void typedNumberKeepsTheFontAndShowsItsNewestDigits();
     void dollarValueTooWideForTheSmallestSizeIsElided();
 
-    void bindingsNameOnlyWhatTheWindowHas();
+    void builderHandsBackEachControlInItsField();
     void everyArrayElementClicksWithItsIndex();
     void clickedCalculation();
     void backspaceReachesTheWindowWhileTheEntryLineHasFocus();
@@ -99,7 +106,7 @@ class TestMainWindow : public QObject {
         return found;
     }
     void click(const char* name) { QTest::mouseClick(child<QPushButton>(name), Qt::LeftButton); }
-    StatusPanel* panel(int index) { return window_->statusPanels()->panel(index); }
+    StatusPanel* panel(Panel which) { return window_->statusPanels()->panel(which); }
     QString entry() { return window_->entryLine()->text(); }
     QString box(const char* name) { return child<QLineEdit>(name)->text(); }
 
@@ -275,9 +282,9 @@ void TestMainWindow::startState() {
     QCOMPARE(entry(), kZero);
     for (const char* name : {"TextGalleons", "TextSickles", "TextKnuts"}) QCOMPARE(box(name), "0");
     QCOMPARE(window_->tape()->toPlainText(), QString());
-    for (int i = 1; i <= StatusBar::kPanelCount; ++i) {
-        QCOMPARE(panel(i)->text(), QString());
-        QCOMPARE(panel(i)->tag(), QString());
+    for (Panel which : kPanels) {
+        QCOMPARE(panel(which)->text(), QString());
+        QCOMPARE(panel(which)->tag(), QString());
     }
     for (QAbstractButton* button : window_->findChildren<QAbstractButton*>())
         QVERIFY2(button->isEnabled(), qPrintable(button->objectName()));
@@ -288,11 +295,9 @@ void TestMainWindow::startState() {
 void TestMainWindow::statusPanels() {
     StatusBar* bar = window_->statusPanels();
     QCOMPARE(bar->objectName(), QStringLiteral("StatusBar1"));
-    QCOMPARE(bar->panel(QStringLiteral("OP")), panel(2));
-    QCOMPARE(bar->panel(QStringLiteral("MEM")), panel(3));
+    QCOMPARE(bar->panel(QStringLiteral("OP")), panel(Panel::Operator));
+    QCOMPARE(bar->panel(QStringLiteral("MEM")), panel(Panel::Memory));
     QCOMPARE(bar->panel(QStringLiteral("XX")), nullptr);
-    QCOMPARE(bar->panel(0), nullptr);
-    QCOMPARE(bar->panel(5), nullptr);
     struct Expected {
         int width, minimum;
         const char* key;
@@ -300,22 +305,22 @@ void TestMainWindow::statusPanels() {
     const Expected expected[] = {
         {1440, 1440, ""}, {201, 201, "OP"}, {501, 501, "MEM"}, {2505, 1440, ""}};
     int right = -1;
-    for (int i = 1; i <= 4; ++i) {
-        StatusPanel* p = panel(i);
-        QCOMPARE(p->index(), i);
-        QCOMPARE(p->key(), QString::fromLatin1(expected[i - 1].key));
-        QCOMPARE(p->widthTwips(), expected[i - 1].width);
-        QCOMPARE(p->minimumWidthTwips(), expected[i - 1].minimum);
+    for (std::size_t i = 0; i < std::size(kPanels); ++i) {
+        StatusPanel* p = panel(kPanels[i]);
+        QCOMPARE(p->panel(), kPanels[i]);
+        QCOMPARE(p->key(), QString::fromLatin1(expected[i].key));
+        QCOMPARE(p->widthTwips(), expected[i].width);
+        QCOMPARE(p->minimumWidthTwips(), expected[i].minimum);
         QVERIFY(p->x() > right);  // left to right, not overlapping
         right = p->geometry().right();
         QVERIFY(p->height() > 0 && p->geometry().bottom() < bar->height());
     }
-    QCOMPARE(panel(1)->width(), 96);
-    QCOMPARE(panel(2)->width(), 13);
-    QCOMPARE(panel(3)->width(), 33);
+    QCOMPARE(panel(Panel::Dollar)->width(), 96);
+    QCOMPARE(panel(Panel::Operator)->width(), 13);
+    QCOMPARE(panel(Panel::Memory)->width(), 33);
     // The message panel takes the rest of the bar: about 2505 twips.
-    QVERIFY(qAbs(panel(4)->width() - 167) <= 3);
-    QCOMPARE(panel(4)->geometry().right(), bar->width() - 1);
+    QVERIFY(qAbs(panel(Panel::Message)->width() - 167) <= 3);
+    QCOMPARE(panel(Panel::Message)->geometry().right(), bar->width() - 1);
 }
 
 void TestMainWindow::menus() {
@@ -386,14 +391,14 @@ void TestMainWindow::accessibleNames() {
         QCOMPARE(face->text(QAccessible::Description), QString::fromLatin1(keys));
     }
     const char* descriptions[] = {"Dollar value", "Operator", "Memory", "Message"};
-    for (int i = 1; i <= 4; ++i)
-        QCOMPARE(panel(i)->accessibleDescription(), QString::fromLatin1(descriptions[i - 1]));
+    for (std::size_t i = 0; i < std::size(kPanels); ++i)
+        QCOMPARE(panel(kPanels[i])->accessibleDescription(), QString::fromLatin1(descriptions[i]));
     click("cmdNumericKey_4");
     click("CommandGalleons");
-    QCOMPARE(panel(1)->accessibleName(), QStringLiteral("Dollar value $36.65"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(panel(1))->text(QAccessible::Name),
+    QCOMPARE(panel(Panel::Dollar)->accessibleName(), QStringLiteral("Dollar value $36.65"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel(Panel::Dollar))->text(QAccessible::Name),
              QStringLiteral("Dollar value $36.65"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(panel(1))->text(QAccessible::Description),
+    QCOMPARE(QAccessible::queryAccessibleInterface(panel(Panel::Dollar))->text(QAccessible::Description),
              QStringLiteral("Dollar value"));
 }
 
@@ -408,10 +413,10 @@ void TestMainWindow::statusBarHasTheStatusBarRole() {
     click("CommandGalleons");
     click("cmdKeyOP_2");
     const char* descriptions[] = {"Dollar value", "Operator", "Memory", "Message"};
-    for (int i = 1; i <= StatusBar::kPanelCount; ++i) {
-        QAccessibleInterface* child = bar->child(i - 1);
-        QCOMPARE(child->object(), panel(i));
-        QCOMPARE(child->text(QAccessible::Description), QString::fromLatin1(descriptions[i - 1]));
+    for (std::size_t i = 0; i < std::size(kPanels); ++i) {
+        QAccessibleInterface* child = bar->child(static_cast<int>(i));
+        QCOMPARE(child->object(), panel(kPanels[i]));
+        QCOMPARE(child->text(QAccessible::Description), QString::fromLatin1(descriptions[i]));
     }
     // Each panel is read with its meaning; an empty one by its meaning alone.
     QCOMPARE(bar->child(0)->text(QAccessible::Name), QStringLiteral("Dollar value $36.65"));
@@ -464,32 +469,61 @@ void TestMainWindow::typedNumberKeepsTheFontAndShowsItsNewestDigits() {
 
 void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
     Calculator& calc = window_->calculator();
-    const QFont design = panel(1)->font();
+    const QFont design = panel(Panel::Dollar)->font();
     calc.setExchangeRate(1e9);
     calc.writeEntryLine("-4355949 Galleons, -16 Sickles, -28 Knuts");
     const QString whole = fromUtf8(calc.panel(tolmark::Panel::Dollar));
     QVERIFY(whole.startsWith(QStringLiteral("-$")) && whole.size() > 20);
-    QCOMPARE(panel(1)->text(), whole);
-    QCOMPARE(panel(1)->accessibleName(), QStringLiteral("Dollar value ") + whole);
-    QCOMPARE(panel(1)->toolTip(), whole);
-    QCOMPARE(panel(1)->font().pointSizeF(), 7.0);
-    const QString shown = panel(1)->shownText();
+    QCOMPARE(panel(Panel::Dollar)->text(), whole);
+    QCOMPARE(panel(Panel::Dollar)->accessibleName(), QStringLiteral("Dollar value ") + whole);
+    QCOMPARE(panel(Panel::Dollar)->toolTip(), whole);
+    QCOMPARE(panel(Panel::Dollar)->font().pointSizeF(), 7.0);
+    const QString shown = panel(Panel::Dollar)->shownText();
     QVERIFY2(shown.contains(QChar(0x2026)) && shown.size() < whole.size(), qPrintable(shown));
     QCOMPARE(shown.left(2), whole.left(2));    // the sign and the dollar sign
     QCOMPARE(shown.right(2), whole.right(2));  // and the cents
-    QVERIFY(QFontMetricsF(panel(1)->font()).horizontalAdvance(shown) <= panel(1)->width());
+    QVERIFY(QFontMetricsF(panel(Panel::Dollar)->font()).horizontalAdvance(shown) <= panel(Panel::Dollar)->width());
     // Back at the start rate the value shows whole again, at the designed font.
     calc.setExchangeRate(7.33);
     calc.revalueEntryLine();
-    QCOMPARE(panel(1)->text(), QStringLiteral("-$31,929,113.49"));
-    QCOMPARE(panel(1)->shownText(), panel(1)->text());
-    QCOMPARE(panel(1)->toolTip(), QString());
-    QCOMPARE(panel(1)->font(), design);
+    QCOMPARE(panel(Panel::Dollar)->text(), QStringLiteral("-$31,929,113.49"));
+    QCOMPARE(panel(Panel::Dollar)->shownText(), panel(Panel::Dollar)->text());
+    QCOMPARE(panel(Panel::Dollar)->toolTip(), QString());
+    QCOMPARE(panel(Panel::Dollar)->font(), design);
 }
 
-void TestMainWindow::bindingsNameOnlyWhatTheWindowHas() {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral("names no control")));
-    MainWindow window;
+// Each field of what the builder hands back holds the control of its name, and each control
+// array's group holds its elements under their indexes.
+void TestMainWindow::builderHandsBackEachControlInItsField() {
+    QMainWindow window;
+    Calculator calc;
+    tolmark::FontResolver fonts;
+    const tolmark::MainWindowControls c = tolmark::buildMainWindowControls(window, calc, fonts);
+    const std::pair<QObject*, const char*> fields[] = {
+        {c.entryLine, "TextResults"},      {c.coinBoxes[0], "TextGalleons"},
+        {c.coinBoxes[1], "TextSickles"},   {c.coinBoxes[2], "TextKnuts"},
+        {c.signBox, "TextSign"},           {c.coinButtons[0], "CommandGalleons"},
+        {c.coinButtons[1], "CommandSickles"}, {c.coinButtons[2], "CommandKnuts"},
+        {c.clear, "CommandClear"},         {c.clearEntry, "CommandClearE"},
+        {c.memoryAdd, "cmdMemoryAdd"},     {c.memoryStore, "cmdMemoryStore"},
+        {c.memoryRecall, "cmdMemoryRecal"}, {c.tape, "TextOperands"},
+        {c.statusBar, "StatusBar1"},       {c.banner, "Label1"},
+    };
+    for (const auto& [field, name] : fields) {
+        QVERIFY2(field, name);
+        QCOMPARE(field->objectName(), QString::fromLatin1(name));
+        QCOMPARE(c.byName(name), field);
+    }
+    const std::tuple<QButtonGroup*, const char*, int> arrays[] = {
+        {c.numericKeys, "cmdNumericKey", 10}, {c.signKeys, "cmdNumericKeySign", 1},
+        {c.operatorKeys, "cmdKeyOP", 5}};
+    for (const auto& [group, name, size] : arrays) {
+        QVERIFY2(group, name);
+        QCOMPARE(group->buttons().size(), size);
+        for (int i = 0; i < size; ++i)
+            QCOMPARE(group->button(i)->objectName(), QStringLiteral("%1_%2").arg(name).arg(i));
+    }
+    QCOMPARE(c.operatorKey(tolmark::Operator::Equals)->text(), QStringLiteral("="));
 }
 
 // Each digit key enters its own digit and each operator key its own operator: the elements of
@@ -506,7 +540,7 @@ void TestMainWindow::everyArrayElementClicksWithItsIndex() {
         click("cmdNumericKey_0");
         click("CommandGalleons");
         click(qPrintable(QStringLiteral("cmdKeyOP_%1").arg(i)));
-        QCOMPARE(panel(2)->text(), QString::fromLatin1(shown[i]));
+        QCOMPARE(panel(Panel::Operator)->text(), QString::fromLatin1(shown[i]));
     }
     click("CommandClear");
     click("cmdNumericKey_4");
@@ -522,8 +556,8 @@ void TestMainWindow::clickedCalculation() {
     QCOMPARE(box("TextGalleons"), "5");
     QCOMPARE(box("TextSickles"), "3");
     QCOMPARE(box("TextKnuts"), "0");
-    QCOMPARE(panel(2)->text(), QStringLiteral("="));
-    QCOMPARE(panel(1)->text(), QStringLiteral("$37.94"));
+    QCOMPARE(panel(Panel::Operator)->text(), QStringLiteral("="));
+    QCOMPARE(panel(Panel::Dollar)->text(), QStringLiteral("$37.94"));
     const QStringList lines = window_->tape()->toPlainText().split(u'\n');
     QCOMPARE(lines.size(), 7);  // six lines, each ended
     QCOMPARE(lines[0], QStringLiteral("Galleon\tSickle\tKnut"));
@@ -599,7 +633,7 @@ void TestMainWindow::accessKeysStayTheCoinButtons() {
     QTRY_COMPARE(box("TextGalleons"), "4");
     // Alt+M is mapped (M+), not an access key.
     QTest::keyClick(line, Qt::Key_M, Qt::AltModifier);
-    QCOMPARE(panel(3)->text(), QStringLiteral("M"));
+    QCOMPARE(panel(Panel::Memory)->text(), QStringLiteral("M"));
 }
 
 // Every text box that can have the focus is read-only, so none asks for an input method; the
@@ -652,7 +686,7 @@ void TestMainWindow::tapeAppendsAndMirrorsItsSelection() {
     // A division by zero leaves the whole tape selected, as every change of the tape does.
     click("cmdKeyOP_4");
     click("cmdKeyOP_0");
-    QCOMPARE(panel(4)->text(), QStringLiteral("Division by zero"));
+    QCOMPARE(panel(Panel::Message)->text(), QStringLiteral("Division by zero"));
     QVERIFY(tape->toPlainText().endsWith(QStringLiteral("**Division by zero**\n")));
     QCOMPARE(tape->textCursor().selectedText().size(), tape->document()->characterCount() - 1);
     QCOMPARE(tape->textCursor().selectionStart(), 0);
@@ -679,10 +713,10 @@ void TestMainWindow::coinButtonsAndEqualsMirrorTheCalculator() {
     QLineEdit* line = window_->entryLine();
     QTest::keyClick(line, Qt::Key_P);
     QVERIFY(!equals->isEnabled());
-    QCOMPARE(panel(3)->text(), QStringLiteral("P"));
+    QCOMPARE(panel(Panel::Memory)->text(), QStringLiteral("P"));
     QTest::keyClick(line, Qt::Key_P, Qt::ControlModifier);
     QVERIFY(equals->isEnabled());
-    QCOMPARE(panel(3)->text(), QString());
+    QCOMPARE(panel(Panel::Memory)->text(), QString());
 }
 
 void TestMainWindow::panelDoubleClicksRouteByIndex() {
@@ -690,40 +724,41 @@ void TestMainWindow::panelDoubleClicksRouteByIndex() {
     for (const char* name :
          {"cmdNumericKey_6", "CommandKnuts", "cmdKeyOP_4", "cmdNumericKey_3", "cmdKeyOP_0"})
         click(name);
-    QCOMPARE(panel(3)->text(), QStringLiteral("M"));
-    QCOMPARE(panel(2)->text(), QStringLiteral("="));
-    QCOMPARE(panel(4)->text(), QString());
-    const QString dollars = panel(1)->text();
+    QCOMPARE(panel(Panel::Memory)->text(), QStringLiteral("M"));
+    QCOMPARE(panel(Panel::Operator)->text(), QStringLiteral("="));
+    QCOMPARE(panel(Panel::Message)->text(), QString());
+    const QString dollars = panel(Panel::Dollar)->text();
     // Operator and message panels: nothing.
-    for (int i : {2, 4}) QTest::mouseDClick(panel(i), Qt::LeftButton);
+    for (Panel which : {Panel::Operator, Panel::Message})
+        QTest::mouseDClick(panel(which), Qt::LeftButton);
     QCOMPARE(window_->calculator().memoryValue(), 2465);
-    QCOMPARE(panel(3)->text(), QStringLiteral("M"));
-    QCOMPARE(panel(2)->text(), QStringLiteral("="));
+    QCOMPARE(panel(Panel::Memory)->text(), QStringLiteral("M"));
+    QCOMPARE(panel(Panel::Operator)->text(), QStringLiteral("="));
     // A single click or a right double-click on the memory panel: nothing.
-    QTest::mouseClick(panel(3), Qt::LeftButton);
-    QTest::mouseDClick(panel(3), Qt::RightButton);
+    QTest::mouseClick(panel(Panel::Memory), Qt::LeftButton);
+    QTest::mouseDClick(panel(Panel::Memory), Qt::RightButton);
     QCOMPARE(window_->calculator().memoryValue(), 2465);
     // A double-click on the memory panel clears the memory.
-    QTest::mouseDClick(panel(3), Qt::LeftButton);
+    QTest::mouseDClick(panel(Panel::Memory), Qt::LeftButton);
     QCOMPARE(window_->calculator().memoryValue(), 0);
-    QCOMPARE(panel(3)->text(), QString());
-    QCOMPARE(panel(1)->text(), dollars);
+    QCOMPARE(panel(Panel::Memory)->text(), QString());
+    QCOMPARE(panel(Panel::Dollar)->text(), dollars);
 }
 
 void TestMainWindow::dollarPanelDoubleClickRunsTheRateDialogThenRevalues() {
     for (const char* name : {"cmdNumericKey_4", "CommandGalleons"}) click(name);
-    QCOMPARE(panel(1)->text(), QStringLiteral("$36.65"));
+    QCOMPARE(panel(Panel::Dollar)->text(), QStringLiteral("$36.65"));
     window_->calculator().setExchangeRate(8);  // not revalued yet
-    QCOMPARE(panel(1)->text(), QStringLiteral("$36.65"));
+    QCOMPARE(panel(Panel::Dollar)->text(), QStringLiteral("$36.65"));
     bool sawDialog = false;
     QTimer::singleShot(0, this, [&] {
         QWidget* dialog = QApplication::activeModalWidget();
         sawDialog = dialog && dialog->objectName() == QStringLiteral("TolmarkExchangeRate");
         if (dialog) dialog->close();
     });
-    QTest::mouseDClick(panel(1), Qt::LeftButton);
+    QTest::mouseDClick(panel(Panel::Dollar), Qt::LeftButton);
     QVERIFY(sawDialog);
-    QCOMPARE(panel(1)->text(), QStringLiteral("$40.00"));
+    QCOMPARE(panel(Panel::Dollar)->text(), QStringLiteral("$40.00"));
 }
 
 void TestMainWindow::closingTheMainWindowClosesTheOthers() {

@@ -168,14 +168,14 @@ void TestSpokenResults::exchangeRateFromTheMenuAndThePanelsAction() {
     QCOMPARE(opened, 1);
 
     QAccessibleInterface* dollar =
-        QAccessible::queryAccessibleInterface(window_->statusPanels()->panel(1));
+        QAccessible::queryAccessibleInterface(window_->statusPanels()->panel(Panel::Dollar));
     QAccessibleActionInterface* actions = dollar->actionInterface();
     QVERIFY(actions);
     QCOMPARE(actions->actionNames().value(0), QStringLiteral("Change exchange rate"));
     actions->doAction(actions->actionNames().value(0));
     QTRY_COMPARE(opened, 2);
     QAccessibleInterface* message =
-        QAccessible::queryAccessibleInterface(window_->statusPanels()->panel(4));
+        QAccessible::queryAccessibleInterface(window_->statusPanels()->panel(Panel::Message));
     QVERIFY(!message->actionInterface() ||
             !message->actionInterface()->actionNames().contains("Change exchange rate"));
 }

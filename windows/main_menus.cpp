@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+#include "main_menus.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "platform/keep_on_top.h"
+
+namespace tolmark {
+
+MainMenus createMainMenus(QMainWindow& window) {
+    auto addMenu = [&window](const char* name, const char* title) {
+        QMenu* menu = window.menuBar()->addMenu(QString::fromLatin1(title));
+        menu->setObjectName(QString::fromLatin1(name));
+        menu->menuAction()->setObjectName(QString::fromLatin1(name));
+        return menu;
+    };
+    auto addItem = [&window](QMenu* menu, const char* name, const char* text) {
+        QAction* action = menu->addAction(QString::fromLatin1(text));
+        action->setObjectName(QString::fromLatin1(name));
+        action->setParent(&window);  // a child of the window, as the controls are
+        action->setMenuRole(QAction::NoRole);
+        return action;
+    };
+    MainMenus menus;
+    menus.help = addMenu("mnuHelp", "Help");
+    menus.revisionHistory = addItem(menus.help, "mnuHelpHistory", "Revision History");
+    menus.about = addItem(menus.help, "mnuHelpAbout", "About tolmark Calculator");
+    menus.options = addMenu("mnuOptions", "Options");
+    menus.keepOnTop = addItem(menus.options, "mnuOptionsOnTop", "Keep window on top");
+    menus.keepOnTop->setCheckable(true);
+    menus.keepOnTop->setChecked(false);  // cleared at every start, never saved
+    // The keyboard's way to the exchange rate, which the dollar panel's double-click opens.
+    menus.exchangeRate = addItem(menus.options, "mnuOptionsRate", "Exchange Rate...");
+    menus.options->setToolTipsVisible(true);  // the reason when the item is disabled
+    offerKeepOnTop(*menus.keepOnTop);
+    return menus;
+}
+
+// A check mark where the desktop cannot keep a window on top would claim a state the window
+// does not have.
+void offerKeepOnTop(QAction& keepOnTop) {
+    const bool available = platform::keepOnTopAvailable();
+    if (!available) keepOnTop.setChecked(false);
+    keepOnTop.setEnabled(available);
+    keepOnTop.setToolTip(available ? QString()
+                                   : QStringLiteral("This desktop does not let programs keep a "
+                                                    "window on top"));
+}
+
+}  // namespace tolmark
