@@ -413,8 +413,9 @@ void Calculator::revalueEntryLine() {
 void Calculator::setExchangeRate(double rate) {
     impl_->setExchangeRate(rate);
 }
-void Calculator::entryLineKeyDown(int modifierMask) {
+bool Calculator::entryLineKeyDown(int modifierMask) {
     impl_->entryLineKeyDown(modifierMask);
+    return impl_->ctrlHeld();
 }
 void Calculator::writeText(CoinBox box, std::string text) {
     impl_->writeText(box, text);

@@ -197,8 +197,9 @@ class Calculator {
     // The direct call after the exchange-rate dialog closed: values the entry line again.
     void revalueEntryLine();
     void setExchangeRate(double rate);
-    // Key-down in the entry line: Ctrl alone held (mask exactly 2) or not.
-    void entryLineKeyDown(int modifierMask);
+    // Key-down in the entry line: keeps whether Ctrl alone is held (mask exactly 2), which
+    // lets a typed character through, and returns it.
+    bool entryLineKeyDown(int modifierMask);
     // A status-bar panel double-clicked: the memory panel clears memory; the dollar panel
     // opens the window's exchange-rate dialog; the others do nothing.
     void panelDoubleClicked(Panel panel);

@@ -5,51 +5,44 @@
 #include <algorithm>
 #include <array>
 
-#include "calculator.h"
-
 namespace tolmark {
 namespace {
 
-constexpr std::array<Chord, 28> kChords = {{
-    {8, "Backspace", KeyAction::ClearEntry},
-    {71, "G", KeyAction::AssignGalleons},
-    {75, "K", KeyAction::AssignKnuts},
-    {78, "N", KeyAction::AssignKnuts},
-    {80, "P", KeyAction::OpenParenthesis},
-    {83, "S", KeyAction::AssignSickles},
-    {106, "Keypad *", KeyAction::Multiply},
-    {107, "Keypad +", KeyAction::Add},
-    {109, "Keypad -", KeyAction::Subtract},
-    {111, "Keypad /", KeyAction::Divide},
-    {187, "=", KeyAction::Equals},
-    {189, "-", KeyAction::Subtract},
-    {191, "/", KeyAction::Divide},
-    {220, "\\", KeyAction::Divide},
-    {264, "Shift+Backspace", KeyAction::Clear},
-    {304, "Shift+0", KeyAction::CloseParenthesis},
-    {312, "Shift+8", KeyAction::Multiply},
-    {313, "Shift+9", KeyAction::OpenParenthesis},
-    {333, "Shift+M", KeyAction::MemoryRecall},
-    {343, "Shift+W", KeyAction::AssignGalleons},
-    {363, "Shift+Keypad +", KeyAction::AssignKnuts},
-    {366, "Shift+Keypad .", KeyAction::AssignKnuts},
-    {371, "Shift+F4", KeyAction::AssignSickles},
-    {443, "Shift+=", KeyAction::Add},
-    {589, "Ctrl+M", KeyAction::MemoryStore},
-    {592, "Ctrl+P", KeyAction::CloseParenthesis},
-    {1101, "Alt+M", KeyAction::MemoryAdd},
-    {1613, "Ctrl+Alt+M", KeyAction::MemoryClear},
+// clang-format off
+constexpr std::array<ChordAction, 28> kChords = {{
+    {{Key::Backspace}, "Backspace", KeyAction::ClearEntry},
+    {{Key::G}, "G", KeyAction::AssignGalleons},
+    {{Key::K}, "K", KeyAction::AssignKnuts},
+    {{Key::N}, "N", KeyAction::AssignKnuts},
+    {{Key::P}, "P", KeyAction::OpenParenthesis},
+    {{Key::S}, "S", KeyAction::AssignSickles},
+    {{Key::KeypadMultiply}, "Keypad *", KeyAction::Multiply},
+    {{Key::KeypadAdd}, "Keypad +", KeyAction::Add},
+    {{Key::KeypadSubtract}, "Keypad -", KeyAction::Subtract},
+    {{Key::KeypadDivide}, "Keypad /", KeyAction::Divide},
+    {{Key::Equals}, "=", KeyAction::Equals},
+    {{Key::Minus}, "-", KeyAction::Subtract},
+    {{Key::Slash}, "/", KeyAction::Divide},
+    {{Key::Backslash}, "\\", KeyAction::Divide},
+    {{Key::Backspace, kShift}, "Shift+Backspace", KeyAction::Clear},
+    {{Key::Digit0, kShift}, "Shift+0", KeyAction::CloseParenthesis},
+    {{Key::Digit8, kShift}, "Shift+8", KeyAction::Multiply},
+    {{Key::Digit9, kShift}, "Shift+9", KeyAction::OpenParenthesis},
+    {{Key::M, kShift}, "Shift+M", KeyAction::MemoryRecall},
+    {{Key::W, kShift}, "Shift+W", KeyAction::AssignGalleons},
+    {{Key::KeypadAdd, kShift}, "Shift+Keypad +", KeyAction::AssignKnuts},
+    {{Key::KeypadDecimal, kShift}, "Shift+Keypad .", KeyAction::AssignKnuts},
+    {{Key::F4, kShift}, "Shift+F4", KeyAction::AssignSickles},
+    {{Key::Equals, kShift}, "Shift+=", KeyAction::Add},
+    {{Key::M, kCtrl}, "Ctrl+M", KeyAction::MemoryStore},
+    {{Key::P, kCtrl}, "Ctrl+P", KeyAction::CloseParenthesis},
+    {{Key::M, kAlt}, "Alt+M", KeyAction::MemoryAdd},
+    {{Key::M, kCtrl | kAlt}, "Ctrl+Alt+M", KeyAction::MemoryClear},
 }};
+// clang-format on
 
-const Chord* findChord(int chord) {
-    auto it = std::find_if(kChords.begin(), kChords.end(),
-                           [chord](const Chord& c) { return c.code == chord; });
-    return it == kChords.end() ? nullptr : &*it;
-}
-
-bool isDigitKey(int keyCode, int modifierMask) {
-    return modifierMask == 0 &&
-           ((keyCode >= 48 && keyCode <= 57) || (keyCode >= 96 && keyCode <= 105));
+int code(Key key) {
+    return static_cast<int>(key);
 }
 
 }  // namespace
@@ -107,31 +100,35 @@ bool perform(Calculator& calculator, KeyAction action) {
     return true;
 }
 
-std::span<const Chord> chordTable() {
+bool perform(Calculator& calculator, KeyCommand command) {
+    if (const Digit* digit = std::get_if<Digit>(&command)) {
+        calculator.digit(*digit);
+        return true;
+    }
+    return perform(calculator, std::get<KeyAction>(command));
+}
+
+std::span<const ChordAction> chordTable() {
     return kChords;
 }
 
-bool isMapped(int keyCode, int modifierMask) {
-    if (keyCode == 16) return false;
-    return isDigitKey(keyCode, modifierMask) || findChord(keyCode + 256 * modifierMask);
-}
-
-std::optional<KeyAction> chordAction(int keyCode, int modifierMask) {
-    const Chord* found = findChord(keyCode + 256 * modifierMask);
-    if (!found) return std::nullopt;
+std::optional<KeyCommand> lookupKey(Chord chord) {
+    if (chord.modifiers == 0) {
+        const int key = code(chord.key);
+        if (key >= code(Key::Digit0) && key <= code(Key::Digit9))
+            return static_cast<Digit>(key - code(Key::Digit0));
+        if (key >= code(Key::Keypad0) && key <= code(Key::Keypad9))
+            return static_cast<Digit>(key - code(Key::Keypad0));
+    }
+    const auto found = std::find_if(kChords.begin(), kChords.end(),
+                                    [chord](const ChordAction& row) { return row.chord == chord; });
+    if (found == kChords.end()) return std::nullopt;
     return found->action;
 }
 
-bool keyDown(Calculator& calculator, int keyCode, int modifierMask) {
-    if (keyCode == 16) return false;  // the Shift key itself
-    const int chord = keyCode + 256 * modifierMask;
-    if (modifierMask == 0 && keyCode >= 96 && keyCode <= 105) keyCode -= 48;  // keypad digits
-    if (modifierMask == 0 && keyCode >= 48 && keyCode <= 57) {
-        calculator.digit(static_cast<Digit>(keyCode - 48));
-        return true;
-    }
-    const Chord* found = findChord(chord);
-    return found && perform(calculator, found->action);
+bool keyDown(Calculator& calculator, Chord chord) {
+    const std::optional<KeyCommand> command = lookupKey(chord);
+    return command && perform(calculator, *command);
 }
 
 }  // namespace tolmark

@@ -13,8 +13,8 @@ namespace tolmark {
 EntryLine::EntryLine(Calculator& calc, QWidget* parent) : ReadOnlyBox(parent), calc_(calc) {}
 
 void EntryLine::keyPressEvent(QKeyEvent* event) {
-    calc_.entryLineKeyDown(platform::translateKey(*event).modifiers);
-    if (!calc_.ctrlHeld() && !event->text().isEmpty()) {
+    const bool ctrlHeld = calc_.entryLineKeyDown(platform::translateKey(*event).modifiers);
+    if (!ctrlHeld && !event->text().isEmpty()) {
         event->accept();  // the character is discarded
         return;
     }

@@ -205,20 +205,23 @@ void MainWindow::refresh(ChangeSet changed) {
 // A key press in this window, before the focused widget sees it. A mapped key is consumed.
 bool MainWindow::previewKey(QKeyEvent* event, bool shortcutOverride) {
     const platform::VirtualKey key = platform::translateKey(*event);
+    const std::optional<KeyCommand> command =
+        lookupKey({static_cast<Key>(key.code), key.modifiers});
     if (shortcutOverride) {
         // A mapped key is the window's, not a shortcut's; access keys such as Alt+G are not
         // mapped and stay the buttons' own.
-        if (!isMapped(key.code, key.modifiers)) return false;
+        if (!command) return false;
         event->accept();
         return true;
     }
     if (openMenuByKey(*event)) return true;
+    if (!command) return false;
     // "=", a closing parenthesis and a memory recall end with a result the reader is told.
-    if (const auto action = chordAction(key.code, key.modifiers);
-        action == KeyAction::Equals || action == KeyAction::CloseParenthesis ||
-        action == KeyAction::MemoryRecall)
+    if (const KeyAction* action = std::get_if<KeyAction>(&*command);
+        action && (*action == KeyAction::Equals || *action == KeyAction::CloseParenthesis ||
+                   *action == KeyAction::MemoryRecall))
         speech_.expectResult();
-    const bool consumed = keyDown(calc_, key.code, key.modifiers);
+    const bool consumed = perform(calc_, *command);
     speech_.endOperation();
     return consumed;
 }

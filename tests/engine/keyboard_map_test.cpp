@@ -16,82 +16,116 @@ namespace {
 using testing::press;
 using testing::texts;
 
+// A chord as the table names it, or its key code and mask.
+std::string nameOf(Chord chord) {
+    for (const ChordAction& row : chordTable())
+        if (row.chord == chord) return row.name;
+    return std::to_string(static_cast<int>(chord.key)) + "/" + std::to_string(chord.modifiers);
+}
+
 // What each action does, seen from the calculator, starting from "5 Galleons" typed in.
 TEST(KeyboardMap, EveryChordRowPerformsItsAction) {
     struct Row {
-        int code;
+        Chord chord;
         const char* setup;  // keys pressed before the chord
         std::function<bool(const Calculator&)> effect;
     } rows[] = {
-        {8, "123", [](const Calculator& c) { return c.entryLine() == "12"; }},
-        {71, "5", [](const Calculator& c) { return c.text(CoinBox::Galleons) == "5"; }},
-        {75, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
-        {78, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
-        {80, "", [](const Calculator& c) { return c.parenDepth() == 1; }},
-        {83, "5", [](const Calculator& c) { return c.text(CoinBox::Sickles) == "5"; }},
-        {106, "5k",
+        {{Key::Backspace}, "123", [](const Calculator& c) { return c.entryLine() == "12"; }},
+        {{Key::G}, "5", [](const Calculator& c) { return c.text(CoinBox::Galleons) == "5"; }},
+        {{Key::K}, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
+        {{Key::N}, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
+        {{Key::P}, "", [](const Calculator& c) { return c.parenDepth() == 1; }},
+        {{Key::S}, "5", [](const Calculator& c) { return c.text(CoinBox::Sickles) == "5"; }},
+        {{Key::KeypadMultiply},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Multiply; }},
-        {107, "5k",
+        {{Key::KeypadAdd},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Add; }},
-        {109, "5k",
+        {{Key::KeypadSubtract},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Subtract; }},
-        {111, "5k",
+        {{Key::KeypadDivide},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Divide; }},
-        {187, "5k+1k",
+        {{Key::Equals},
+         "5k+1k",
          [](const Calculator& c) {
              return c.accumulator() == 6 && c.pendingOperator() == PendingOperator::None;
          }},
-        {189, "5k",
+        {{Key::Minus},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Subtract; }},
-        {191, "5k",
+        {{Key::Slash},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Divide; }},
-        {220, "5k",
+        {{Key::Backslash},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Divide; }},
-        {264, "5k+",
+        {{Key::Backspace, kShift},
+         "5k+",
          [](const Calculator& c) {
              return c.tape().empty() && c.pendingOperator() == PendingOperator::None;
          }},
-        {304, "(5k", [](const Calculator& c) { return c.parenDepth() == 0; }},
-        {312, "5k",
+        {{Key::Digit0, kShift}, "(5k", [](const Calculator& c) { return c.parenDepth() == 0; }},
+        {{Key::Digit8, kShift},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Multiply; }},
-        {313, "", [](const Calculator& c) { return c.parenDepth() == 1; }},
-        {333, "5k ms c", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
-        {343, "5", [](const Calculator& c) { return c.text(CoinBox::Galleons) == "5"; }},
-        {363, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
-        {366, "5", [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
-        {371, "5", [](const Calculator& c) { return c.text(CoinBox::Sickles) == "5"; }},
-        {443, "5k",
+        {{Key::Digit9, kShift}, "", [](const Calculator& c) { return c.parenDepth() == 1; }},
+        {{Key::M, kShift},
+         "5k ms c",
+         [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
+        {{Key::W, kShift},
+         "5",
+         [](const Calculator& c) { return c.text(CoinBox::Galleons) == "5"; }},
+        {{Key::KeypadAdd, kShift},
+         "5",
+         [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
+        {{Key::KeypadDecimal, kShift},
+         "5",
+         [](const Calculator& c) { return c.text(CoinBox::Knuts) == "5"; }},
+        {{Key::F4, kShift},
+         "5",
+         [](const Calculator& c) { return c.text(CoinBox::Sickles) == "5"; }},
+        {{Key::Equals, kShift},
+         "5k",
          [](const Calculator& c) { return c.pendingOperator() == PendingOperator::Add; }},
-        {589, "5k", [](const Calculator& c) { return c.memoryValue() == 5; }},
-        {592, "(5k", [](const Calculator& c) { return c.parenDepth() == 0; }},
-        {1101, "5k m+", [](const Calculator& c) { return c.memoryValue() == 10; }},
-        {1613, "5k m+ (",
+        {{Key::M, kCtrl}, "5k", [](const Calculator& c) { return c.memoryValue() == 5; }},
+        {{Key::P, kCtrl}, "(5k", [](const Calculator& c) { return c.parenDepth() == 0; }},
+        {{Key::M, kAlt}, "5k m+", [](const Calculator& c) { return c.memoryValue() == 10; }},
+        {{Key::M, kCtrl | kAlt},
+         "5k m+ (",
          [](const Calculator& c) {
              return c.memoryValue() == 0 && c.panel(Panel::Memory).empty() && c.parenDepth() == 1;
          }},
     };
-    std::set<int> tested;
+    std::set<std::pair<int, int>> tested;
     for (const auto& row : rows) {
+        const std::string name = nameOf(row.chord);
         Calculator c;
         press(c, row.setup);
-        EXPECT_TRUE(isMapped(row.code % 256, row.code / 256)) << row.code;
-        EXPECT_TRUE(keyDown(c, row.code % 256, row.code / 256)) << row.code << " is consumed";
-        EXPECT_TRUE(row.effect(c)) << "chord " << row.code;
-        tested.insert(row.code);
+        EXPECT_TRUE(lookupKey(row.chord)) << name;
+        EXPECT_TRUE(keyDown(c, row.chord)) << name << " is consumed";
+        EXPECT_TRUE(row.effect(c)) << "chord " << name;
+        tested.insert({static_cast<int>(row.chord.key), row.chord.modifiers});
     }
     // The table holds exactly these chords.
-    std::set<int> table;
-    for (const auto& chord : chordTable()) table.insert(chord.code);
+    std::set<std::pair<int, int>> table;
+    for (const auto& row : chordTable())
+        table.insert({static_cast<int>(row.chord.key), row.chord.modifiers});
     EXPECT_EQ(table, tested);
 }
 
 TEST(KeyboardMap, Digits) {
     Calculator c;
-    for (int code : {49, 50, 48, 96, 105, 101}) EXPECT_TRUE(keyDown(c, code, 0));
+    for (Key key :
+         {Key::Digit1, Key::Digit2, Key::Digit0, Key::Keypad0, Key::Keypad9, Key::Keypad5})
+        EXPECT_TRUE(keyDown(c, {key})) << static_cast<int>(key);
     EXPECT_EQ(c.entryLine(), "120095");
     const std::string before = c.entryLine();
     for (int mask : {kShift, kCtrl, kAlt}) {
-        for (int code : {49, 55, 96, 100}) EXPECT_FALSE(keyDown(c, code, mask)) << code << mask;
+        for (Key key : {Key::Digit1, Key::Digit7, Key::Keypad0, Key::Keypad4})
+            EXPECT_FALSE(keyDown(c, {key, mask})) << static_cast<int>(key) << "/" << mask;
     }
     EXPECT_EQ(c.entryLine(), before) << "digits with a modifier do nothing";
 }
@@ -99,38 +133,37 @@ TEST(KeyboardMap, Digits) {
 TEST(KeyboardMap, UnmappedKeysGoOnToTheFocusedControl) {
     Calculator c;
     press(c, "5");
-    struct Key {
-        int code;
-        int mask;
-    } unmapped[] = {
-        {16, 0},    {16, kShift}, {13, 0},      {27, 0},      {46, 0},      {110, 0},
-        {190, 0},   {188, 0},     {71, kShift}, {75, kShift}, {78, kShift}, {83, kShift},
-        {71, kAlt}, {83, kAlt},   {78, kAlt},   {49, kShift}, {55, kShift}, {80, kShift},
-        {77, 0},    {115, 0},     {48, kCtrl},  {8, kCtrl},
+    const Chord unmapped[] = {
+        {Key::Shift},          {Key::Shift, kShift},    {Key::Return},    {Key::Escape},
+        {Key::Delete},         {Key::KeypadDecimal},    {Key::Period},    {Key::Comma},
+        {Key::G, kShift},      {Key::K, kShift},        {Key::N, kShift}, {Key::S, kShift},
+        {Key::G, kAlt},        {Key::S, kAlt},          {Key::N, kAlt},   {Key::Digit1, kShift},
+        {Key::Digit7, kShift}, {Key::P, kShift},        {Key::M},         {Key::F4},
+        {Key::Digit0, kCtrl},  {Key::Backspace, kCtrl},
     };
-    for (const auto& k : unmapped) {
-        EXPECT_FALSE(isMapped(k.code, k.mask)) << k.code << "/" << k.mask;
-        EXPECT_FALSE(keyDown(c, k.code, k.mask)) << k.code << "/" << k.mask;
+    for (const Chord& chord : unmapped) {
+        EXPECT_FALSE(lookupKey(chord)) << nameOf(chord);
+        EXPECT_FALSE(keyDown(c, chord)) << nameOf(chord);
     }
     EXPECT_EQ(c.entryLine(), "5");
 }
 
 TEST(KeyboardMap, ClosingKeysWithNothingOpenAreNotConsumed) {
     Calculator c;
-    EXPECT_FALSE(keyDown(c, 48, kShift));
-    EXPECT_FALSE(keyDown(c, 80, kCtrl));
-    keyDown(c, 57, kShift);
-    EXPECT_TRUE(keyDown(c, 80, kCtrl));
+    EXPECT_FALSE(keyDown(c, {Key::Digit0, kShift}));
+    EXPECT_FALSE(keyDown(c, {Key::P, kCtrl}));
+    keyDown(c, {Key::Digit9, kShift});
+    EXPECT_TRUE(keyDown(c, {Key::P, kCtrl}));
 }
 
 TEST(KeyboardMap, MappedKeyIsConsumedEvenWhenItDoesNothing) {
     Calculator c;
     press(c, "5g*7");
-    EXPECT_TRUE(keyDown(c, 71, 0));        // G while the button is off
-    EXPECT_TRUE(keyDown(c, 87, kShift));   // Shift+W
-    EXPECT_TRUE(keyDown(c, 115, kShift));  // Shift+F4
+    EXPECT_TRUE(keyDown(c, {Key::G}));  // while the button is off
+    EXPECT_TRUE(keyDown(c, {Key::W, kShift}));
+    EXPECT_TRUE(keyDown(c, {Key::F4, kShift}));
     EXPECT_EQ(c.text(CoinBox::Knuts), "7");
-    EXPECT_TRUE(keyDown(c, 110, kShift));  // Shift+keypad "." still assigns knuts
+    EXPECT_TRUE(keyDown(c, {Key::KeypadDecimal, kShift}));  // still assigns knuts
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 7 Knuts");
 }
 
@@ -138,18 +171,18 @@ TEST(KeyboardMap, EqualsKeyWorksWhileTheButtonIsOff) {
     Calculator c;
     press(c, "5g+(3s");
     ASSERT_FALSE(c.equalsButtonEnabled());
-    keyDown(c, 187, 0);
+    keyDown(c, {Key::Equals});
     EXPECT_EQ(c.pendingOperator(), PendingOperator::None);
-    keyDown(c, 48, kShift);
-    keyDown(c, 187, 0);
+    keyDown(c, {Key::Digit0, kShift});
+    keyDown(c, {Key::Equals});
     EXPECT_EQ(c.accumulator(), 2552);
 }
 
 TEST(KeyboardMap, CtrlHeldOnlyForCtrlAlone) {
     Calculator c;
-    c.entryLineKeyDown(kCtrl);
+    EXPECT_TRUE(c.entryLineKeyDown(kCtrl));
     EXPECT_TRUE(c.ctrlHeld());
-    c.entryLineKeyDown(kCtrl | kShift);
+    EXPECT_FALSE(c.entryLineKeyDown(kCtrl | kShift));
     EXPECT_FALSE(c.ctrlHeld());
 }
 

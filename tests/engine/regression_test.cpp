@@ -21,7 +21,7 @@ TEST(Regression, RefusedClosingStillReportsTheOpenParenthesis) {
         // 43 Sickles is 1247 knuts; times 2355951 leaves the 32-bit range.
         press(c, "4+(3s*2355951");
         const std::string entry = c.entryLine();
-        const bool closed = byKey ? keyDown(c, 48, kShift) : c.closeParenthesis();  // Shift+0
+        const bool closed = byKey ? keyDown(c, {Key::Digit0, kShift}) : c.closeParenthesis();
         EXPECT_TRUE(closed) << (byKey ? "Shift+0" : "CloseParenthesis");
         EXPECT_TRUE(c.lastOperationRefused());
         EXPECT_EQ(c.panel(Panel::Message), "Overflow");

@@ -686,15 +686,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const int mask = next();
                     if (vk < 0 || mask < 0) break;
                     g_operation += " key " + std::to_string(vk) + " mask " + std::to_string(mask & 7);
-                    if (!tolmark::keyDown(c, vk, mask & 7))
+                    if (!tolmark::keyDown(c, {static_cast<tolmark::Key>(vk), mask & 7}))
                         requireUnchanged(before, c, "a key that was not consumed");
                     break;
                 }
                 case 'x': {
                     const int mask = next();
                     if (mask < 0) break;
-                    c.entryLineKeyDown(mask & 7);
-                    REQUIRE(c.ctrlHeld() == ((mask & 7) == 2), "CtrlHeld is not Ctrl alone");
+                    const bool held = c.entryLineKeyDown(mask & 7);
+                    REQUIRE(held == c.ctrlHeld() && held == ((mask & 7) == 2),
+                            "CtrlHeld is not Ctrl alone");
                     break;
                 }
                 case '@': {
@@ -723,9 +724,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 case 'T': c.revalueEntryLine(); break;
                 default:
                     if (b >= 0x80) {
-                        const auto& chord = chords[(b - 0x80) % chords.size()];
-                        g_operation += std::string(" chord ") + chord.key;
-                        const bool consumed = tolmark::keyDown(c, chord.code % 256, chord.code / 256);
+                        const auto& row = chords[(b - 0x80) % chords.size()];
+                        g_operation += std::string(" chord ") + row.name;
+                        const bool consumed = tolmark::keyDown(c, row.chord);
                         if (!consumed) requireUnchanged(before, c, "a key that was not consumed");
                     }
                     break;

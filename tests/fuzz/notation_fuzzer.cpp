@@ -41,15 +41,10 @@ using tolmark::cli::Key;
         if (!(condition)) broken(line, message); \
     } while (false)
 
-// The keyboard's key (virtual-key code, modifier mask) for an action of the notation.
-struct Press {
-    int code;
-    int mask;
-};
-
-Press pressFor(KeyAction action) {
-    for (const tolmark::Chord& chord : tolmark::chordTable())
-        if (chord.action == action) return {chord.code % 256, chord.code / 256};
+// The keyboard's chord for an action of the notation.
+tolmark::Chord chordFor(KeyAction action) {
+    for (const tolmark::ChordAction& row : tolmark::chordTable())
+        if (row.action == action) return row.chord;
     std::abort();
 }
 
@@ -117,11 +112,10 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
          key = tolmark::cli::nextKey(line, key.position + key.length)) {
         switch (key.kind) {
             case Key::Kind::Digit:
-                tolmark::keyDown(keyboard, 48 + key.digit, 0);
+                tolmark::keyDown(keyboard, {static_cast<tolmark::Key>(static_cast<int>(tolmark::Key::Digit0) + key.digit)});
                 break;
             case Key::Kind::Action: {
-                const Press p = pressFor(key.action);
-                tolmark::keyDown(keyboard, p.code, p.mask);
+                tolmark::keyDown(keyboard, chordFor(key.action));
                 if (keyboard.lastOperationDividedByZero()) {
                     refused.push_back({key.position, tolmark::cli::Refusal::DivisionByZero});
                     continue;

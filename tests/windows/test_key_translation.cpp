@@ -359,10 +359,11 @@ class TestKeyTranslation : public QObject {
                 tolmark::platform::translateXkbKey(c.key, c.modifiers, c.scanCode);
             wayland.insert(key.code + 256 * key.modifiers);
         }
-        for (const tolmark::Chord& chord : tolmark::chordTable()) {
-            QVERIFY2(x11.contains(chord.code), chord.key);
-            QVERIFY2(wayland.contains(chord.code), chord.key);
-            QVERIFY2(qt.contains(chord.code), chord.key);
+        for (const tolmark::ChordAction& row : tolmark::chordTable()) {
+            const int code = static_cast<int>(row.chord.key) + 256 * row.chord.modifiers;
+            QVERIFY2(x11.contains(code), row.name);
+            QVERIFY2(wayland.contains(code), row.name);
+            QVERIFY2(qt.contains(code), row.name);
         }
     }
 };
