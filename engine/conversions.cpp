@@ -4,9 +4,19 @@
 
 #include <algorithm>
 #include <charconv>
+#include <clocale>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
+
+// Whether <charconv> has the floating-point forms; libc++ 14 has only the integer ones.
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+#define TOLMARK_FLOAT_CHARCONV 1
+#else
+#define TOLMARK_FLOAT_CHARCONV 0
+#endif
 
 namespace tolmark {
 namespace {
@@ -81,11 +91,16 @@ RoundedDecimal roundDecimal(double value, int decimals) {
     // The shortest digits that read back to the same double, placed by their exponent:
     // 1e300 is a 1 and 300 zeros, 0.125 is "0" and "125".
     char buffer[64];
+#if TOLMARK_FLOAT_CHARCONV
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, magnitude, std::chars_format::scientific);
+    if (ec != std::errc()) end = nullptr;
+#else
+    char* end = portable::shortestScientific(buffer, buffer + sizeof buffer, magnitude);
+#endif
     const std::string_view text =
-        ec == std::errc() ? std::string_view(buffer, static_cast<std::size_t>(end - buffer))
-                          : std::string_view("0e+00");
+        end ? std::string_view(buffer, static_cast<std::size_t>(end - buffer))
+            : std::string_view("0e+00");
     const std::size_t e = text.find('e');
     int exponent = 0;
     for (char c : text.substr(e + 2)) exponent = exponent * 10 + (c - '0');
@@ -211,8 +226,12 @@ std::optional<double> wholeNumberPrefix(std::string_view text) {
         }
     }
     double value = 0.0;
+#if TOLMARK_FLOAT_CHARCONV
     auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), value);
     (void)ptr;
+#else
+    const std::errc ec = portable::readDouble(number, value);
+#endif
     if (ec == std::errc::result_out_of_range) {
         // Too large or too small for a double: tell the two apart by the decimal exponent.
         std::size_t e = number.find('e');
@@ -262,9 +281,14 @@ std::string numberText(double value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value < 0 ? "-Infinity" : "Infinity";
     char buffer[64];
+#if TOLMARK_FLOAT_CHARCONV
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
     std::string text(buffer, ec == std::errc() ? end : buffer);
+#else
+    char* end = portable::general(buffer, buffer + sizeof buffer, value, 15);
+    std::string text(buffer, end ? end : buffer);
+#endif
     std::size_t e = text.find('e');
     if (e != std::string::npos) {
         // "1e+15" -> "1E+15"; the exponent keeps at least two digits.
@@ -429,5 +453,124 @@ std::string twoDecimalText(double value) {
     RoundedDecimal r = roundDecimal(value, 2);
     return (value < 0 ? "-" : "") + r.whole + "." + r.fraction;
 }
+
+namespace portable {
+namespace {
+
+// The C library reads and writes numbers with the decimal point of the C locale's
+// LC_NUMERIC; these texts always use ".".
+std::string_view localePoint() {
+    const char* point = std::localeconv()->decimal_point;
+    return point && *point ? std::string_view(point) : std::string_view(".");
+}
+
+// printf into [first, last) with the locale's point made "."; nullptr when it does not fit.
+char* printNumber(char* first, char* last, const char* format, int precision, double value) {
+    char text[512];
+    const int n = std::snprintf(text, sizeof text, format, precision, value);
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof text) return nullptr;
+    std::string_view printed(text, static_cast<std::size_t>(n));
+    const std::string_view point = localePoint();
+    char* out = first;
+    for (std::size_t i = 0; i < printed.size();) {
+        if (out == last) return nullptr;
+        if (point != "." && printed.substr(i, point.size()) == point) {
+            *out++ = '.';
+            i += point.size();
+        } else {
+            *out++ = printed[i++];
+        }
+    }
+    return out;
+}
+
+// strtod of a text written with ".".
+double readWithPoint(std::string_view text) {
+    std::string copy;
+    const std::string_view point = localePoint();
+    for (char c : text) {
+        if (c == '.')
+            copy.append(point);
+        else
+            copy.push_back(c);
+    }
+    return std::strtod(copy.c_str(), nullptr);
+}
+
+bool readsBackAs(std::string_view text, double value) {
+    return readWithPoint(text) == value;
+}
+
+// The next larger decimal of the same number of digits: "1.99e+05" -> "2.00e+05",
+// "9.9e+05" -> "1.0e+06"; the mantissa is written in place, the exponent anew.
+std::string nextUp(std::string_view text) {
+    const std::size_t e = text.find('e');
+    std::string mantissa(text.substr(0, e));
+    int exponent = std::atoi(std::string(text.substr(e + 1)).c_str());
+    std::size_t i = mantissa.size();
+    while (i > 0) {
+        --i;
+        if (mantissa[i] == '.') continue;
+        if (mantissa[i] != '9') {
+            ++mantissa[i];
+            break;
+        }
+        mantissa[i] = '0';
+        if (i == 0 || (i == 1 && mantissa[0] == '-')) {
+            mantissa[i] = '1';  // 9.99 -> 1.00 and one more in the exponent
+            ++exponent;
+            break;
+        }
+    }
+    char exponentText[16];
+    std::snprintf(exponentText, sizeof exponentText, "e%c%02d", exponent < 0 ? '-' : '+',
+                  exponent < 0 ? -exponent : exponent);
+    return mantissa + exponentText;
+}
+
+char* copyText(char* first, char* last, std::string_view text) {
+    if (static_cast<std::size_t>(last - first) < text.size()) return nullptr;
+    return std::copy(text.begin(), text.end(), first);
+}
+
+}  // namespace
+
+char* shortestScientific(char* first, char* last, double value) {
+    if (std::isnan(value)) return copyText(first, last, std::signbit(value) ? "-nan" : "nan");
+    if (std::isinf(value)) return copyText(first, last, value < 0 ? "-inf" : "inf");
+    if (value == 0) return copyText(first, last, std::signbit(value) ? "-0e+00" : "0e+00");
+    // The correctly rounded text of each length in turn, the first that reads back. Where
+    // the double lies at a power of two, the interval that reads back to it is narrower
+    // below than above, and the next larger decimal of that length may read back where the
+    // nearest does not.
+    for (int precision = 0; precision <= 17; ++precision) {
+        char text[64];
+        char* end = printNumber(text, text + sizeof text, "%.*e", precision, value);
+        if (!end) return nullptr;
+        const std::string_view nearest(text, static_cast<std::size_t>(end - text));
+        if (readsBackAs(nearest, value)) return copyText(first, last, nearest);
+        const std::string up = nextUp(nearest);
+        if (readsBackAs(up, value)) return copyText(first, last, up);
+    }
+    return nullptr;  // not reached: 17 digits always read back
+}
+
+char* general(char* first, char* last, double value, int precision) {
+    if (std::isnan(value)) return copyText(first, last, std::signbit(value) ? "-nan" : "nan");
+    if (std::isinf(value)) return copyText(first, last, value < 0 ? "-inf" : "inf");
+    return printNumber(first, last, "%.*g", precision, value);
+}
+
+std::errc readDouble(std::string_view text, double& value) {
+    const double read = readWithPoint(text);
+    const std::string_view mantissa = text.substr(0, text.find_first_of("eE"));
+    const bool nonZero = mantissa.find_first_of("123456789") != std::string_view::npos;
+    // Too large, or so small that nothing of it is left; a subnormal result is a value.
+    if (std::isinf(read) || (read == 0 && nonZero)) return std::errc::result_out_of_range;
+    value = read;
+    return std::errc();
+}
+
+}  // namespace portable
 
 }  // namespace tolmark

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace tolmark {
@@ -69,5 +70,22 @@ std::string dollarFormat(double value);
 // and "-0.00" for a small negative value).
 // Rounding works on the shortest decimal form of the double, so "1.005" gives "1.01".
 std::string twoDecimalText(double value);
+
+// Floating-point text for standard libraries whose <charconv> has only the integer forms
+// (libc++ 14, which the WebAssembly build uses). They give the same text as the standard
+// forms; the conversions above use them only where those are missing, and the tests compare
+// the two wherever both exist.
+namespace portable {
+// As std::to_chars(first, last, value, std::chars_format::scientific): the shortest digits
+// that read back to the same double ("1.25e-01"). Returns the end of the text, or nullptr
+// when the buffer (64 characters are always enough) is too small.
+char* shortestScientific(char* first, char* last, double value);
+// As std::to_chars(first, last, value, std::chars_format::general, precision).
+char* general(char* first, char* last, double value, int precision);
+// As std::from_chars for a text of digits with an optional "." and exponent, all of which
+// is read: std::errc::result_out_of_range, leaving `value` alone, for a number too large or
+// too small for a double.
+std::errc readDouble(std::string_view text, double& value);
+}  // namespace portable
 
 }  // namespace tolmark

@@ -4,9 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace tolmark {
 namespace {
@@ -162,6 +168,122 @@ TEST(Conversions, IgnoreTheLocale) {
     }
     std::setlocale(LC_ALL, saved.c_str());
 }
+
+// The replacement of the floating-point <charconv> forms, used where the standard library
+// lacks them (the WebAssembly build).
+std::string shortest(double value) {
+    char buffer[64];
+    char* end = portable::shortestScientific(buffer, buffer + sizeof buffer, value);
+    return end ? std::string(buffer, end) : std::string("(none)");
+}
+std::string general15(double value) {
+    char buffer[64];
+    char* end = portable::general(buffer, buffer + sizeof buffer, value, 15);
+    return end ? std::string(buffer, end) : std::string("(none)");
+}
+
+TEST(PortableFloatText, WritesAndReadsWhatTheConversionsNeed) {
+    struct Case {
+        double value;
+        const char* shortest;
+        const char* general;
+    } cases[] = {
+        {0.1, "1e-01", "0.1"},
+        {0.0, "0e+00", "0"},
+        {36.65, "3.665e+01", "36.65"},
+        {1.005, "1.005e+00", "1.005"},
+        {5e-324, "5e-324", "4.94065645841247e-324"},
+        {1e300, "1e+300", "1e+300"},
+        {1234567890123456.0, "1.234567890123456e+15", "1.23456789012346e+15"},
+        {std::numeric_limits<double>::max(), "1.7976931348623157e+308", "1.79769313486232e+308"},
+        {9007199254740993.0, "9.007199254740992e+15", "9.00719925474099e+15"},
+        // Powers of two, where the nearest decimal of a length may not read back but the
+        // next larger one does.
+        {std::ldexp(1.0, -1074 + 52), "2.2250738585072014e-308", "2.2250738585072e-308"},
+        {std::ldexp(1.0, 1023), "8.98846567431158e+307", "8.98846567431158e+307"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(shortest(c.value), c.shortest) << c.shortest;
+        EXPECT_EQ(general15(c.value), c.general) << c.general;
+    }
+    char tiny[4];
+    EXPECT_EQ(portable::shortestScientific(tiny, tiny + sizeof tiny, 36.65), nullptr);
+
+    struct Read {
+        const char* text;
+        double value;
+        bool outOfRange;
+    } reads[] = {
+        {"1.5", 1.5, false},   {"0.001", 0.001, false}, {"1e400", 0, true},
+        {"1e-400", 0, true},   {"0e-400", 0, false},    {"4.9e-324", 5e-324, false},
+        {"000.000", 0, false}, {"12", 12, false},
+    };
+    for (const auto& r : reads) {
+        double value = -1;
+        const std::errc ec = portable::readDouble(r.text, value);
+        EXPECT_EQ(ec == std::errc::result_out_of_range, r.outOfRange) << r.text;
+        if (!r.outOfRange) {
+            EXPECT_EQ(value, r.value) << r.text;
+        }
+    }
+
+    // The C library's own decimal point is not these texts'.
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") || std::setlocale(LC_NUMERIC, "fr_FR.UTF-8")) {
+        EXPECT_EQ(shortest(36.65), "3.665e+01");
+        EXPECT_EQ(general15(0.5), "0.5");
+        double value = 0;
+        EXPECT_EQ(portable::readDouble("8.5", value), std::errc());
+        EXPECT_EQ(value, 8.5);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+// Both paths, where both exist, give the same texts for the doubles a calculation makes
+// and for doubles of any bit pattern.
+TEST(PortableFloatText, MatchesTheStandardLibrary) {
+    std::mt19937_64 random(20261225);
+    std::vector<double> values;
+    for (int i = 0; i < 6000; ++i) {
+        const std::uint64_t bits = random();
+        const double value = std::bit_cast<double>(bits);
+        if (std::isfinite(value)) values.push_back(std::fabs(value));
+    }
+    std::uniform_int_distribution<std::int32_t> knuts(-2147483647, 2147483647);
+    std::uniform_int_distribution<int> cents(1, 100000);
+    for (int i = 0; i < 6000; ++i) {
+        const double rate = cents(random) / 100.0;
+        values.push_back(std::fabs(knuts(random) / 493.0 * rate));
+        values.push_back(knuts(random) / 29.0);
+    }
+    for (int e = -1074; e <= 1023; ++e) values.push_back(std::ldexp(1.0, e));
+    int mismatches = 0;
+    for (double value : values) {
+        char scientific[64];
+        auto [s, sec] = std::to_chars(scientific, scientific + sizeof scientific, value,
+                                      std::chars_format::scientific);
+        ASSERT_EQ(sec, std::errc());
+        const std::string standardShortest(scientific, s);
+        char generalText[64];
+        auto [g, gec] = std::to_chars(generalText, generalText + sizeof generalText, value,
+                                      std::chars_format::general, 15);
+        ASSERT_EQ(gec, std::errc());
+        const std::string standardGeneral(generalText, g);
+        if (shortest(value) != standardShortest || general15(value) != standardGeneral) {
+            if (++mismatches <= 10)
+                ADD_FAILURE() << standardShortest << " " << shortest(value) << " "
+                              << standardGeneral << " " << general15(value);
+        }
+        double standardRead = 0, portableRead = 0;
+        std::from_chars(standardShortest.data(), standardShortest.data() + standardShortest.size(),
+                        standardRead);
+        ASSERT_EQ(portable::readDouble(standardShortest, portableRead), std::errc());
+        EXPECT_EQ(portableRead, standardRead) << standardShortest;
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+#endif
 
 }  // namespace
 }  // namespace tolmark
