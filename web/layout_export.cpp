@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// Writes the windows' plain data as one JSON object on standard output, for the page's
+// build: the controls of the main window, its panels, menus and spoken names, the revision
+// history, the About box's texts and the program's identity.
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "tolmark_identity.h"
+#include "window_data.h"
+
+namespace {
+
+using namespace tolmark;
+
+std::string quoted(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (u < 0x20) {
+            out += "\\u00";
+            out += kHex[u >> 4];
+            out += kHex[u & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out + '"';
+}
+
+std::string quotedOrNull(const char* text) {
+    return text ? quoted(text) : "null";
+}
+
+const char* kindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::TextBox:
+            return "textbox";
+        case ControlKind::Button:
+            return "button";
+        case ControlKind::Label:
+            return "label";
+        case ControlKind::StatusBar:
+            return "statusbar";
+    }
+    return "";
+}
+
+const char* alignName(TextAlign align) {
+    switch (align) {
+        case TextAlign::Left:
+            return "left";
+        case TextAlign::Centre:
+            return "center";
+        case TextAlign::Right:
+            return "right";
+    }
+    return "left";
+}
+
+const char* fontKindName(ControlFont::Kind kind) {
+    switch (kind) {
+        case ControlFont::Kind::Default:
+            return "default";
+        case ControlFont::Kind::Sans:
+            return "sans";
+        case ControlFont::Kind::Monospace:
+            return "monospace";
+        case ControlFont::Kind::SmallSans:
+            return "smallsans";
+    }
+    return "default";
+}
+
+std::string font(const ControlFont& f) {
+    if (!f.family) return "null";
+    return "{\"family\":" + quoted(f.family) + ",\"pointSize\":" + std::to_string(f.pointSize) +
+           ",\"bold\":" + (f.bold ? "true" : "false") +
+           ",\"kind\":" + quoted(fontKindName(f.kind)) + "}";
+}
+
+const char* boolText(bool value) {
+    return value ? "true" : "false";
+}
+
+}  // namespace
+
+int main() {
+    std::string out = "{\"client\":{\"width\":" + std::to_string(kClientWidthTwips) +
+                      ",\"height\":" + std::to_string(kClientHeightTwips) + "}";
+    out += ",\"windowFont\":" + font(windowFont());
+    out += ",\"controls\":[";
+    bool first = true;
+    for (const ControlRow& row : controlTable()) {
+        if (!first) out += ',';
+        first = false;
+        const SpokenButton* spoken = nullptr;
+        for (const SpokenButton& s : spokenButtons())
+            if (std::string_view(s.name) == row.name) spoken = &s;
+        out += "\n{\"name\":" + quoted(row.name) + ",\"array\":" + quotedOrNull(row.array) +
+               ",\"index\":" + std::to_string(row.index) +
+               ",\"kind\":" + quoted(kindName(row.kind)) + ",\"left\":" + std::to_string(row.left) +
+               ",\"top\":" + std::to_string(row.top) + ",\"width\":" + std::to_string(row.width) +
+               ",\"height\":" + std::to_string(row.height) + ",\"caption\":" + quoted(row.caption) +
+               ",\"font\":" + font(row.font) + ",\"tabIndex\":" + std::to_string(row.tabIndex) +
+               ",\"readOnly\":" + boolText(row.flags & kReadOnly) +
+               ",\"multiLine\":" + boolText(row.flags & kMultiLine) +
+               ",\"hidden\":" + boolText(row.flags & kHidden) +
+               ",\"redText\":" + boolText(row.flags & kRedText) +
+               ",\"align\":" + quoted(alignName(row.align)) +
+               ",\"toolTip\":" + quotedOrNull(row.toolTip) + ",\"accessibleName\":" +
+               quotedOrNull(spoken ? spoken->spokenName : row.accessibleName) +
+               ",\"description\":" + quotedOrNull(spoken ? spoken->description : nullptr) + "}";
+    }
+    out += "],\"panels\":[";
+    first = true;
+    for (const PanelRow& panel : panelTable()) {
+        if (!first) out += ',';
+        first = false;
+        out += "\n{\"index\":" + std::to_string(panel.index) + ",\"key\":" + quoted(panel.key) +
+               ",\"width\":" + std::to_string(panel.widthTwips) +
+               ",\"minimumWidth\":" + std::to_string(panel.minimumWidthTwips) +
+               ",\"fillsRest\":" + boolText(panel.fillsRest) +
+               ",\"description\":" + quoted(panel.description) + "}";
+    }
+    out += "],\"menus\":[";
+    first = true;
+    for (const MenuRow& menu : menuTable()) {
+        if (!first) out += ',';
+        first = false;
+        out += "\n{\"name\":" + quoted(menu.name) + ",\"title\":" + quoted(menu.title) +
+               ",\"items\":[";
+        bool firstItem = true;
+        for (const MenuItemRow& item : menu.items) {
+            if (!firstItem) out += ',';
+            firstItem = false;
+            out += "{\"name\":" + quoted(item.name) + ",\"text\":" + quoted(item.text) + "}";
+        }
+        out += "]}";
+    }
+    out += "],\n\"revisionHistory\":" + quoted(kRevisionHistory);
+    out += ",\n\"about\":{\"description\":" + quoted(kAboutDescription) +
+           ",\"disclaimer\":" + quoted(kAboutDisclaimer) +
+           ",\"unavailable\":" + quoted(kSystemInformationUnavailable) + "}";
+    out += ",\n\"application\":{\"name\":" + quoted(kApplicationName) +
+           ",\"version\":" + quoted(kVersion) + ",\"major\":" + std::to_string(kVersionMajor) +
+           ",\"minor\":" + std::to_string(kVersionMinor) +
+           ",\"revision\":" + std::to_string(kVersionRevision) +
+           ",\"contact\":" + quoted(kContactAddress) + "}}\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    return 0;
+}
