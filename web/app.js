@@ -250,7 +250,11 @@ function closeMenu(title, restoreFocus) {
 }
 
 function closeMenus(restoreFocus) {
-    for (const title of menuTitles()) closeMenu(title, restoreFocus);
+    for (const title of menuTitles()) closeMenu(title, false);
+    if (restoreFocus) {
+        const back = menuReturn && menuReturn.isConnected && focusable(menuReturn) ? menuReturn : entry;
+        back.focus();
+    }
     if (restoreFocus) menuReturn = null;
 }
 
@@ -265,8 +269,12 @@ function menuKey(event) {
     const t = titles.indexOf(title);
     switch (event.key) {
         case "Escape":
-            if (list) closeMenu(title, false), title.focus();
-            else closeMenus(true);
+            if (list) {
+                closeMenu(title, false);
+                title.focus();
+            } else {
+                closeMenus(true);
+            }
             return true;
         case "ArrowDown":
             if (!list) openMenu(title, true);
@@ -378,21 +386,42 @@ async function rateSet() {
 
 const applicationName = document.getElementById("frmAbout-lblTitle").textContent;
 
-function showModeless(dialog, focus) {
+// Shows a modeless window at its place (twips from the screen's corner; the page's corner
+// here), moved and if need be scaled so that it lies inside the page.
+function showModeless(dialog, focus, left, top) {
     closeMenus(false);
     if (!dialog.open) {
         dialog.show();
+        placeModeless(dialog, left, top);
         if (dialog.id === "TolmarkRevision") $("TolmarkRevision-Text1").scrollTop = 0;
     }
-    focus.focus();
+    focus.focus({ preventScroll: true });
+}
+
+function placeModeless(dialog, left, top) {
+    dialog.dataset.left = left;
+    dialog.dataset.top = top;
+    dialog.style.zoom = "";
+    const zoom = parseFloat(getComputedStyle(root).getPropertyValue("--zoom")) || 1;
+    // The page's size in the window's own pixels.
+    const roomX = root.clientWidth / zoom;
+    const roomY = window.innerHeight / zoom;
+    const width = dialog.offsetWidth;
+    const height = dialog.offsetHeight;
+    const scale = Math.min(1, Math.floor(Math.min(roomX / width, roomY / height) * 100) / 100);
+    if (scale < 1) dialog.style.zoom = String(scale);
+    const x = Math.max(0, Math.min(left / 15, roomX - width * scale));
+    const y = Math.max(0, Math.min(top / 15, roomY - height * scale));
+    dialog.style.left = `${x / scale}px`;
+    dialog.style.top = `${y / scale}px`;
 }
 
 function showAbout() {
-    showModeless($("frmAbout"), $("frmAbout-cmdOK"));
+    showModeless($("frmAbout"), $("frmAbout-cmdOK"), 2340, 1935);
 }
 
 function showRevisionHistory() {
-    showModeless($("TolmarkRevision"), $("TolmarkRevision-Text1"));
+    showModeless($("TolmarkRevision"), $("TolmarkRevision-Text1"), 600, 900);
 }
 
 // ---- The tape's context menu and Save Tape As
@@ -517,7 +546,10 @@ function onKeyDown(event) {
         const button = win.querySelector(`#client button[data-access-key="${letter}"]`);
         if (button) {
             event.preventDefault();
-            if (!button.disabled) button.click();
+            if (!button.disabled) {
+                button.focus();
+                button.click();
+            }
             return;
         }
     }
@@ -619,6 +651,12 @@ function bind() {
         messageBox({ title: applicationName, text: $("sysinfo-unavailable").content.textContent });
     });
     $("TolmarkRevision-close").addEventListener("click", () => $("TolmarkRevision").close());
+    // A page made narrower keeps its open windows inside it.
+    window.addEventListener("resize", () => {
+        for (const dialog of [$("frmAbout"), $("TolmarkRevision")]) {
+            if (dialog.open) placeModeless(dialog, Number(dialog.dataset.left), Number(dialog.dataset.top));
+        }
+    });
 
     // The tape's context menu, on the right button, a long press and the Menu key.
     tape.addEventListener("contextmenu", (event) => {

@@ -150,7 +150,7 @@ def layout_css(data):
     rules = []
     client = data["client"]
     rules.append(
-        f".client {{ width: {px(client['width'])}px; height: {px(client['height'])}px; }}"
+        f"#client {{ width: {px(client['width'])}px; height: {px(client['height'])}px; }}"
     )
     wf = data["windowFont"]
     rules.append(
