@@ -152,13 +152,13 @@ class Page {
 
     // ---- The exchange-rate dialog
     const char* rateBox() {
-        out_ = rateBoxText(calc_.ExchngeRate());
+        out_ = rateBoxText(calc_.exchangeRate());
         return out_.c_str();
     }
 
     // "Set": what to tell the user, and the box's text afterwards.
     const char* rateSet(std::string_view boxText) {
-        pending_ = checkExchangeRate(boxText, calc_.ExchngeRate());
+        pending_ = checkExchangeRate(boxText, calc_.exchangeRate());
         out_ = "{\"decision\":";
         switch (pending_.decision) {
             case RateDecision::Invalid:
@@ -176,7 +176,7 @@ class Page {
                 break;
         }
         out_ += ",\"box\":";
-        appendString(out_, rateBoxText(calc_.ExchngeRate()));
+        appendString(out_, rateBoxText(calc_.exchangeRate()));
         out_ += '}';
         return out_.c_str();
     }
@@ -185,13 +185,13 @@ class Page {
     // it is until the dialog has closed.
     void rateAnswer(bool yes) {
         if (yes && pending_.decision == RateDecision::Ask)
-            calc_.setExchngeRate(pending_.confirmedRate);
+            calc_.setExchangeRate(pending_.confirmedRate);
         pending_ = {};
     }
 
     // After the dialog closed, however it closed: the dollar panel is valued again.
     const char* rateDialogClosed() {
-        calc_.TextResults_Change();
+        calc_.revalueEntryLine();
         return report(true);
     }
 
