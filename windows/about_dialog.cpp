@@ -13,6 +13,7 @@
 #include "dialog_layout.h"
 #include "platform/system_information.h"
 #include "tolmark_identity.h"
+#include "window_data.h"
 
 namespace tolmark {
 
@@ -128,9 +129,7 @@ AboutDialog::AboutDialog(QWidget* owner)
     description_->setGeometry(twipsRect(1890, 1125, 3045, 1170));
     description_->setWordWrap(true);
     description_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    description_->setText(QStringLiteral(
-        "This calculator was made to tally the Galleons, Sickles and Knuts of a fictional "
-        "world's coin currency."));
+    description_->setText(QString::fromLatin1(kAboutDescription));
 
     title_->setObjectName(QStringLiteral("lblTitle"));
     title_->setGeometry(twipsRect(1890, 240, 3045, 480));
@@ -148,9 +147,7 @@ AboutDialog::AboutDialog(QWidget* owner)
     disclaimer_->setGeometry(twipsRect(255, 2625, 3870, 825));
     disclaimer_->setWordWrap(true);
     disclaimer_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    disclaimer_->setText(QStringLiteral(
-        "Warning: this is beta software, not meant for serious use. You use it at your own "
-        "risk."));
+    disclaimer_->setText(QString::fromLatin1(kAboutDisclaimer));
 
     // Tab order by the tab indices; only the two buttons take the focus.
     QWidget* const tabOrder[] = {okButton_,   picture_, systemInfoButton_, description_,
@@ -209,8 +206,8 @@ void AboutDialog::startSystemInformation() {
     }
     if (!started) {
         asker_(this, {QMessageBox::NoIcon, QString::fromLatin1(dialogs::kApplicationTitle),
-                      QStringLiteral("System Information Is Unavailable At This Time"),
-                      QMessageBox::Ok, QMessageBox::Ok});
+                      QString::fromLatin1(kSystemInformationUnavailable), QMessageBox::Ok,
+                      QMessageBox::Ok});
     }
 }
 

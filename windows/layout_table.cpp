@@ -3,99 +3,12 @@
 #include "layout_table.h"
 
 #include "dialog_layout.h"
-#include "tolmark_identity.h"
 
 #include <QFontDatabase>
 #include <QStringList>
 
 namespace tolmark {
 namespace {
-
-using K = ControlKind;
-using A = TextAlign;
-using F = ControlFont::Kind;
-
-constexpr ControlFont kDefaultFont{};
-constexpr ControlFont kSignFont{"MS Sans Serif", 13.5, true, F::Sans};
-constexpr ControlFont kEntryFont{"MS Sans Serif", 9.75, true, F::Sans};
-constexpr ControlFont kTapeFont{"Terminal", 6, true, F::Monospace};
-constexpr ControlFont kSmall6{"Small Fonts", 6, false, F::SmallSans};
-constexpr ControlFont kSmall525{"Small Fonts", 5.25, false, F::SmallSans};
-
-// Short enough to show whole at the window's font.
-constexpr const char* kBanner = "Tolmark Currency Calculator by " TOLMARK_CONTACT_ADDRESS;
-
-// clang-format off
-constexpr ControlRow kControls[] = {
-    // name, array, index, kind, left, top, width, height, caption, font, tab index, flags,
-    // alignment, tool tip, accessible name
-    {"TextSign", nullptr, -1, K::TextBox, 120, 360, 255, 360, "-", kSignFont, 26,
-     kHidden | kRedText, A::Left, nullptr, nullptr},
-    {"StatusBar1", nullptr, -1, K::StatusBar, 0, 3390, 4710, 255, "", kDefaultFont, 31,
-     kNoFlags, A::Left, nullptr, "Status bar"},
-    {"TextGalleons", nullptr, -1, K::TextBox, 3600, 840, 975, 375, "0", kDefaultFont, 29,
-     kReadOnly, A::Centre, nullptr, "Galleons amount"},
-    {"TextSickles", nullptr, -1, K::TextBox, 3600, 1320, 975, 375, "0", kDefaultFont, 28,
-     kReadOnly, A::Centre, nullptr, "Sickles amount"},
-    {"TextKnuts", nullptr, -1, K::TextBox, 3600, 1800, 975, 375, "0", kDefaultFont, 27,
-     kReadOnly, A::Centre, nullptr, "Knuts amount"},
-    {"CommandGalleons", nullptr, -1, K::Button, 2640, 840, 855, 375, "&Galleons", kDefaultFont,
-     1, kNoFlags, A::Centre, nullptr, nullptr},
-    {"CommandSickles", nullptr, -1, K::Button, 2640, 1320, 855, 375, "&Sickles", kDefaultFont,
-     2, kNoFlags, A::Centre, nullptr, nullptr},
-    {"CommandKnuts", nullptr, -1, K::Button, 2640, 1800, 855, 375, "K&nuts", kDefaultFont, 3,
-     kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_0", "cmdNumericKey", 0, K::Button, 120, 840, 375, 375, "1", kDefaultFont,
-     4, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_1", "cmdNumericKey", 1, K::Button, 600, 840, 375, 375, "2", kDefaultFont,
-     5, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_2", "cmdNumericKey", 2, K::Button, 1080, 840, 375, 375, "3", kDefaultFont,
-     6, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_3", "cmdNumericKey", 3, K::Button, 120, 1320, 375, 375, "4", kDefaultFont,
-     7, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_4", "cmdNumericKey", 4, K::Button, 600, 1320, 375, 375, "5", kDefaultFont,
-     8, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_5", "cmdNumericKey", 5, K::Button, 1080, 1320, 375, 375, "6", kDefaultFont,
-     9, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_6", "cmdNumericKey", 6, K::Button, 120, 1800, 375, 375, "7", kDefaultFont,
-     10, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_7", "cmdNumericKey", 7, K::Button, 600, 1800, 375, 375, "8", kDefaultFont,
-     11, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_8", "cmdNumericKey", 8, K::Button, 1080, 1800, 375, 375, "9", kDefaultFont,
-     12, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKey_9", "cmdNumericKey", 9, K::Button, 120, 2280, 375, 375, "0", kDefaultFont,
-     13, kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdNumericKeySign_0", "cmdNumericKeySign", 0, K::Button, 600, 2280, 375, 375, "\u00b1",
-     kDefaultFont, 14, kNoFlags, A::Centre, nullptr, nullptr},
-    {"TextResults", nullptr, -1, K::TextBox, 120, 360, 4455, 375,
-     "0 Galleons, 0 Sickles, 0 Knuts", kEntryFont, 0, kReadOnly, A::Right, nullptr,
-     "Entry line"},
-    {"cmdKeyOP_4", "cmdKeyOP", 4, K::Button, 1680, 840, 375, 375, "/", kDefaultFont, 15,
-     kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdKeyOP_3", "cmdKeyOP", 3, K::Button, 1680, 1320, 375, 375, "*", kDefaultFont, 16,
-     kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdKeyOP_2", "cmdKeyOP", 2, K::Button, 1680, 1800, 375, 375, "+", kDefaultFont, 17,
-     kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdKeyOP_1", "cmdKeyOP", 1, K::Button, 1680, 2280, 375, 375, "-", kDefaultFont, 18,
-     kNoFlags, A::Centre, nullptr, nullptr},
-    {"cmdKeyOP_0", "cmdKeyOP", 0, K::Button, 1080, 2280, 375, 375, "=", kDefaultFont, 19,
-     kNoFlags, A::Centre, nullptr, nullptr},
-    {"CommandClear", nullptr, -1, K::Button, 120, 2880, 855, 375, "C", kDefaultFont, 23,
-     kNoFlags, A::Centre, nullptr, nullptr},
-    {"CommandClearE", nullptr, -1, K::Button, 1200, 2880, 855, 375, "CE", kDefaultFont, 24,
-     kNoFlags, A::Centre, nullptr, nullptr},
-    {"TextOperands", nullptr, -1, K::TextBox, 2160, 2280, 2415, 975, "", kTapeFont, 25,
-     kReadOnly | kMultiLine, A::Left, nullptr, "Tape"},
-    {"cmdMemoryRecal", nullptr, -1, K::Button, 2160, 1320, 375, 375, "MR", kSmall6, 21,
-     kNoFlags, A::Centre, "shift+M", nullptr},
-    {"cmdMemoryStore", nullptr, -1, K::Button, 2160, 1800, 375, 375, "MS", kSmall525, 22,
-     kNoFlags, A::Centre, "ctrl+M", nullptr},
-    {"cmdMemoryAdd", nullptr, -1, K::Button, 2160, 840, 375, 375, "M+", kSmall6, 20,
-     kNoFlags, A::Centre, "alt+M", nullptr},
-    {"Label1", nullptr, -1, K::Label, 120, 0, 4455, 255, kBanner, kDefaultFont, 30, kNoFlags,
-     A::Centre, nullptr, nullptr},
-};
-// clang-format on
 
 // Close equivalents of a missing family, in order of preference; the first one present wins.
 std::span<const char* const> equivalents(ControlFont::Kind kind) {
@@ -125,16 +38,8 @@ std::span<const char* const> equivalents(ControlFont::Kind kind) {
 
 }  // namespace
 
-std::span<const ControlRow> controlTable() {
-    return kControls;
-}
-
 QRect pixelRect(const ControlRow& item) {
     return twipsRect(item.left, item.top, item.width, item.height);
-}
-
-ControlFont windowFont() {
-    return ControlFont{"MS Sans Serif", 8.25, false, ControlFont::Kind::Sans};
 }
 
 QFont dialogs::windowFont(const QFont& base) {

@@ -10,37 +10,12 @@
 #include "soft_assert.h"
 #include "status_bar.h"
 #include "window_builder.h"
+#include "window_data.h"
 
 namespace tolmark {
-namespace {
-
-// The buttons whose captions are symbols, and the keys that press them.
-struct SpokenButton {
-    const char* name;         // its name in the layout table
-    const char* spokenName;   // accessible name
-    const char* description;  // accessible description: its key, or nullptr
-};
-
-// clang-format off
-constexpr SpokenButton kSpokenButtons[] = {
-    {"cmdKeyOP_4", "Divide", "Slash"},
-    {"cmdKeyOP_3", "Multiply", "Asterisk"},
-    {"cmdKeyOP_1", "Subtract", "Minus"},
-    {"cmdKeyOP_2", "Add", "Plus"},
-    {"cmdKeyOP_0", "Equals", "Equals"},
-    {"cmdNumericKeySign_0", "Change sign", nullptr},
-    {"CommandClear", "Clear", "Shift+Backspace"},
-    {"CommandClearE", "Clear entry", "Backspace"},
-    {"cmdMemoryAdd", "Memory add", "Alt+M"},
-    {"cmdMemoryRecal", "Memory recall", "Shift+M"},
-    {"cmdMemoryStore", "Memory store", "Ctrl+M"},
-};
-// clang-format on
-
-}  // namespace
 
 void applySpokenNames(const MainWindowControls& controls) {
-    for (const SpokenButton& item : kSpokenButtons) {
+    for (const SpokenButton& item : spokenButtons()) {
         auto* button = qobject_cast<QAbstractButton*>(controls.byName(item.name));
         TOLMARK_ASSERT(button, continue);
         button->setAccessibleName(QString::fromLatin1(item.spokenName));

@@ -14,22 +14,11 @@
 namespace tolmark {
 namespace {
 
-constexpr std::array<PanelRow, StatusBar::kPanelCount> kPanelRows = {{
-    {1, "", 1440, 1440, false, "Dollar value"},
-    {2, "OP", 201, 201, false, "Operator"},
-    {3, "MEM", 501, 501, false, "Memory"},
-    {4, "", 2505, 1440, true, "Message"},
-}};
-
 // Spacing between panels and above them, in pixels.
 constexpr int kGap = 2;
 constexpr int kTop = 2;
 
 }  // namespace
-
-std::span<const PanelRow> panelTable() {
-    return kPanelRows;
-}
 
 QString panelSpokenName(Panel panel, const QString& text) {
     for (const PanelRow& item : panelTable()) {
@@ -93,7 +82,7 @@ void StatusPanel::resizeEvent(QResizeEvent* event) {
 
 StatusBar::StatusBar(QWidget* parent) : QStatusBar(parent) {
     setSizeGripEnabled(false);
-    for (const PanelRow& item : kPanelRows) {
+    for (const PanelRow& item : panelTable()) {
         auto* p = new StatusPanel(item, this);
         p->setObjectName(QStringLiteral("StatusBar1_Panel%1").arg(item.index));
         panels_[item.index - 1] = p;

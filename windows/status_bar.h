@@ -14,20 +14,9 @@
 #include <span>
 
 #include "calculator.h"
+#include "window_data.h"
 
 namespace tolmark {
-
-struct PanelRow {
-    int index;        // from 1
-    const char* key;  // "" for none
-    int widthTwips;   // at the design size
-    int minimumWidthTwips;
-    bool fillsRest;           // takes the rest of the bar
-    const char* description;  // accessible description
-};
-
-// The four panels: dollar, operator ("OP"), memory ("MEM") and message.
-std::span<const PanelRow> panelTable();
 
 // A status panel's accessible name: its meaning and its text, "Dollar value $37.94",
 // "Message: Overflow"; the meaning alone while it is empty.
