@@ -121,14 +121,12 @@ def menus_html(menus):
             extra = ""
             if item["name"] == "mnuOptionsOnTop":
                 # A page cannot keep itself above the other windows: the item says so.
+                why = "A web page cannot keep its window on top of other windows"
                 extra = (
                     ' aria-disabled="true" role="menuitemcheckbox" aria-checked="false"'
-                    f' aria-describedby="{item["name"]}-reason"'
+                    f' aria-describedby="{item["name"]}-reason"{attr("title", why)}'
                 )
-                reason = (
-                    f'<span id="{item["name"]}-reason" class="reason">'
-                    "A web page cannot keep its window on top of other windows</span>"
-                )
+                reason = f'<span id="{item["name"]}-reason" class="reason">{why}</span>'
             else:
                 extra = ' role="menuitem"'
                 reason = ""
