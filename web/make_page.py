@@ -65,13 +65,30 @@ def attr(name, value):
     return f' {name}="{html.escape(value, quote=True)}"'
 
 
+def words(text):
+    return re.findall(r"[a-z0-9]+", text.lower())
+
+
+def spoken_name(row):
+    """The window's accessible name. A button whose caption is letters that its name does not
+    hold ("MR", named "Memory recall") gets the caption after the name, so that the name holds
+    what the eye reads, as voice control and the label-in-name rule want: "Memory recall, MR"."""
+    name = row["accessibleName"]
+    caption = plain(row["caption"])
+    seen, said = words(caption), words(name)
+    held = any(said[i : i + len(seen)] == seen for i in range(len(said) - len(seen) + 1))
+    if row["kind"] == "button" and seen and len(caption) > 1 and not held:
+        name += ", " + caption
+    return name
+
+
 def control_html(row):
     name = row["name"]
     a = attr("id", name)
     if row["hidden"]:
         a += " hidden"
     if row["accessibleName"]:
-        a += attr("aria-label", row["accessibleName"])
+        a += attr("aria-label", spoken_name(row))
     if row["toolTip"]:
         a += attr("title", row["toolTip"])
     if row["description"]:
