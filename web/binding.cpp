@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "calculator.h"
 #include "exchange_rate.h"
@@ -93,12 +94,15 @@ class Page {
     }
 
     const char* key(int code, int mask) {
+        const Chord chord{static_cast<Key>(code), mask};
         // "=", a closing parenthesis and a memory recall end with a result to read out.
-        if (const auto action = chordAction(code, mask); action == KeyAction::Equals ||
-                                                         action == KeyAction::CloseParenthesis ||
-                                                         action == KeyAction::MemoryRecall)
-            resultExpected_ = true;
-        const bool consumed = keyDown(calc_, code, mask);
+        if (const auto command = lookupKey(chord)) {
+            if (const auto* action = std::get_if<KeyAction>(&*command))
+                resultExpected_ = *action == KeyAction::Equals ||
+                                  *action == KeyAction::CloseParenthesis ||
+                                  *action == KeyAction::MemoryRecall;
+        }
+        const bool consumed = keyDown(calc_, chord);
         return report(consumed);
     }
 

@@ -7,7 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <string_view>
+
 #include "platform/keep_on_top.h"
+#include "window_data.h"
 
 namespace tolmark {
 
@@ -25,16 +28,26 @@ MainMenus createMainMenus(QMainWindow& window) {
         action->setMenuRole(QAction::NoRole);
         return action;
     };
+    // The menus and their items as the window's table lists them (window_data).
     MainMenus menus;
-    menus.help = addMenu("mnuHelp", "Help");
-    menus.revisionHistory = addItem(menus.help, "mnuHelpHistory", "Revision History");
-    menus.about = addItem(menus.help, "mnuHelpAbout", "About tolmark Calculator");
-    menus.options = addMenu("mnuOptions", "Options");
-    menus.keepOnTop = addItem(menus.options, "mnuOptionsOnTop", "Keep window on top");
+    for (const MenuRow& row : menuTable()) {
+        QMenu* menu = addMenu(row.name, row.title);
+        const std::string_view menuName = row.name;
+        if (menuName == "mnuHelp") menus.help = menu;
+        if (menuName == "mnuOptions") menus.options = menu;
+        for (const MenuItemRow& item : row.items) {
+            QAction* action = addItem(menu, item.name, item.text);
+            const std::string_view name = item.name;
+            if (name == "mnuHelpHistory") menus.revisionHistory = action;
+            if (name == "mnuHelpAbout") menus.about = action;
+            if (name == "mnuOptionsOnTop") menus.keepOnTop = action;
+            // The keyboard's way to the exchange rate, which the dollar panel's double-click
+            // opens.
+            if (name == "mnuOptionsRate") menus.exchangeRate = action;
+        }
+    }
     menus.keepOnTop->setCheckable(true);
-    menus.keepOnTop->setChecked(false);  // cleared at every start, never saved
-    // The keyboard's way to the exchange rate, which the dollar panel's double-click opens.
-    menus.exchangeRate = addItem(menus.options, "mnuOptionsRate", "Exchange Rate...");
+    menus.keepOnTop->setChecked(false);       // cleared at every start, never saved
     menus.options->setToolTipsVisible(true);  // the reason when the item is disabled
     offerKeepOnTop(*menus.keepOnTop);
     return menus;
