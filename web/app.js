@@ -171,8 +171,13 @@ function announce(phrase) {
 
 function showTapeSelection(start, end) {
     tape.setSelectionRange(start, end);
-    // Keep the selection's end in view, as the window's tape does.
-    const lines = tape.value.slice(0, end).split("\n").length;
+    // Keep the selection's end in view, as the window's tape does; it is mostly the end.
+    if (end >= tape.value.length) {
+        tape.scrollTop = tape.scrollHeight;
+        return;
+    }
+    let lines = 1;
+    for (let at = tape.value.indexOf("\n"); at !== -1 && at < end; at = tape.value.indexOf("\n", at + 1)) ++lines;
     const lineHeight = parseFloat(getComputedStyle(tape).lineHeight) || 10;
     const bottom = lines * lineHeight;
     if (bottom > tape.scrollTop + tape.clientHeight) tape.scrollTop = bottom - tape.clientHeight;
@@ -335,27 +340,27 @@ function messageBox({ title, text, icon = "none", buttons = ["ok"] }) {
 
 const rateDialog = $("TolmarkExchangeRate");
 const rateBox = $("TolmarkExchangeRate-Text1");
-let rateReturn = null;
+let rateReturn;  // while the dialog is open, where the focus goes back to
 let rateBusy = false;
 
 function openRateDialog(reply) {
     if (rateDialog.open) return;
     closeMenus(false);
     apply(reply);
-    rateReturn = document.activeElement;
+    rateReturn = document.activeElement || null;
     rateBox.value = engine.rateBox();
     rateDialog.showModal();
     rateBox.focus();
 }
 
 function closeRateDialog() {
-    if (!rateDialog.open) return;
-    rateDialog.close();
+    if (rateReturn === undefined) return;
+    if (rateDialog.open) rateDialog.close();
     // Whether or not the rate changed, the dollar panel is valued again.
     apply(engine.rateClosed());
     const back = rateReturn && rateReturn.isConnected && focusable(rateReturn) ? rateReturn : entry;
     back.focus();
-    rateReturn = null;
+    rateReturn = undefined;
 }
 
 async function rateSet() {
@@ -638,6 +643,8 @@ function bind() {
     // The exchange-rate dialog: modal; Enter and Escape neither set nor close it.
     $("TolmarkExchangeRate-Command1").addEventListener("click", () => { rateSet(); });
     $("TolmarkExchangeRate-close").addEventListener("click", guarded(closeRateDialog));
+    // However the dialog closes, what follows its closing happens once.
+    rateDialog.addEventListener("close", guarded(closeRateDialog));
     for (const id of ["TolmarkExchangeRate", "MessageBox", "frmAbout", "SaveTapeAs", "TolmarkRevision"]) {
         $(id).addEventListener("keydown", onDialogKeyDown);
         $(id).addEventListener("cancel", (event) => event.preventDefault());
