@@ -312,6 +312,26 @@ function menuKey(event) {
 
 // ---- Dialogs
 
+// Shows a modal dialog centred over its owner, as the window's dialogs open.
+const modalOwners = new Map();
+function showModalOver(dialog, owner) {
+    dialog.showModal();
+    modalOwners.set(dialog, owner);
+    centreOver(dialog, owner);
+}
+
+function centreOver(dialog, owner) {
+    const zoom = parseFloat(getComputedStyle(root).getPropertyValue("--zoom")) || 1;
+    const box = owner.getBoundingClientRect();
+    const width = dialog.offsetWidth;
+    const height = dialog.offsetHeight;
+    const left = (box.left + box.width / 2) / zoom - width / 2;
+    const top = (box.top + box.height / 2) / zoom - height / 2;
+    dialog.style.margin = "0";
+    dialog.style.left = `${Math.max(0, Math.min(left, root.clientWidth / zoom - width))}px`;
+    dialog.style.top = `${Math.max(0, Math.min(top, window.innerHeight / zoom - height))}px`;
+}
+
 // A message box: resolves with "ok", "yes" or "no"; never rejects.
 function messageBox({ title, text, icon = "none", buttons = ["ok"] }) {
     return new Promise((resolve) => {
@@ -333,7 +353,8 @@ function messageBox({ title, text, icon = "none", buttons = ["ok"] }) {
         };
         for (const [answer, id] of Object.entries(ids)) $(id).onclick = () => done(answer);
         box.onclose = () => done(box.dataset.escape || "no");
-        box.showModal();
+        const owner = [...document.querySelectorAll("dialog[open]")].pop() || $("Tolmark");
+        showModalOver(box, owner);
         $(ids[buttons[0]]).focus();
     });
 }
@@ -349,7 +370,7 @@ function openRateDialog(reply) {
     apply(reply);
     rateReturn = document.activeElement || null;
     rateBox.value = engine.rateBox();
-    rateDialog.showModal();
+    showModalOver(rateDialog, $("Tolmark"));
     rateBox.focus();
 }
 
@@ -475,7 +496,7 @@ const saveType = $("SaveTapeAs-type");
 function openSaveDialog() {
     closeTapeMenu(false);
     saveName.value = saveType.value === "csv" ? "tape.csv" : "tape.txt";
-    saveDialog.showModal();
+    showModalOver(saveDialog, $("Tolmark"));
     saveName.focus();
     saveName.select();
 }
@@ -660,6 +681,7 @@ function bind() {
     $("TolmarkRevision-close").addEventListener("click", () => $("TolmarkRevision").close());
     // A page made narrower keeps its open windows inside it.
     window.addEventListener("resize", () => {
+        for (const [dialog, owner] of modalOwners) if (dialog.open) centreOver(dialog, owner);
         for (const dialog of [$("frmAbout"), $("TolmarkRevision")]) {
             if (dialog.open) placeModeless(dialog, Number(dialog.dataset.left), Number(dialog.dataset.top));
         }
