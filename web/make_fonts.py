@@ -63,7 +63,9 @@ def main():
     options.name_legacy = True
     options.layout_features = ["kern", "liga"]
     for source, target, family, style in FONTS:
-        font = TTFont(os.path.join(font_dir, source))
+        # The source font's own date, not the time of the build: the same sources give the
+        # same files.
+        font = TTFont(os.path.join(font_dir, source), recalcTimestamp=False)
         subsetter = subset.Subsetter(options)
         subsetter.populate(text=text)
         subsetter.subset(font)
