@@ -723,7 +723,11 @@ function bind() {
 async function start() {
     try {
         const module = await createEngine({
-            onAbort: (what) => fail("The calculator stopped: " + what),
+            onAbort: (what) => {
+                const why = String(what).replace(/\s*Build with .*$/s, "").replace(/\.$/, "");
+                fail((engine ? "The calculator stopped" : "The calculator could not be loaded") +
+                    ` (${why}). Reload the page to try again.`);
+            },
         });
         engine = new Engine(module);
         apply(engine.everything());
