@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 #include "display.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -115,19 +116,28 @@ std::int64_t remainder(std::string_view message) {
     return wholeNumber(message.substr(0, message.size() - kLeftOver.size())).value_or(0);
 }
 
-// The lines of a piece of the tape, without their CR LF, as a JSON array.
-void appendTapeLines(std::string& out, std::string_view tape) {
-    out += '[';
-    bool first = true;
+// Calls `f` with each line of a piece of the tape, without its CR LF; a last line without a
+// line end counts.
+template <class F>
+void forEachTapeLine(std::string_view tape, F&& f) {
     while (!tape.empty()) {
-        std::size_t end = tape.find('\n');
+        const std::size_t end = tape.find('\n');
         std::string_view line = tape.substr(0, end);
         tape.remove_prefix(end == std::string_view::npos ? tape.size() : end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
+        f(line, end != std::string_view::npos);
+    }
+}
+
+// The lines of a piece of the tape as a JSON array.
+void appendTapeLines(std::string& out, std::string_view tape) {
+    out += '[';
+    bool first = true;
+    forEachTapeLine(tape, [&](std::string_view line, bool) {
         if (!first) out += ',';
         first = false;
         appendJsonString(out, line);
-    }
+    });
     out += ']';
 }
 
@@ -146,35 +156,61 @@ std::string panelsText(const Calculator& calculator) {
 std::string tapeText(std::string_view tape) {
     std::string out;
     out.reserve(tape.size());
-    for (std::size_t i = 0; i < tape.size(); ++i) {
-        if (tape[i] == '\r' && i + 1 < tape.size() && tape[i + 1] == '\n') continue;
-        out += tape[i];
-    }
+    forEachTapeLine(tape, [&](std::string_view line, bool ended) {
+        out += line;
+        if (ended) out += '\n';
+    });
     return out;
-}
-
-std::string tapeText(const Calculator& calculator) {
-    return tapeText(calculator.tape());
 }
 
 TapeChange TapeFollower::follow(Calculator& calculator) {
     const TapeDelta delta = calculator.takeTapeDelta();
     const std::string_view tape = calculator.tape();
     TapeChange change;
+    change.keptLines = lines_;
     if (!delta.changed) return change;
-    if (delta.line >= lines_) {
-        change.text = tape.substr(bytes_);
-    } else {
-        change.rewritten = true;
-        change.text = tape;
+    std::size_t kept = told_.size();
+    if (delta.line < lines_) {
+        // Some lines told are gone: those before the first that differs stay. The delta
+        // vouches for its first lines, so only the text after them is compared.
+        const std::size_t from = std::min({delta.position, tape.size(), told_.size()});
+        const auto differ =
+            std::mismatch(tape.begin() + static_cast<std::ptrdiff_t>(from), tape.end(),
+                          told_.begin() + static_cast<std::ptrdiff_t>(from), told_.end());
+        const std::size_t same = static_cast<std::size_t>(differ.first - tape.begin());
+        const std::size_t lineEnd = std::string_view(told_).substr(0, same).rfind('\n');
+        kept = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
+        if (kept < told_.size()) {
+            // The lines kept are counted from the delta's, when they reach that far.
+            const bool pastDelta = from == delta.position && kept >= from;
+            const std::size_t counted = pastDelta ? from : 0;
+            change.rewritten = true;
+            change.keptLines = (pastDelta ? delta.line : 0) +
+                               static_cast<std::size_t>(std::count(
+                                   told_.begin() + static_cast<std::ptrdiff_t>(counted),
+                                   told_.begin() + static_cast<std::ptrdiff_t>(kept), '\n'));
+            told_.resize(kept);
+        }
     }
+    change.text = tape.substr(kept);
+    told_.append(change.text);
     lines_ = calculator.tapeLines();
-    bytes_ = tape.size();
     return change;
 }
 
+std::string tapeChangeText(const TapeChange& change) {
+    std::string out;
+    if (change.rewritten) {
+        out = change.keptLines == 0
+                  ? std::string("[tape rewritten]\n")
+                  : "[tape rewritten after line " + std::to_string(change.keptLines) + "]\n";
+    }
+    out += tapeText(change.text);
+    return out;
+}
+
 std::string jsonText(const Calculator& calculator, std::size_t line, const TapeChange& tape,
-                     std::span<const RefusalReport> refused) {
+                     std::span<const RefusalReport> refused, std::size_t moreRefused) {
     static constexpr struct {
         const char* name;
         CoinBox box;
@@ -184,7 +220,7 @@ std::string jsonText(const Calculator& calculator, std::size_t line, const TapeC
 
     std::string out = "{\"line\":";
     appendNumber(out, line);
-    out += ",\"coins\":{";
+    out += ",\"skipped\":false,\"coins\":{";
     for (const auto& b : kBoxes) {
         if (b.box != CoinBox::Galleons) out += ',';
         out += '"';
@@ -232,6 +268,8 @@ std::string jsonText(const Calculator& calculator, std::size_t line, const TapeC
 
     out += ",\"tape\":{\"rewritten\":";
     appendBool(out, tape.rewritten);
+    out += ",\"keptLines\":";
+    appendNumber(out, tape.keptLines);
     out += ",\"lines\":";
     appendTapeLines(out, tape.text);
     out += "},\"memoryIndicator\":";
@@ -256,7 +294,25 @@ std::string jsonText(const Calculator& calculator, std::size_t line, const TapeC
         appendJsonString(out, refused[i].message);
         out += '}';
     }
-    out += "]}\n";
+    out += "],\"moreRefused\":";
+    appendNumber(out, moreRefused);
+    out += "}\n";
+    return out;
+}
+
+std::string skippedJsonText(std::size_t line, std::optional<std::size_t> position,
+                            std::string_view message) {
+    std::string out = "{\"line\":";
+    appendNumber(out, line);
+    out += ",\"skipped\":true,\"error\":{\"position\":";
+    if (position) {
+        appendNumber(out, *position);
+    } else {
+        out += "null";
+    }
+    out += ",\"message\":";
+    appendJsonString(out, message);
+    out += "}}\n";
     return out;
 }
 

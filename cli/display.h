@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,15 +20,15 @@ namespace tolmark::cli {
 std::string panelsText(const Calculator& calculator);
 
 // The tape as the window holds it, with LF for its CR LF.
-std::string tapeText(const Calculator& calculator);
 std::string tapeText(std::string_view tape);
 
-// What a line of keys did to the tape: the lines it added, or, when it rewrote what was
-// there before (a Clear; a closing parenthesis after a Clear puts the outer lines back), the
-// whole new tape. `text` is the tape's
-// own text, CR LF and all.
+// What a line of keys did to the tape: the lines it added after all the lines told before,
+// or, when it rewrote some of them (a Clear; a closing parenthesis after a Clear puts the
+// outer lines back), the lines after the first `keptLines`, which stay as they were. `text`
+// is the tape's own text, CR LF and all.
 struct TapeChange {
     bool rewritten = false;
+    std::size_t keptLines = 0;
     std::string_view text;
 };
 
@@ -38,12 +39,16 @@ class TapeFollower {
     TapeChange follow(Calculator& calculator);
 
   private:
-    std::size_t lines_ = 0;  // the lines already told
-    std::size_t bytes_ = 0;
+    std::string told_;  // the tape as told so far, to find the lines a rewrite keeps
+    std::size_t lines_ = 0;
 };
 
-// A refused key of a line, for the JSON: its position as counted for the user and the
-// window's message.
+// A tape change as --tape prints it: after a rewrite, "[tape rewritten]" (nothing kept) or
+// "[tape rewritten after line N]", then the lines, with LF line ends.
+std::string tapeChangeText(const TapeChange& change);
+
+// A refused key of a line, for the JSON: its position as counted for the user and its
+// message.
 struct RefusalReport {
     std::size_t position = 0;
     std::string_view message;
@@ -53,8 +58,13 @@ struct RefusalReport {
 // coin boxes with their sorted values, the coin buttons and "=", the entry line, the four
 // panels, the amount as numbers, the dollar value, the remainder and the rate as numbers,
 // the tape's change, the memory and parenthesis indicators, the rate the rate dialog would
-// show, and the refused keys of the line.
+// show, the refused keys of the line reported one by one and how many more there were.
 std::string jsonText(const Calculator& calculator, std::size_t line, const TapeChange& tape,
-                     std::span<const RefusalReport> refused);
+                     std::span<const RefusalReport> refused, std::size_t moreRefused = 0);
+
+// The JSON object of a line that did not run: its number, "skipped": true and the error,
+// with the position of the key that stopped it, if one did.
+std::string skippedJsonText(std::size_t line, std::optional<std::size_t> position,
+                            std::string_view message);
 
 }  // namespace tolmark::cli

@@ -2,7 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // tolmark-calc: the calculator's keys from the command line, standard input or a terminal,
 // and what the window would show afterwards.
+#include <atomic>
 #include <cerrno>
+#include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +22,7 @@
 
 #include <shellapi.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -97,23 +101,29 @@ class Output {
     bool failed_ = false;
 };
 
-// Runs a line of the session and writes its messages and its answer; false once a write
-// failed.
-bool runLine(Session& session, Output& output, std::string_view line) {
-    std::string answer, messages;
-    session.runLine(line, answer, messages);
-    if (!messages.empty()) {
-        // The answers before go out first, for a reader of both outputs in one.
-        if (!output.flush()) return false;
-        std::fputs(messages.c_str(), stderr);
-    }
-    return output.write(answer);
+// Writes the messages of a line, after the answers before it, for a reader of both outputs
+// in one; false once a write failed.
+bool writeMessages(Output& output, const std::string& messages) {
+    if (messages.empty()) return true;
+    if (!output.flush()) return false;
+    std::fputs(messages.c_str(), stderr);
+    return true;
 }
 
-void refuseLine(Session& session, std::string_view why) {
-    std::string messages;
-    session.refuseLine(why, messages);
-    std::fputs(messages.c_str(), stderr);
+// Runs a line of the session and writes its messages and its answer; false once a write
+// failed.
+bool runLine(Session& session, Output& output, std::string_view line,
+             const std::atomic<bool>* interrupted = nullptr) {
+    std::string answer, messages;
+    session.runLine(line, answer, messages, interrupted);
+    return writeMessages(output, messages) && output.write(answer);
+}
+
+// A line refused before it was read as keys: reported and answered as skipped.
+bool refuseLine(Session& session, Output& output, std::string_view why) {
+    std::string answer, messages;
+    session.refuseLine(why, answer, messages);
+    return writeMessages(output, messages) && output.write(answer);
 }
 
 // Standard input in pieces, split into lines. Output is flushed before every read that may
@@ -139,10 +149,14 @@ class LineReader {
             line.append(begin, piece);
             if (newline) {
                 start_ += piece + 1;
+                skipByteOrderMark(line);
                 return Status::Line;
             }
             start_ = end_ = 0;
-            if (atEnd_) return line.empty() ? Status::End : Status::Line;
+            if (atEnd_) {
+                skipByteOrderMark(line);
+                return line.empty() ? Status::End : Status::Line;
+            }
             if (!output_.flush()) return Status::End;
             const long n = readSome(buffer_, sizeof buffer_);
             if (n < 0) {
@@ -159,6 +173,13 @@ class LineReader {
     }
 
   private:
+    // A byte-order mark, which editors on Windows write at the start of a file, is no key.
+    void skipByteOrderMark(std::string& line) {
+        if (!firstLine_) return;
+        firstLine_ = false;
+        if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
+    }
+
     static long readSome(char* into, std::size_t size) {
         for (;;) {
 #ifdef _WIN32
@@ -175,14 +196,28 @@ class LineReader {
     std::size_t start_ = 0;
     std::size_t end_ = 0;
     bool atEnd_ = false;
+    bool firstLine_ = true;
     int error_ = 0;
 };
 
-// Standard input, line by line, until its end, a failed write, a failed read or a line
-// beyond the limit; the last two end the run with their own exit status.
+// How reading standard input ended: at its end (or at a failed write, which is reported
+// already), at a failed read, or at a line beyond the limit; the last two end the run with
+// their own exit status.
 enum class InputEnd { End, ReadError, TooLong };
 
-InputEnd readInput(Session& session, Output& output) {
+std::string tooLong(std::string_view rest) {
+    return "longer than " + std::string(kLineLimitText) + "; nothing of it runs" +
+           std::string(rest);
+}
+
+InputEnd readError(int error) {
+    std::fprintf(stderr, "tolmark-calc: standard input: %s\n",
+                 error ? std::strerror(error) : "read error");
+    return InputEnd::ReadError;
+}
+
+// Standard input that is no terminal (a file, a pipe), line by line.
+InputEnd readLines(Session& session, Output& output) {
     LineReader reader(output);
     std::string line;
     for (;;) {
@@ -193,46 +228,94 @@ InputEnd readInput(Session& session, Output& output) {
             case LineReader::Status::End:
                 return InputEnd::End;
             case LineReader::Status::TooLong:
-                refuseLine(session, "longer than " + std::string(kLineLimitText) +
-                                        "; nothing of it runs and no more is read");
+                refuseLine(session, output, tooLong(" and no more is read"));
                 return InputEnd::TooLong;
             case LineReader::Status::ReadError:
-                std::fprintf(stderr, "tolmark-calc: standard input: %s\n",
-                             std::strerror(reader.error()));
-                return InputEnd::ReadError;
+                return readError(reader.error());
         }
     }
 }
 
 #ifdef TOLMARK_LINE_EDITING
-// A terminal: a prompt, line editing and the session's history. Ctrl+D on an empty line
-// ends it; an unknown key is reported and the calculation goes on.
-void readTerminal(Session& session, Output& output) {
+// Set by Ctrl+C (SIGINT) while a terminal session runs. A signal handler can reach nothing
+// but a static, so this one flag lives outside the session.
+std::atomic<bool> interruptRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void onInterrupt(int) {
+    interruptRequested.store(true, std::memory_order_relaxed);
+}
+
+// A terminal: a prompt, line editing and the session's history. An unknown key is reported
+// and the calculation goes on; Ctrl+C abandons the line being typed, or the rest of a line
+// that is running, and the calculation goes on; Ctrl+D on an empty line ends the session.
+InputEnd readTerminal(Session& session, Output& output) {
+    // libedit passes on the characters the locale's encoding knows; in the "C" locale it
+    // would drop every character beyond ASCII, which then could not be refused.
+    std::setlocale(LC_CTYPE, "");
     // The prompt and the editing go where the answers go when that is a terminal too, and
     // otherwise to the terminal's error output, so that the answers stay clean.
-    if (!isatty(1)) rl_outstream = stderr;
+    FILE* const editing = isatty(1) ? stdout : stderr;
+    rl_outstream = editing;
+    // Ctrl+C is the session's, unless whoever started it ignores it; then libedit must not
+    // take it either, or it would end the session.
+    struct sigaction previous {};
+    sigaction(SIGINT, nullptr, &previous);
+    if (previous.sa_handler == SIG_IGN) {
+        rl_catch_signals = 0;
+    } else {
+        struct sigaction action {};
+        action.sa_handler = onInterrupt;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no SA_RESTART: the read that waits for a key is interrupted
+        sigaction(SIGINT, &action, nullptr);
+    }
     const std::string prompt(kPrompt);
     for (;;) {
-        if (!output.flush()) return;
+        if (!output.flush()) return InputEnd::End;
+        interruptRequested.store(false);
+        errno = 0;
         char* typed = readline(prompt.c_str());
-        if (!typed) break;
+        const int error = errno;
+        if (!typed) {
+            // Ctrl+C while the line was typed, the end of the input, or a failed read (a
+            // terminal that hung up). A Ctrl+C after the line was entered stops it as it runs.
+            if (interruptRequested.exchange(false)) {
+                std::fputs("^C\n", editing);
+                std::fflush(editing);
+                std::fputs("tolmark-calc: the line was abandoned; Ctrl+D ends the session\n",
+                           stderr);
+                continue;
+            }
+            if (error != 0 && error != EINTR) return readError(error);
+            break;
+        }
         const std::string_view line(typed);
+        bool written = true;
         if (line.size() > kLineLimit) {
-            refuseLine(session,
-                       "longer than " + std::string(kLineLimitText) + "; nothing of it runs");
+            written = refuseLine(session, output, tooLong(""));
         } else {
             if (line.find_first_not_of(" \t") != std::string_view::npos) add_history(typed);
-            if (!runLine(session, output, line)) {
-                std::free(typed);
-                return;
-            }
+            written = runLine(session, output, line, &interruptRequested);
         }
         std::free(typed);
+        if (!written) return InputEnd::End;
     }
-    // The answers start on a line of their own after the Ctrl+D.
-    if (isatty(1)) output.write("\n");
+    // The shell's prompt starts on a line of its own after the Ctrl+D.
+    std::fputs("\n", editing);
+    std::fflush(editing);
+    return InputEnd::End;
 }
 #endif
+
+// Standard input, line by line, until its end, a failed write, a failed read or a line
+// beyond the limit. This is the one place that chooses how input is read.
+InputEnd readInput(Session& session, Output& output) {
+#ifdef TOLMARK_LINE_EDITING
+    if (isatty(0)) return readTerminal(session, output);
+#endif
+    return readLines(session, output);
+}
 
 int usageError(const std::string& message) {
     std::fprintf(stderr,
@@ -281,12 +364,13 @@ int run(const std::vector<std::string>& args) {
     bool options = true;
     for (const std::string& text : args) {
         const std::string_view arg = text;
-        // "--" and a letter is an option; "--3s" is two subtractions and keys. "-h" and
-        // "-V" are no keys either.
-        const bool longOption =
-            arg.size() > 2 && arg.starts_with("--") &&
-            ((arg[2] >= 'a' && arg[2] <= 'z') || (arg[2] >= 'A' && arg[2] <= 'Z'));
-        if (options && (longOption || arg == "-h" || arg == "-V")) {
+        // "-" or "--" and a letter is an option; "--3s" and "-3s" are subtractions and keys,
+        // and keys that begin with "-" and a letter are written after "--".
+        const std::size_t dashes = arg.starts_with("--") ? 2 : arg.starts_with("-") ? 1 : 0;
+        const bool option = dashes > 0 && arg.size() > dashes &&
+                            ((arg[dashes] >= 'a' && arg[dashes] <= 'z') ||
+                             (arg[dashes] >= 'A' && arg[dashes] <= 'Z'));
+        if (options && option) {
             if (arg == "--help" || arg == "-h") return printAndExit(output, kUsage);
             if (arg == "--version" || arg == "-V")
                 return printAndExit(output,
@@ -313,23 +397,13 @@ int run(const std::vector<std::string>& args) {
 
     if (haveKeys) {
         Session session(format, false);
-        runLine(session, output, keys);
-        if (!output.flush()) return 1;
+        if (!runLine(session, output, keys) || !output.flush()) return 1;
         return session.skippedLine() ? 2 : session.refusedKey() ? 1 : 0;
     }
 
     Session session(format, true);
     if (std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16) != 0) return 1;
-    InputEnd end = InputEnd::End;
-#ifdef TOLMARK_LINE_EDITING
-    if (isatty(0)) {
-        readTerminal(session, output);
-    } else {
-        end = readInput(session, output);
-    }
-#else
-    end = readInput(session, output);
-#endif
+    const InputEnd end = readInput(session, output);
     if (!output.flush() || end == InputEnd::ReadError) return 1;
     if (end == InputEnd::TooLong || session.skippedLine()) return 2;
     return session.refusedKey() ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "calculator.h"
 #include "conversions.h"
 #include "exchange_rate.h"
+#include "text.h"
 
 namespace tolmark::cli {
 namespace {
@@ -55,16 +56,6 @@ constexpr Word kWords[] = {
     {"(", KeyAction::OpenParenthesis},
     {")", KeyAction::CloseParenthesis},
 };
-
-// The length of the character at `at`, with the continuation bytes of a UTF-8 sequence.
-std::size_t characterLength(std::string_view line, std::size_t at) {
-    std::size_t n = 1;
-    if (static_cast<unsigned char>(line[at]) >= 0xc0)
-        while (at + n < line.size() && n < 4 &&
-               (static_cast<unsigned char>(line[at + n]) & 0xc0) == 0x80)
-            ++n;
-    return n;
-}
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -117,7 +108,7 @@ Key nextKey(std::string_view line, std::size_t from) {
         }
     }
     key.kind = Key::Kind::Unknown;
-    key.length = characterLength(line, at);
+    key.length = characterAt(line, at).length;
     key.text = line.substr(at, key.length);
     return key;
 }
@@ -140,29 +131,33 @@ std::optional<Key> firstUnknownKey(std::string_view line) {
     return std::nullopt;
 }
 
-std::string_view refusalMessage(Refusal refusal) {
-    switch (refusal) {
-        case Refusal::Overflow:
-            return kOverflowMessage;
-        case Refusal::InvalidRate:
-            return kInvalidRateMessage;
-        case Refusal::DivisionByZero:
-            return kDivisionByZeroMessage;
-        case Refusal::None:
-            break;
-    }
-    return {};
+namespace {
+
+bool dollarOverflows(const Calculator& calculator) {
+    return calculator.panel(Panel::Dollar) == kOverflowMessage;
 }
 
-Refusal run(Calculator& calculator, const Key& key) {
+std::optional<CoinBox> guardedCoin(const Key& key) {
+    if (key.kind != Key::Kind::Action) return std::nullopt;
+    if (key.action == KeyAction::AssignGalleons) return CoinBox::Galleons;
+    if (key.action == KeyAction::AssignSickles) return CoinBox::Sickles;
+    return std::nullopt;
+}
+
+Refusal runKey(Calculator& calculator, const Key& key) {
     switch (key.kind) {
         case Key::Kind::Digit:
             calculator.digit(static_cast<Digit>(key.digit));
             break;
-        case Key::Kind::Action:
-            perform(calculator, key.action);
+        case Key::Kind::Action: {
+            // The Galleons and Sickles keys do nothing while their button is off.
+            const auto coin = guardedCoin(key);
+            const bool buttonOff = coin && !calculator.coinButtonEnabled(*coin);
+            if (!perform(calculator, key.action)) return Refusal::NothingToClose;
             if (calculator.lastOperationDividedByZero()) return Refusal::DivisionByZero;
+            if (buttonOff) return Refusal::CoinButtonOff;
             break;
+        }
         case Key::Kind::Sign:
             calculator.sign();
             break;
@@ -184,13 +179,73 @@ Refusal run(Calculator& calculator, const Key& key) {
     return calculator.lastOperationRefused() ? Refusal::Overflow : Refusal::None;
 }
 
-LineResult runLine(Calculator& calculator, std::string_view line) {
+// The operator after which the coin buttons are off: the pending one, or the one pending
+// outside the parenthesis opened right after it.
+std::string_view multiplyingOperator(const Calculator& calculator) {
+    switch (calculator.PendingOp()) {
+        case PendingOperator::Multiply:
+            return "*";
+        case PendingOperator::Divide:
+            return "/";
+        default:
+            break;
+    }
+    const std::string& outer = calculator.savedOperators();
+    if (!outer.empty() && (outer.back() == '*' || outer.back() == '/'))
+        return std::string_view(outer).substr(outer.size() - 1);
+    return {};
+}
+
+}  // namespace
+
+Refusal run(Calculator& calculator, const Key& key) {
+    const bool overflowedBefore = dollarOverflows(calculator);
+    const Refusal refusal = runKey(calculator, key);
+    if (refusal == Refusal::None && !overflowedBefore && dollarOverflows(calculator))
+        return Refusal::DollarOverflow;
+    return refusal;
+}
+
+std::string refusalMessage(Refusal refusal, const Key& key, const Calculator& calculator) {
+    switch (refusal) {
+        case Refusal::Overflow:
+            return kOverflowMessage;
+        case Refusal::InvalidRate:
+            return kInvalidRateMessage;
+        case Refusal::DivisionByZero:
+            return kDivisionByZeroMessage;
+        case Refusal::CoinButtonOff: {
+            const std::string coin = guardedCoin(key) == CoinBox::Galleons ? "Galleons" : "Sickles";
+            const std::string_view op = multiplyingOperator(calculator);
+            if (op.empty()) return coin + " is not available: its button is off";
+            return coin + " is not available after " + std::string(op);
+        }
+        case Refusal::NothingToClose:
+            return ") is not available: no parenthesis is open";
+        case Refusal::DollarOverflow:
+            return "Overflow of the dollar value";
+        case Refusal::None:
+            break;
+    }
+    return {};
+}
+
+LineResult runLine(Calculator& calculator, std::string_view line,
+                   const std::atomic<bool>* interrupted) {
     LineResult result;
     for (Key key = nextKey(line, 0); key.kind != Key::Kind::End;
          key = nextKey(line, key.position + key.length)) {
+        if (interrupted && interrupted->load(std::memory_order_relaxed)) {
+            result.interruptedAt = key.position;
+            break;
+        }
         ++result.keys;
-        if (const Refusal refusal = run(calculator, key); refusal != Refusal::None)
-            result.refused.push_back({key.position, refusal});
+        const Refusal refusal = run(calculator, key);
+        if (refusal == Refusal::None) continue;
+        if (result.refused.size() < kRefusalsKept)
+            result.refused.push_back(
+                {key.position, refusal, refusalMessage(refusal, key, calculator)});
+        ++result.refusedCount;
     }
     return result;
 }

@@ -6,8 +6,10 @@
 // blanks separate keys only where they would run together, and end the number of a rate.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -38,29 +40,54 @@ Key nextKey(std::string_view line, std::size_t from);
 // key is reported as the whole word of letters it stands in ("xyz"), or as one character.
 std::optional<Key> firstUnknownKey(std::string_view line);
 
-// What the calculator refused of a key: an operation the overflow rule refused whole (the
-// window shows "Overflow"), a rate the rate dialog refuses, or an operator (or a closing
-// parenthesis) that met a division by zero, which the tape shows as "**Division by zero**";
-// the entry line it leaves is no answer.
-enum class Refusal { None, Overflow, InvalidRate, DivisionByZero };
-
-// The message the window shows for a refusal.
-std::string_view refusalMessage(Refusal refusal);
+// What the calculator did not carry out of a key:
+// - Overflow: an operation the overflow rule refused whole (the window shows "Overflow");
+// - InvalidRate: a rate the rate dialog refuses;
+// - DivisionByZero: an operator (or a closing parenthesis) that met a division by zero, which
+//   the tape shows as "**Division by zero**"; the entry line it leaves is no answer;
+// - CoinButtonOff: Galleons or Sickles while its button is off (after "*" or "/"), which
+//   the window's key passes over;
+// - NothingToClose: a closing parenthesis with none open;
+// - DollarOverflow: a key after which the dollar panel shows "Overflow" where it did not
+//   before: the amount is kept, but it has no dollar value.
+enum class Refusal {
+    None,
+    Overflow,
+    InvalidRate,
+    DivisionByZero,
+    CoinButtonOff,
+    NothingToClose,
+    DollarOverflow,
+};
 
 // Runs one key on the calculator through the operations the window's buttons and keys call.
 Refusal run(Calculator& calculator, const Key& key);
 
+// The message for a key refused so, with the calculator as the key left it: the window's
+// message where it shows one, otherwise what was not available and why.
+std::string refusalMessage(Refusal refusal, const Key& key, const Calculator& calculator);
+
 struct RefusedKey {
     std::size_t position = 0;  // of the key's first character in the line
     Refusal refusal = Refusal::None;
+    std::string message;
 };
+
+// The refused keys of a line kept one by one; of the others only their number is kept, so
+// that a line of millions of refused keys costs what its keys cost.
+inline constexpr std::size_t kRefusalsKept = 8;
 
 struct LineResult {
-    std::size_t keys = 0;
-    std::vector<RefusedKey> refused;  // in the order of the line
+    std::size_t keys = 0;             // the keys run
+    std::vector<RefusedKey> refused;  // the first kRefusalsKept, in the order of the line
+    std::size_t refusedCount = 0;     // all of them
+    // Where the line stopped when it was interrupted: the first key that did not run.
+    std::optional<std::size_t> interruptedAt;
 };
 
-// Runs every key of a line that has no unknown key (check with firstUnknownKey first).
-LineResult runLine(Calculator& calculator, std::string_view line);
+// Runs every key of a line that has no unknown key (check with firstUnknownKey first). When
+// `interrupted` turns true while it runs (Ctrl+C), the line stops before the next key.
+LineResult runLine(Calculator& calculator, std::string_view line,
+                   const std::atomic<bool>* interrupted = nullptr);
 
 }  // namespace tolmark::cli

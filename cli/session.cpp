@@ -9,60 +9,90 @@
 
 namespace tolmark::cli {
 
-void Session::report(std::string& messages, std::size_t position, std::string_view what) const {
+constexpr std::string_view kInterrupted =
+    "interrupted: this key and the rest of the line did not run";
+
+void Session::report(std::string& messages, std::optional<std::size_t> position,
+                     std::string_view what) const {
     messages += "tolmark-calc: ";
     if (numberedLines_) {
         messages += "line ";
         messages += std::to_string(lineNumber_);
-        messages += ", ";
+        messages += position ? ", " : ": ";
     }
-    messages += "position ";
-    messages += std::to_string(position);
-    messages += ": ";
+    if (position) {
+        messages += "position ";
+        messages += std::to_string(*position);
+        messages += ": ";
+    }
     messages += what;
     messages += '\n';
 }
 
-void Session::runLine(std::string_view line, std::string& out, std::string& messages) {
+void Session::skip(std::optional<std::size_t> position, std::string_view why, std::string& out,
+                   std::string& messages) {
+    report(messages, position, why);
+    skippedLine_ = true;
+    switch (format_) {
+        case Format::Panels:
+            // The calculator as it was, and the error where its message would be.
+            out += calculator_.entryLine();
+            out += '\n';
+            out += calculator_.panel(Panel::Dollar);
+            out += "\nskipped: ";
+            if (position) out += "position " + std::to_string(*position) + ": ";
+            out += why;
+            out += '\n';
+            break;
+        case Format::Tape:
+            out += "[line " + std::to_string(lineNumber_) + " skipped]\n";
+            break;
+        case Format::Json:
+            out += skippedJsonText(lineNumber_, position, why);
+            break;
+    }
+}
+
+void Session::runLine(std::string_view line, std::string& out, std::string& messages,
+                      const std::atomic<bool>* interrupted) {
     ++lineNumber_;
     if (const auto unknown = firstUnknownKey(line)) {
-        report(messages, characterPosition(line, unknown->position),
-               "unknown key " + quoted(unknown->text));
-        skippedLine_ = true;
+        skip(characterPosition(line, unknown->position), "unknown key " + quoted(unknown->text),
+             out, messages);
         return;
     }
-    const LineResult result = cli::runLine(calculator_, line);
+    const LineResult result = cli::runLine(calculator_, line, interrupted);
     std::vector<RefusalReport> refused;
     CharacterCounter counter(line);
     for (const RefusedKey& key : result.refused) {
-        refused.push_back({counter.position(key.position), refusalMessage(key.refusal)});
+        refused.push_back({counter.position(key.position), key.message});
         report(messages, refused.back().position, refused.back().message);
+    }
+    const std::size_t more = result.refusedCount - result.refused.size();
+    if (more > 0)
+        report(messages, std::nullopt,
+               std::to_string(more) + (more == 1 ? " more refused key" : " more refused keys"));
+    if (result.interruptedAt) {
+        refused.push_back({counter.position(*result.interruptedAt), kInterrupted});
+        report(messages, refused.back().position, kInterrupted);
     }
     refusedKey_ = refusedKey_ || !refused.empty();
     switch (format_) {
         case Format::Panels:
             out += panelsText(calculator_);
             break;
-        case Format::Tape: {
-            const TapeChange tape = tape_.follow(calculator_);
-            if (tape.rewritten) out += "[tape rewritten]\n";
-            out += tapeText(tape.text);
+        case Format::Tape:
+            out += tapeChangeText(tape_.follow(calculator_));
             break;
-        }
         case Format::Json:
-            out += jsonText(calculator_, lineNumber_, tape_.follow(calculator_), refused);
+            out += jsonText(calculator_, lineNumber_, tape_.follow(calculator_), refused, more);
             break;
     }
 }
 
-void Session::refuseLine(std::string_view why, std::string& messages) {
+void Session::refuseLine(std::string_view why, std::string& out, std::string& messages) {
     ++lineNumber_;
-    messages += "tolmark-calc: line ";
-    messages += std::to_string(lineNumber_);
-    messages += ": ";
-    messages += why;
-    messages += '\n';
-    skippedLine_ = true;
+    skip(std::nullopt, why, out, messages);
 }
 
 }  // namespace tolmark::cli

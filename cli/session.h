@@ -4,7 +4,9 @@
 // input or a terminal: each line's answer in the chosen form, and its messages.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,18 +23,24 @@ class Session {
     Session(Format format, bool numberedLines) : format_(format), numberedLines_(numberedLines) {}
 
     // Runs one line of keys, or, when it holds an unknown key, none of them. Appends the
-    // answer to `out` (nothing for a skipped line) and the messages to `messages`, one a line,
-    // each beginning "tolmark-calc: ".
-    void runLine(std::string_view line, std::string& out, std::string& messages);
+    // line's one answer to `out` (for a skipped line, the calculator as it was, with the
+    // error) and the messages to `messages`, one a line, each beginning "tolmark-calc: ".
+    // When `interrupted` turns true while the line runs, the rest of it is left out.
+    void runLine(std::string_view line, std::string& out, std::string& messages,
+                 const std::atomic<bool>* interrupted = nullptr);
 
-    // A line refused before any of it was read as keys.
-    void refuseLine(std::string_view why, std::string& messages);
+    // A line refused before any of it was read as keys; answered as a skipped line.
+    void refuseLine(std::string_view why, std::string& out, std::string& messages);
 
     bool skippedLine() const { return skippedLine_; }
+    // Whether a key was not carried out.
     bool refusedKey() const { return refusedKey_; }
 
   private:
-    void report(std::string& messages, std::size_t position, std::string_view what) const;
+    void report(std::string& messages, std::optional<std::size_t> position,
+                std::string_view what) const;
+    void skip(std::optional<std::size_t> position, std::string_view why, std::string& out,
+              std::string& messages);
 
     Calculator calculator_;
     TapeFollower tape_;

@@ -2,6 +2,9 @@
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 #include "text.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace tolmark::cli {
 namespace {
 
@@ -12,42 +15,68 @@ bool isContinuation(std::string_view text, std::size_t at, unsigned char low = 0
     return u >= low && u <= high;
 }
 
+char32_t continuationBits(std::string_view text, std::size_t at) {
+    return static_cast<unsigned char>(text[at]) & 0x3fu;
+}
+
+// The characters of Unicode's format category (Cf), as ranges of code points.
+struct Range {
+    char32_t first, last;
+};
+constexpr Range kFormatCharacters[] = {
+    {0x00ad, 0x00ad},   {0x0600, 0x0605},   {0x061c, 0x061c},   {0x06dd, 0x06dd},
+    {0x070f, 0x070f},   {0x0890, 0x0891},   {0x08e2, 0x08e2},   {0x180e, 0x180e},
+    {0x200b, 0x200f},   {0x202a, 0x202e},   {0x2060, 0x2064},   {0x2066, 0x206f},
+    {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd}, {0x110cd, 0x110cd},
+    {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001},
+    {0xe0020, 0xe007f},
+};
+
+bool isFormatCharacter(char32_t code) {
+    const auto* range =
+        std::upper_bound(std::begin(kFormatCharacters), std::end(kFormatCharacters), code,
+                         [](char32_t c, const Range& r) { return c < r.first; });
+    return range != std::begin(kFormatCharacters) && code <= std::prev(range)->last;
+}
+
 }  // namespace
 
-std::size_t characterAt(std::string_view text, std::size_t at, bool* printable) {
+Character characterAt(std::string_view text, std::size_t at) {
     const auto lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = 0;
-    char32_t code = 0;
+    Character c{1, lead, false};
     if (lead < 0x80) {
-        length = 1;
-        code = lead;
+        c.wellFormed = true;
     } else if (lead >= 0xc2 && lead <= 0xdf && isContinuation(text, at + 1)) {
-        length = 2;
-        code = static_cast<char32_t>(((lead & 0x1f) << 6) |
-                                     (static_cast<unsigned char>(text[at + 1]) & 0x3f));
+        c = {2, ((lead & 0x1fu) << 6) | continuationBits(text, at + 1), true};
     } else if (lead >= 0xe0 && lead <= 0xef) {
         // No overlong forms (E0 80..9F) and no surrogates (ED A0..BF).
         const unsigned char low = lead == 0xe0 ? 0xa0 : 0x80;
         const unsigned char high = lead == 0xed ? 0x9f : 0xbf;
-        if (isContinuation(text, at + 1, low, high) && isContinuation(text, at + 2)) length = 3;
+        if (isContinuation(text, at + 1, low, high) && isContinuation(text, at + 2))
+            c = {3,
+                 ((lead & 0x0fu) << 12) | (continuationBits(text, at + 1) << 6) |
+                     continuationBits(text, at + 2),
+                 true};
     } else if (lead >= 0xf0 && lead <= 0xf4) {
         // No overlong forms (F0 80..8F) and nothing past U+10FFFF (F4 90..).
         const unsigned char low = lead == 0xf0 ? 0x90 : 0x80;
         const unsigned char high = lead == 0xf4 ? 0x8f : 0xbf;
         if (isContinuation(text, at + 1, low, high) && isContinuation(text, at + 2) &&
             isContinuation(text, at + 3))
-            length = 4;
+            c = {4,
+                 ((lead & 0x07u) << 18) | (continuationBits(text, at + 1) << 12) |
+                     (continuationBits(text, at + 2) << 6) | continuationBits(text, at + 3),
+                 true};
     }
-    if (printable) {
-        if (length == 1) {
-            *printable = code >= 0x20 && code != 0x7f;
-        } else if (length == 2) {
-            *printable = code >= 0xa0;  // C1 controls are U+0080 to U+009F
-        } else {
-            *printable = length != 0;
-        }
-    }
-    return length == 0 ? 1 : length;
+    return c;
+}
+
+Shown shownAs(const Character& c) {
+    if (!c.wellFormed) return Shown::Bytes;
+    // C0 controls, DEL and the C1 controls U+0080 to U+009F.
+    if (c.code < 0x20 || (c.code >= 0x7f && c.code < 0xa0)) return Shown::Bytes;
+    if (isFormatCharacter(c.code)) return Shown::CodePoint;
+    return Shown::AsIs;
 }
 
 std::size_t characterPosition(std::string_view line, std::size_t byte) {
@@ -60,36 +89,43 @@ std::size_t CharacterCounter::position(std::size_t byte) {
         position_ = 1;
     }
     while (byte_ < byte && byte_ < line_.size()) {
-        byte_ += characterAt(line_, byte_);
+        byte_ += characterAt(line_, byte_).length;
         ++position_;
     }
     return position_;
 }
 
 std::string quoted(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
+    // Bytes in lower case as C writes them, code points in upper case as Unicode does.
+    static constexpr char kByteHex[] = "0123456789abcdef";
+    static constexpr char kCodeHex[] = "0123456789ABCDEF";
     std::string out = "\"";
     std::size_t characters = 0;
     std::size_t at = 0;
     for (; at < text.size() && characters < kQuotedCharacters; ++characters) {
-        bool printable = false;
-        const std::size_t length = characterAt(text, at, &printable);
-        if (printable && text[at] != '"' && text[at] != '\\') {
-            out.append(text, at, length);
+        const Character c = characterAt(text, at);
+        const Shown shown = text[at] == '"' || text[at] == '\\' ? Shown::Bytes : shownAs(c);
+        if (shown == Shown::AsIs) {
+            out.append(text, at, c.length);
+        } else if (shown == Shown::CodePoint) {
+            std::string digits;
+            for (char32_t code = c.code; code != 0 || digits.size() < 4; code >>= 4)
+                digits.insert(digits.begin(), kCodeHex[code & 15]);
+            out += "\\u{" + digits + "}";
         } else {
-            for (std::size_t i = at; i < at + length; ++i) {
+            for (std::size_t i = at; i < at + c.length; ++i) {
                 const auto u = static_cast<unsigned char>(text[i]);
                 out += "\\x";
-                out += kHex[u >> 4];
-                out += kHex[u & 15];
+                out += kByteHex[u >> 4];
+                out += kByteHex[u & 15];
             }
         }
-        at += length;
+        at += c.length;
     }
     out += '"';
     if (at < text.size()) {
         while (at < text.size()) {
-            at += characterAt(text, at);
+            at += characterAt(text, at).length;
             ++characters;
         }
         out += " (the first " + std::to_string(kQuotedCharacters) + " of " +

@@ -21,6 +21,18 @@ RULE = "--------------------\n"
 INVALID_RATE = "Invalid Exchange Rate. Please try again\n"
 TRY_HELP = "Try 'tolmark-calc --help' for more information.\n"
 PANELS_1G_PLUS = "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n"
+# The window at start: the zero amount, no dollar value yet.
+START = "0 Galleons, 0 Sickles, 0 Knuts\n\n"
+
+
+def skipped(position, what, state=START):
+    """The answer to a skipped line: the calculator as it was, the error as its message."""
+    where = f"position {position}: " if position else ""
+    return state + f"skipped: {where}{what}\n"
+
+
+def unknown(position, key, state=START):
+    return skipped(position, f'unknown key "{key}"', state)
 
 # name, arguments, standard input (None: none given), output, error output, exit status, and
 # where standard input or output go when not to a pipe ({"stdin": path}, {"stdout": path},
@@ -28,7 +40,8 @@ PANELS_1G_PLUS = "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n"
 # rows are left out for a runner or when CLI_TEST_NO_MEMORY_LIMIT is set, as for a build with
 # AddressSanitizer, which maps far more). An output that is a dict is compared with the parsed
 # JSON output, key by key; a list of dicts so with each line of it; None is not compared. An
-# error output that is a pattern must match all of it (the system's words for an error).
+# error output that is a pattern must match all of it (the system's words for an error); None
+# is not compared.
 CASES = [
     # The worked examples. Every answer is three lines: entry line, dollar value, message.
     ("add galleons and sickles", ["5g+3s="], None,
@@ -73,6 +86,41 @@ CASES = [
     ("overflow on a line of standard input", [], "1g+\n\n2g 4356000g\n",
      PANELS_1G_PLUS * 2 + "4356000\n$14.66\nOverflow\n",
      "tolmark-calc: line 3, position 11: Overflow\n", 1),
+    # Keys the window's keys pass over (a coin button off, nothing to close) are reported
+    # like refused keys; the calculation goes on as the window's would.
+    ("a coin key after /", ["10g/2s="], None, "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n",
+     "tolmark-calc: position 6: Sickles is not available after /\n", 1),
+    ("coin keys after * and the digits run together", ["3s*1g1s="], None,
+     "1 Galleons, 16 Sickles, 0 Knuts\n$14.23\n\n",
+     "tolmark-calc: position 5: Galleons is not available after *\n"
+     "tolmark-calc: position 7: Sickles is not available after *\n", 1),
+    ("a coin key in a parenthesis opened after *", [], "5g*(3g\n", "3\n$36.65\n\n",
+     "tolmark-calc: line 1, position 6: Galleons is not available after *\n", 1),
+    ("knuts after * are the multiplier", ["3s*2k="], None, "0 Galleons, 6 Sickles, 0 Knuts\n$2.59\n\n",
+     "", 0),
+    ("a closing with nothing open", ["5g)"], None, "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n",
+     "tolmark-calc: position 3: ) is not available: no parenthesis is open\n", 1),
+    ("a closing too many", ["--json", "(1k))"], None,
+     {"refused": [{"position": 5, "message": ") is not available: no parenthesis is open"}]},
+     "tolmark-calc: position 5: ) is not available: no parenthesis is open\n", 1),
+    # The "=" key evaluates while its button is off (inside a parenthesis), as the window's does.
+    ("= inside a parenthesis runs", ["5g+(3s="], None, "0 Galleons, 3 Sickles, 0 Knuts\n$1.29\n\n",
+     "", 0),
+    # A dollar value beyond what the panel can show: the amount stays, reported once.
+    ("a dollar value that overflows", ["rate=3e302 4355950g ms"], None,
+     "4355950 Galleons, 0 Sickles, 0 Knuts\nOverflow\n\n",
+     "tolmark-calc: position 19: Overflow of the dollar value\n", 1),
+    ("a dollar value that overflows in json", ["--json", "rate=3e302 4355950g"], None,
+     {"dollarValue": None, "refused": [{"position": 19, "message": "Overflow of the dollar value"}]},
+     "tolmark-calc: position 19: Overflow of the dollar value\n", 1),
+    # Refused keys of one line: the first eight one by one, then how many more.
+    ("many refused keys counted", [], "1g*" + "9" * 30 + "\n",
+     "2028397 Galleons, 9 Sickles, 17 Knuts\n$14,868,154.14\nOverflow\n",
+     "".join(f"tolmark-calc: line 1, position {p}: Overflow\n" for p in range(13, 21)) +
+     "tolmark-calc: line 1: 13 more refused keys\n", 1),
+    ("many refused keys in json", ["--json", "1g*" + "9" * 30], None,
+     {"refused": [{"position": p, "message": "Overflow"} for p in range(13, 21)], "moreRefused": 13},
+     None, 1),
     # Memory.
     ("memory store, clear, recall", ["5g ms c mr"], None,
      "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n", "", 0),
@@ -96,37 +144,45 @@ CASES = [
      "tolmark-calc: position 1: " + INVALID_RATE, 1),
     ("rate shown in the state", ["--json", "rate=8.499"], None, {"rate": "8.50", "rateValue": 8.5},
      "", 0),
-    ("operators joined to a rate", ["10k rate=8.5/3="], None, "",
+    ("operators joined to a rate", ["10k rate=8.5/3="], None, unknown(13, '/3='),
      'tolmark-calc: position 13: unknown key "/3="\n', 2),
-    ("keys joined to a rate", ["rate=8.5+10k/3="], None, "",
+    ("keys joined to a rate", ["rate=8.5+10k/3="], None, unknown(9, '+10k/3='),
      'tolmark-calc: position 9: unknown key "+10k/3="\n', 2),
-    ("decimal comma", ["rate=8,5 10g"], None, "", 'tolmark-calc: position 7: unknown key ",5"\n', 2),
-    ("letters joined to a rate", ["rate=8.5abc"], None, "",
+    ("decimal comma", ["rate=8,5 10g"], None, unknown(7, ',5'), 'tolmark-calc: position 7: unknown key ",5"\n', 2),
+    ("letters joined to a rate", ["rate=8.5abc"], None, unknown(9, 'abc'),
      'tolmark-calc: position 9: unknown key "abc"\n', 2),
-    ("rate of letters", ["rate=abc 5g"], None, "", 'tolmark-calc: position 6: unknown key "abc"\n', 2),
+    ("rate of letters", ["rate=abc 5g"], None, unknown(6, 'abc'), 'tolmark-calc: position 6: unknown key "abc"\n', 2),
     # Unknown keys: nothing of the line runs.
-    ("unknown word", ["5g", "xyz"], None, "", 'tolmark-calc: position 4: unknown key "xyz"\n', 2),
-    ("unknown symbol", ["5g+3s=?"], None, "", 'tolmark-calc: position 7: unknown key "?"\n', 2),
-    ("unknown word glued to keys", ["5gsix"], None, "",
+    ("unknown word", ["5g", "xyz"], None, unknown(4, 'xyz'), 'tolmark-calc: position 4: unknown key "xyz"\n', 2),
+    ("unknown symbol", ["5g+3s=?"], None, unknown(7, '?'), 'tolmark-calc: position 7: unknown key "?"\n', 2),
+    ("unknown word glued to keys", ["5gsix"], None, unknown(2, 'gsix'),
      'tolmark-calc: position 2: unknown key "gsix"\n', 2),
-    ("rate without a value sign", ["rate", "8"], None, "",
+    ("rate without a value sign", ["rate", "8"], None, unknown(1, 'rate'),
      'tolmark-calc: position 1: unknown key "rate"\n', 2),
-    ("unknown character", ["5g+\u00e9"], None, "", 'tolmark-calc: position 4: unknown key "\u00e9"\n', 2),
-    ("unknown character of three bytes quoted whole", ["\u20ac x"], None, "",
+    ("unknown character", ["5g+\u00e9"], None, unknown(4, '\u00e9'), 'tolmark-calc: position 4: unknown key "\u00e9"\n', 2),
+    ("unknown character of three bytes quoted whole", ["\u20ac x"], None, unknown(1, '\u20ac'),
      'tolmark-calc: position 1: unknown key "\u20ac"\n', 2),
-    ("refused rate before an unknown key", ["rate=0 x"], None, "",
+    ("refused rate before an unknown key", ["rate=0 x"], None, unknown(8, 'x'),
      'tolmark-calc: position 8: unknown key "x"\n', 2),
-    ("C1 control escaped", [], b"5g\xc2\x85\n", "",
+    ("C1 control escaped", [], b"5g\xc2\x85\n", unknown(3, "\\xc2\\x85"),
      'tolmark-calc: line 1, position 3: unknown key "\\xc2\\x85"\n', 2),
-    ("invalid UTF-8 escaped, each byte a character", [], b"\xff\xfe 1\n\xe9\xff\n", "",
+    ("invalid UTF-8 escaped, each byte a character", [], b"\xff\xfe 1\n\xe9\xff\n",
+     unknown(1, "\\xff") + unknown(1, "\\xe9"),
      'tolmark-calc: line 1, position 1: unknown key "\\xff"\n'
      'tolmark-calc: line 2, position 1: unknown key "\\xe9"\n', 2),
-    ("control character escaped", ["5g\x1b[A"], None, "",
+    ("control character escaped", ["5g\x1b[A"], None, unknown(3, '\\x1b'),
      'tolmark-calc: position 3: unknown key "\\x1b"\n', 2),
-    ("long unknown word cut", ["5g+" + "x" * 1000], None, "",
+    ("long unknown word cut", ["5g+" + "x" * 1000], None,
+     skipped(4, 'unknown key "' + "x" * 64 + '" (the first 64 of 1000 characters)'),
      'tolmark-calc: position 4: unknown key "' + "x" * 64 + '" (the first 64 of 1000 characters)\n', 2),
+    # Format characters, which would hide or turn the text around them, by their code point.
+    ("format characters escaped", ["5g\u200b+\u202e1g"], None, unknown(3, "\\u{200B}"),
+     'tolmark-calc: position 3: unknown key "\\u{200B}"\n', 2),
+    ("a right-to-left override escaped", ["\u202e5g"], None, unknown(1, "\\u{202E}"),
+     'tolmark-calc: position 1: unknown key "\\u{202E}"\n', 2),
     # Standard input: each line continues the same calculator and is answered; a line with
-    # an unknown key is skipped, reported with its line, and reading goes on.
+    # an unknown key is skipped, answered with the calculator as it was and the error as its
+    # message, reported with its line, and reading goes on.
     ("lines of standard input", [], "5g+\n3s=\n",
      "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n5 Galleons, 3 Sickles, 0 Knuts\n$37.94\n\n", "", 0),
     ("standard input with CR LF", [], "500k\r\n",
@@ -134,22 +190,31 @@ CASES = [
     ("last line without a line feed", [], "1g+\n1g=",
      PANELS_1G_PLUS + "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n", "", 0),
     ("unknown key skips its line only", [], "1g+\n3s=x\n1g=\n",
-     PANELS_1G_PLUS + "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n",
+     PANELS_1G_PLUS + unknown(4, "x", PANELS_1G_PLUS[:-1]) +
+     "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n",
      'tolmark-calc: line 2, position 4: unknown key "x"\n', 2),
-    ("unknown key on the second line", [], "5g\nfoo\n", "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n",
+    ("unknown key on the second line", [], "5g\nfoo\n",
+     "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n" +
+     unknown(1, "foo", "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n"),
      'tolmark-calc: line 2, position 1: unknown key "foo"\n', 2),
     ("arrow key in piped input", [], "1g+\n\x1b[A\n1g=\n",
-     PANELS_1G_PLUS + "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n",
+     PANELS_1G_PLUS + unknown(1, "\\x1b", PANELS_1G_PLUS[:-1]) +
+     "2 Galleons, 0 Sickles, 0 Knuts\n$14.66\n\n",
      'tolmark-calc: line 2, position 1: unknown key "\\x1b"\n', 2),
-    ("a line beyond the limit", [], None, "",
+    ("a byte-order mark at the start", [], b"\xef\xbb\xbf5g\n", "5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n",
+     "", 0),
+    ("a byte-order mark later is a key", [], b"5g\xef\xbb\xbf\n", unknown(3, "\\u{FEFF}"),
+     'tolmark-calc: line 1, position 3: unknown key "\\u{FEFF}"\n', 2),
+    ("a line beyond the limit", [], None,
+     skipped(0, "longer than 16 MiB; nothing of it runs and no more is read"),
      "tolmark-calc: line 1: longer than 16 MiB; nothing of it runs and no more is read\n", 2,
      {"stdin": "/dev/zero"}),
     ("out of memory", [], None, "", "tolmark-calc: out of memory\n", 1,
      {"stdin": "/dev/zero", "memory_mb": 20}),
     ("a read error", [], None, "", re.compile(r"tolmark-calc: standard input: [^\n]+\n"), 1,
      {"stdin": "/"}),
-    # --tape from standard input: the lines each line added; a rewrite is marked and followed
-    # by the whole new tape.
+    # --tape from standard input: the lines each line added; a rewrite is marked with the
+    # lines it keeps and followed by the lines after them; a skipped line is marked.
     ("tape lines as they are added", ["--tape"], "5g+\n3s=\n",
      TAPE_HEADER + "  5\t0\t0\n" + "+ 0\t3\t0\n= 5\t3\t0\n" + RULE, "", 0),
     ("tape emptied by a Clear", ["--tape"], "5g+\nc\n1k+\n",
@@ -159,15 +224,23 @@ CASES = [
      "+ 0\t0\t2\n= 0\t0\t3\n" + RULE + "#####End Parenthesis\n", "", 0),
     ("tape rewritten by a closing after a Clear", ["--tape"], "5g+(1k+\nc 2k)\n",
      TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t1\n"
-     "[tape rewritten]\n" + TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER +
+     "[tape rewritten after line 6]\n" +
      "  0\t0\t2\n= 0\t0\t2\n" + RULE + "#####End Parenthesis\n", "", 0),
+    ("a closing after a Clear on one line keeps the whole tape", ["--tape"], "5g+\n(c 2k)\n",
+     TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t2\n= 0\t0\t2\n"
+     + RULE + "#####End Parenthesis\n", "", 0),
+    ("tape of a skipped line", ["--tape"], "5g+\nx\n3s=\n",
+     TAPE_HEADER + "  5\t0\t0\n[line 2 skipped]\n+ 0\t3\t0\n= 5\t3\t0\n" + RULE,
+     'tolmark-calc: line 2, position 1: unknown key "x"\n', 2),
+    ("tape of skipped keys", ["--tape", "5g+x"], None, "[line 1 skipped]\n",
+     'tolmark-calc: position 4: unknown key "x"\n', 2),
     # --json: the displayed texts, numbers beside them, and the tape's change.
     ("json numbers", ["--json", "rate=8.5 5g+3s+10k/5="], None,
      {"line": 1, "entry": "1 Galleons, 0 Sickles, 19 Knuts",
       "amount": {"inKnuts": 512, "galleons": 1, "sickles": 0, "knuts": 19},
       "dollarValue": 8.83, "remainderKnuts": 2, "rateValue": 8.5,
       "panels": {"dollar": "$8.83", "operator": "=", "memory": "", "message": "2 knuts left over"},
-      "refused": []}, "", 0),
+      "refused": [], "moreRefused": 0, "skipped": False}, "", 0),
     ("json while a number is typed", ["--json", "12"], None,
      {"entry": "12", "amount": None, "dollarValue": None, "remainderKnuts": 0}, "", 0),
     ("json large and negative dollars", ["--json", "rate=-1000 5000g"], None,
@@ -178,21 +251,40 @@ CASES = [
                                                {"position": 12, "message": INVALID_RATE.strip()}]}],
      "tolmark-calc: line 2, position 10: Overflow\ntolmark-calc: line 2, position 12: " + INVALID_RATE, 1),
     ("json tape changes", ["--json"], "5g+\n3s=\nc\n",
-     [{"tape": {"rewritten": False, "lines": ["Galleon\tSickle\tKnut", "-" * 20, "  5\t0\t0"]}},
-      {"tape": {"rewritten": False, "lines": ["+ 0\t3\t0", "= 5\t3\t0", "-" * 20]}},
-      {"tape": {"rewritten": True, "lines": []}}], "", 0),
-    ("json skips the line with an unknown key", ["--json"], "1g\nx\n2g\n",
-     [{"line": 1}, {"line": 3, "entry": "2 Galleons, 0 Sickles, 0 Knuts"}],
+     [{"tape": {"rewritten": False, "keptLines": 0,
+                "lines": ["Galleon\tSickle\tKnut", "-" * 20, "  5\t0\t0"]}},
+      {"tape": {"rewritten": False, "keptLines": 3, "lines": ["+ 0\t3\t0", "= 5\t3\t0", "-" * 20]}},
+      {"tape": {"rewritten": True, "keptLines": 0, "lines": []}}], "", 0),
+    ("json tape rewritten after its first lines", ["--json"], "5g+(1k+\nc 2k)\n",
+     [{"tape": {"rewritten": False, "keptLines": 0, "lines": [
+         "Galleon\tSickle\tKnut", "-" * 20, "  5\t0\t0", "###Start Parenthesis",
+         "Galleon\tSickle\tKnut", "-" * 20, "  0\t0\t1"]}},
+      {"tape": {"rewritten": True, "keptLines": 6, "lines": [
+          "  0\t0\t2", "= 0\t0\t2", "-" * 20, "#####End Parenthesis"]}}], "", 0),
+    ("json answers a skipped line", ["--json"], "1g\nx\n2g\n",
+     [{"line": 1, "skipped": False},
+      {"line": 2, "skipped": True, "error": {"position": 1, "message": 'unknown key "x"'}},
+      {"line": 3, "entry": "2 Galleons, 0 Sickles, 0 Knuts"}],
      'tolmark-calc: line 2, position 1: unknown key "x"\n', 2),
+    ("json answers a line beyond the limit", ["--json"], None,
+     [{"line": 1, "skipped": True, "error": {
+         "position": None, "message": "longer than 16 MiB; nothing of it runs and no more is read"}}],
+     "tolmark-calc: line 1: longer than 16 MiB; nothing of it runs and no more is read\n", 2,
+     {"stdin": "/dev/zero"}),
     ("json per line", ["--json"], "5g+\n(3s\n", None, "", 0),
     # Options.
     ("version", ["--version"], None, "tolmark-calc (Tolmark Calculator) @VERSION@\n", "", 0),
     ("-V", ["-V"], None, "tolmark-calc (Tolmark Calculator) @VERSION@\n", "", 0),
     ("unknown option", ["--verbose", "5g"], None, "",
      'tolmark-calc: unknown option "--verbose"\n' + TRY_HELP, 2),
+    ("unknown short option", ["-x"], None, "", 'tolmark-calc: unknown option "-x"\n' + TRY_HELP, 2),
+    ("keys that begin with - and a letter after --", ["5g", "--", "-s"], None,
+     "0 Galleons, 0 Sickles, 0 Knuts\n$0.00\n\n", "", 0),
+    ("a subtraction of a number is not an option", ["5g", "-3s="], None,
+     "4 Galleons, 14 Sickles, 0 Knuts\n$35.36\n\n", "", 0),
     ("--tape with --json", ["--tape", "--json", "5g"], None, "",
      "tolmark-calc: --tape and --json cannot be used together\n" + TRY_HELP, 2),
-    ("keys after --", ["--", "--tape"], None, "",
+    ("keys after --", ["--", "--tape"], None, unknown(3, 'tape'),
      'tolmark-calc: position 3: unknown key "tape"\n', 2),
     ("a subtraction is not an option", ["5g", "-", "3s="], None,
      "4 Galleons, 14 Sickles, 0 Knuts\n$35.36\n\n", "", 0),
@@ -208,6 +300,7 @@ CASES = [
 # The whole object of the "json per line" case's second line.
 WHOLE_STATE = {
     "line": 2,
+    "skipped": False,
     "coins": {"galleons": {"text": "0", "sorted": "0", "button": True},
               "sickles": {"text": "3", "sorted": "3", "button": True},
               "knuts": {"text": "0", "sorted": "0", "button": True}},
@@ -217,12 +310,13 @@ WHOLE_STATE = {
     "amount": {"inKnuts": 87, "galleons": 0, "sickles": 3, "knuts": 0},
     "dollarValue": 1.29,
     "remainderKnuts": 0,
-    "tape": {"rewritten": False, "lines": ["###Start Parenthesis"]},
+    "tape": {"rewritten": False, "keptLines": 3, "lines": ["###Start Parenthesis"]},
     "memoryIndicator": False,
     "parenthesisIndicator": True,
     "rate": "7.33",
     "rateValue": 7.33,
     "refused": [],
+    "moreRefused": 0,
 }
 
 
@@ -277,7 +371,8 @@ def check(program, version, case):
     problems = []
     if status != want_status:
         problems.append(f"exit status {status}, not {want_status}")
-    if not (want_err.fullmatch(err) if isinstance(want_err, re.Pattern) else err == want_err):
+    if want_err is not None and not (
+            want_err.fullmatch(err) if isinstance(want_err, re.Pattern) else err == want_err):
         problems.append(f"error output {err!r}, not {want_err!r}")
     if name == "json per line":
         lines = out.splitlines()

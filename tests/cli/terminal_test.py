@@ -1,14 +1,18 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """tolmark-calc with a terminal on standard input and output (a pseudo-terminal): it prompts,
-edits the line, recalls earlier lines, reports an error and keeps the calculation, and ends
-with Ctrl+D.
+edits the line, recalls earlier lines, answers a line with an error and keeps the
+calculation, passes characters beyond ASCII on to be refused, abandons a line on Ctrl+C (the
+one being typed, or the rest of one that runs) and goes on, and ends with Ctrl+D; started
+with Ctrl+C ignored, it ignores it too; a terminal that hangs up is a failed read.
 
     python3 terminal_test.py path/to/tolmark-calc
 """
 import os
 import pty
+import re
 import select
+import signal
 import sys
 import termios
 import time
@@ -16,75 +20,193 @@ import time
 PROMPT = b"> "
 UP = b"\x1b[A"
 BACKSPACE = b"\x7f"
+CTRL_C = b"\x03"
+CTRL_D = b"\x04"
+ABANDONED = b"^C\r\ntolmark-calc: the line was abandoned; Ctrl+D ends the session\r\n" + PROMPT
 
 
 class Terminal:
-    def __init__(self, program):
+    """The program on a pseudo-terminal. `stdout` and `stderr` True send those to pipes of
+    their own; `ignore` names signals the program starts with ignored."""
+
+    def __init__(self, program, stdout=False, stderr=False, ignore=()):
+        pipes = {fd: os.pipe() for fd, wanted in ((1, stdout), (2, stderr)) if wanted}
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ["TERM"] = "xterm"
+            os.environ["LC_ALL"] = "C.UTF-8"
+            for fd, (_, w) in pipes.items():
+                os.dup2(w, fd)
+            for number in ignore:
+                signal.signal(number, signal.SIG_IGN)
             os.execv(program, [program])
+        self.pipes = {}
+        for fd, (r, w) in pipes.items():
+            os.close(w)
+            self.pipes[fd] = r
         self.seen = b""
 
     # Reads until the text shows (after what was read before), or fails after a while.
-    def expect(self, text, timeout=10):
+    def expect(self, text, timeout=20):
         deadline = time.monotonic() + timeout
         while text not in self.seen:
             left = deadline - time.monotonic()
             if left <= 0:
-                raise AssertionError(f"no {text!r} in {self.seen!r}")
+                raise AssertionError(f"no {text!r} in {self.seen[-2000:]!r}")
             ready, _, _ = select.select([self.fd], [], [], left)
             if ready:
                 try:
-                    chunk = os.read(self.fd, 4096)
+                    chunk = os.read(self.fd, 1 << 16)
                 except OSError:  # the program has ended
                     chunk = b""
                 if not chunk:
-                    raise AssertionError(f"ended without {text!r} in {self.seen!r}")
+                    raise AssertionError(f"ended without {text!r} in {self.seen[-2000:]!r}")
                 self.seen += chunk
         shown, self.seen = self.seen.split(text, 1)
         return shown
 
-    # Types once the line editor has the terminal: keys typed while it is still in line mode
-    # are echoed by the terminal and reach the editor as a line of their own, so a slow
-    # start (a loaded machine, a sanitized build) would read other keys than were meant.
-    def type(self, keys, timeout=10):
+    def line_editor_waits(self, timeout=20):
+        """Waits until the line editor has the terminal: keys typed while it is still in line
+        mode are echoed by the terminal and reach the editor as a line of their own."""
         deadline = time.monotonic() + timeout
         while termios.tcgetattr(self.fd)[3] & termios.ICANON:
             if time.monotonic() > deadline:
                 raise AssertionError("the terminal stayed in line mode at the prompt")
-            time.sleep(0.01)
-        os.write(self.fd, keys)
+            time.sleep(0.001)
+
+    def type(self, keys, timeout=20):
+        self.line_editor_waits(timeout)
+        # A long paste in pieces, reading what the editor echoes so that neither side blocks.
+        while keys:
+            ready, writable, _ = select.select([self.fd], [self.fd], [], timeout)
+            if ready:
+                self.seen += os.read(self.fd, 1 << 16)
+            if writable:
+                keys = keys[os.write(self.fd, keys[:4096]):]
+
+    def read_pipe(self, fd):
+        data = b""
+        while chunk := os.read(self.pipes[fd], 1 << 16):
+            data += chunk
+        return data
 
     def exit_status(self):
         _, status = os.waitpid(self.pid, 0)
         return os.waitstatus_to_exitcode(status)
 
 
-def main():
-    try:
-        term = Terminal(sys.argv[1])
-    except OSError as error:  # a build chroot without /dev/pts, for one
-        print(f"skipped: no pseudo-terminal to run it on ({error})")
-        return 77
+def check_status(term, want):
+    status = term.exit_status()
+    if status != want:
+        raise AssertionError(f"exit status {status}, not {want}")
+
+
+def session(program):
+    term = Terminal(program)
     term.expect(PROMPT)
     term.type(b"5g+\r")
     term.expect(b"5 Galleons, 0 Sickles, 0 Knuts\r\n$36.65\r\n\r\n" + PROMPT)
 
-    # An arrow key alone is no key of the calculator, and a typo is reported: the session
-    # goes on with the calculation as it was.
+    # An arrow key alone is no key of the calculator, and a typo is reported: the line is
+    # answered with the calculation as it was, and goes on from there.
     term.type(b"x\x1b[D\x1b[C\r")
-    term.expect(b'tolmark-calc: line 2, position 1: unknown key "x"\r\n' + PROMPT)
+    term.expect(b'tolmark-calc: line 2, position 1: unknown key "x"\r\n'
+                b"5 Galleons, 0 Sickles, 0 Knuts\r\n$36.65\r\nskipped: position 1: unknown key "
+                b'"x"\r\n' + PROMPT)
 
     # The first line again from the history, edited: "5g+" becomes "3s=".
     term.type(UP + UP + BACKSPACE * 3 + b"3s=\r")
     term.expect(b"5 Galleons, 3 Sickles, 0 Knuts\r\n$37.94\r\n\r\n" + PROMPT)
+    print("ok   prompt, editing, history, an error answered and the calculation kept")
 
-    term.type(b"\x04")
-    status = term.exit_status()
-    if status != 2:  # a line was skipped
-        raise AssertionError(f"exit status {status}, not 2")
-    print("ok   prompt, editing, history, an error reported and the calculation kept, Ctrl+D")
+    # A character beyond ASCII reaches the calculator and is refused, not dropped.
+    term.type("1g \u2212 1g =\r".encode())
+    term.expect('tolmark-calc: line 4, position 4: unknown key "\u2212"\r\n'.encode())
+    term.expect(PROMPT)
+    print("ok   a character beyond ASCII is refused, not dropped")
+
+    # Ctrl+C abandons the line being typed; the calculation and the memory stay.
+    term.type(b"ms\r")
+    term.expect(b"5 Galleons, 3 Sickles, 0 Knuts\r\n$37.94\r\n\r\n" + PROMPT)
+    term.type(b"c 7")
+    term.expect(b"c 7")
+    term.type(CTRL_C)
+    term.expect(ABANDONED)
+    term.type(b"mr\r")
+    term.expect(b"5 Galleons, 3 Sickles, 0 Knuts\r\n$37.94\r\n\r\n" + PROMPT)
+    print("ok   Ctrl+C abandons the line being typed, the calculation goes on")
+
+    # Ctrl+C while a long line runs stops it there: the keys run so far stay, the rest is
+    # reported as not run, and the line is answered. Each sign rewrites the long typed
+    # number, so this line runs for a while once the editor has echoed its end.
+    term.type(b"c " + b"1" * 20_000 + b"sign" * 20_000 + b"\r", timeout=120)
+    term.expect(b"sign\r\n", timeout=120)
+    time.sleep(0.1)
+    os.write(term.fd, CTRL_C)
+    shown = term.expect(PROMPT, timeout=120)
+    stopped = re.search(rb"tolmark-calc: line 7, position (\d+): interrupted: this key and the "
+                        rb"rest of the line did not run\r\n-?1{20000}\r\n[^\r]*\r\n\r\n$", shown)
+    if not stopped or int(stopped.group(1)) <= 20_003:
+        raise AssertionError(f"not stopped while running, and answered: {shown[-300:]!r}")
+    print("ok   Ctrl+C stops a running line, which is answered")
+
+    term.type(CTRL_D)
+    check_status(term, 2)  # a line was skipped
+    print("ok   Ctrl+D ends the session")
+
+
+def ignored_interrupt(program):
+    term = Terminal(program, ignore=(signal.SIGINT,))
+    term.expect(PROMPT)
+    term.type(b"5g")
+    term.expect(b"5g")
+    term.type(CTRL_C)
+    term.type(b"+\r")
+    term.expect(b"5 Galleons, 0 Sickles, 0 Knuts\r\n$36.65\r\n\r\n" + PROMPT)
+    term.type(CTRL_D)
+    check_status(term, 0)
+    print("ok   with Ctrl+C ignored by its parent, it is ignored")
+
+
+def answers_to_a_pipe(program):
+    # The prompt goes to the terminal's error output; Ctrl+D leaves the shell's prompt on a
+    # line of its own there.
+    term = Terminal(program, stdout=True)
+    term.expect(PROMPT)
+    term.type(b"5g\r")
+    term.expect(PROMPT)
+    term.type(CTRL_D)
+    term.expect(b"\n")
+    check_status(term, 0)
+    answers = term.read_pipe(1)
+    if answers != b"5 Galleons, 0 Sickles, 0 Knuts\n$36.65\n\n":
+        raise AssertionError(f"answers {answers!r}")
+    print("ok   answers to a pipe, the prompt on the terminal, a new line after Ctrl+D")
+
+
+def hang_up(program):
+    term = Terminal(program, stderr=True, ignore=(signal.SIGHUP,))
+    term.expect(PROMPT)
+    term.line_editor_waits()
+    os.close(term.fd)
+    check_status(term, 1)
+    messages = term.read_pipe(2)
+    if not messages.startswith(b"tolmark-calc: standard input: "):
+        raise AssertionError(f"messages {messages!r}")
+    print("ok   a terminal that hangs up is a failed read (exit 1)")
+
+
+def main():
+    program = sys.argv[1]
+    try:
+        os.close(os.openpty()[0])
+    except OSError as error:  # a build chroot without /dev/pts, for one
+        print(f"skipped: no pseudo-terminal to run it on ({error})")
+        return 77
+    session(program)
+    ignored_interrupt(program)
+    answers_to_a_pipe(program)
+    hang_up(program)
     return 0
 
 
