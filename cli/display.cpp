@@ -9,12 +9,11 @@
 #include <optional>
 
 #include "calculator.h"
+#include "conversions.h"
 #include "exchange_rate.h"
 
 namespace tolmark::cli {
 namespace {
-
-constexpr std::string_view kLeftOver = " knuts left over";
 
 void appendJsonString(std::string& out, std::string_view text) {
     static constexpr char kHex[] = "0123456789abcdef";
@@ -50,70 +49,15 @@ void appendNumber(std::string& out, T value) {
     out.append(buffer, ec == std::errc() ? end : buffer);
 }
 
-// A whole number written in decimal, all of the text; nullopt for anything else.
-std::optional<std::int64_t> wholeNumber(std::string_view text) {
-    std::int64_t value = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-    return value;
-}
-
-// The three coins of an entry line that shows an amount ("5 Galleons, 3 Sickles, 0 Knuts");
-// nothing while it shows a number being typed or a message.
-struct Coins {
-    std::int64_t galleons, sickles, knuts;
-};
-std::optional<Coins> shownCoins(std::string_view entry) {
-    static constexpr std::string_view kNames[] = {" Galleons, ", " Sickles, ", " Knuts"};
-    std::int64_t values[3];
-    for (int i = 0; i < 3; ++i) {
-        const std::size_t end = entry.find(kNames[i]);
-        if (end == std::string_view::npos) return std::nullopt;
-        const auto value = wholeNumber(entry.substr(0, end));
-        if (!value) return std::nullopt;
-        values[i] = *value;
-        entry.remove_prefix(end + kNames[i].size());
-    }
-    if (!entry.empty()) return std::nullopt;
-    return Coins{values[0], values[1], values[2]};
-}
-
-// "$1,234.56" and "-$0.50" as the JSON numbers 1234.56 and -0.50; null when the panel shows
-// something else ("Overflow") or nothing.
-void appendDollarValue(std::string& out, std::string_view panel) {
-    std::string number;
-    std::size_t i = 0;
-    if (i < panel.size() && panel[i] == '-') number += panel[i++];
-    if (i == panel.size() || panel[i] != '$') {
+// The dollar panel's value as a JSON number, to the cent as the panel shows it; null when
+// the panel shows "Overflow" or nothing.
+void appendDollarValue(std::string& out, const DollarValue& value) {
+    if (value.kind != DollarValue::Kind::Dollars) {
         out += "null";
         return;
     }
-    ++i;
-    bool digit = false, point = false, wellFormed = true;
-    for (; i < panel.size(); ++i) {
-        const char c = panel[i];
-        if (c >= '0' && c <= '9') {
-            digit = true;
-            number += c;
-        } else if (c == '.' && digit && !point) {
-            point = true;
-            number += c;
-        } else if (c != ',' || point) {
-            wellFormed = false;
-            break;
-        }
-    }
-    if (!digit || !wellFormed || number.back() == '.') {
-        out += "null";
-        return;
-    }
-    out += number;
-}
-
-// The remainder of the latest division, which only its message holds.
-std::int64_t remainder(std::string_view message) {
-    if (!message.ends_with(kLeftOver)) return 0;
-    return wholeNumber(message.substr(0, message.size() - kLeftOver.size())).value_or(0);
+    const std::string cents = twoDecimalText(value.dollars);
+    out += cents == "-0.00" ? "0.00" : cents;
 }
 
 // Calls `f` with each line of a piece of the tape, without its CR LF; a last line without a
@@ -248,23 +192,23 @@ std::string jsonText(const Calculator& calculator, std::size_t line, const TapeC
 
     // The amount the entry line shows, in knuts and in each coin.
     out += "},\"amount\":";
-    if (const auto coins = shownCoins(calculator.entryLine())) {
+    if (const auto amount = calculator.shownAmount()) {
         out += "{\"inKnuts\":";
-        appendNumber(out, coins->galleons * 493 + coins->sickles * 29 + coins->knuts);
+        appendNumber(out, amount->inKnuts());
         out += ",\"galleons\":";
-        appendNumber(out, coins->galleons);
+        appendNumber(out, amount->galleons);
         out += ",\"sickles\":";
-        appendNumber(out, coins->sickles);
+        appendNumber(out, amount->sickles);
         out += ",\"knuts\":";
-        appendNumber(out, coins->knuts);
+        appendNumber(out, amount->knuts);
         out += '}';
     } else {
         out += "null";
     }
     out += ",\"dollarValue\":";
-    appendDollarValue(out, calculator.panel(Panel::Dollar));
+    appendDollarValue(out, calculator.dollarValue());
     out += ",\"remainderKnuts\":";
-    appendNumber(out, remainder(calculator.panel(Panel::Message)));
+    appendNumber(out, calculator.divisionRemainder().value_or(0));
 
     out += ",\"tape\":{\"rewritten\":";
     appendBool(out, tape.rewritten);

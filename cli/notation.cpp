@@ -134,7 +134,7 @@ std::optional<Key> firstUnknownKey(std::string_view line) {
 namespace {
 
 bool dollarOverflows(const Calculator& calculator) {
-    return calculator.panel(Panel::Dollar) == kOverflowMessage;
+    return calculator.dollarValue().kind == DollarValue::Kind::Overflow;
 }
 
 std::optional<CoinBox> guardedCoin(const Key& key) {
@@ -182,7 +182,7 @@ Refusal runKey(Calculator& calculator, const Key& key) {
 // The operator after which the coin buttons are off: the pending one, or the one pending
 // outside the parenthesis opened right after it.
 std::string_view multiplyingOperator(const Calculator& calculator) {
-    switch (calculator.PendingOp()) {
+    switch (calculator.pendingOperator()) {
         case PendingOperator::Multiply:
             return "*";
         case PendingOperator::Divide:

@@ -3,10 +3,14 @@
 // Drives tolmark-calc's text notation with arbitrary text, line by line on one calculator, as
 // the program does with standard input. Checks that reading the keys always moves on and
 // stays inside the line, that a rate is one number with nothing joined to it, that an unknown
-// key is reported as text of the line and quoted without control characters, that a line
-// without one runs exactly what the same keys of the window's keyboard do (a second
-// calculator driven through the keyboard map) and refuses the same keys, that the tape's
-// changes line by line rebuild the tape, and that the outputs stay well formed.
+// key is reported as text of the line and quoted without control or format characters, that
+// a line without one runs exactly what the same keys of the window's keyboard do (a second
+// calculator driven through the keyboard map) and refuses the same keys (overflows, refused
+// rates, divisions by zero, coin keys whose button is off, closings with nothing open, dollar
+// values that overflow), keeping the first few and counting the rest, that the tape's changes
+// line by line rebuild the tape and keep no line that changed, and that sessions in the three
+// output forms answer every line once, report a bounded number of messages, and that the
+// lines --tape prints rebuild the tape.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +25,7 @@
 #include "exchange_rate.h"
 #include "keyboard_map.h"
 #include "notation.h"
+#include "session.h"
 #include "text.h"
 
 namespace {
@@ -57,14 +62,116 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-// The tape as a reader of --tape or --json rebuilds it from each line's change.
+// The lines of a text with LF line ends, each with its LF.
+std::vector<std::string> linesOf(std::string_view text) {
+    std::vector<std::string> lines;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size() - 1);
+        lines.emplace_back(text.substr(0, end + 1));
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line;
+    return text;
+}
+
+// The tape as a reader of --json rebuilds it from each line's change, and as a reader of
+// --tape rebuilds it from what that session prints.
 struct RebuiltTape {
     tolmark::cli::TapeFollower follower;
-    std::string text;
+    std::vector<std::string> lines;    // the tape's own lines, CR LF and all
+    std::vector<std::string> printed;  // the lines --tape printed, LF only
 };
 
+// The sessions of the three output forms, fed the same lines.
+struct Sessions {
+    tolmark::cli::Session panels{tolmark::cli::Format::Panels, true};
+    tolmark::cli::Session tape{tolmark::cli::Format::Tape, true};
+    tolmark::cli::Session json{tolmark::cli::Format::Json, true};
+    std::size_t line = 0;
+};
+
+// What the keyboard refused of a key, found through the keyboard map and the window's own
+// texts rather than the notation's.
+struct KeyboardRefusal {
+    std::size_t position;
+    tolmark::cli::Refusal refusal;
+};
+
+void checkMessages(std::string_view line, const std::string& messages, std::size_t most) {
+    const std::size_t count =
+        static_cast<std::size_t>(std::count(messages.begin(), messages.end(), '\n'));
+    REQUIRE(count <= most, "more messages than the refused keys kept and their count");
+    REQUIRE(messages.empty() || messages.ends_with('\n'), "a message without its line end");
+    for (const std::string& message : linesOf(messages)) {
+        REQUIRE(message.starts_with("tolmark-calc: line "), "a message without its line");
+        for (std::size_t i = 0; i + 1 < message.size(); ++i)
+            REQUIRE(static_cast<unsigned char>(message[i]) >= 0x20 && message[i] != 0x7f,
+                    "a control character in a message");
+    }
+}
+
+// Each session answers the line once; the tape session's lines rebuild the tape.
+void checkSessions(std::string_view line, Sessions& sessions, RebuiltTape& rebuilt,
+                   const Calculator& notation, bool skipped) {
+    ++sessions.line;
+    const std::size_t most = skipped ? 1 : tolmark::cli::kRefusalsKept + 2;
+    std::string out, messages;
+    sessions.panels.runLine(line, out, messages);
+    REQUIRE(std::count(out.begin(), out.end(), '\n') == 3 && out.ends_with('\n'),
+            "a line not answered with three lines");
+    REQUIRE(!skipped || linesOf(out)[2].starts_with("skipped: "),
+            "a skipped line's answer does not say so");
+    checkMessages(line, messages, most);
+    REQUIRE(skipped == messages.starts_with("tolmark-calc: line " + std::to_string(sessions.line) +
+                                            ", position ") ||
+                !skipped,
+            "a skipped line not reported with its position");
+
+    out.clear();
+    messages.clear();
+    sessions.json.runLine(line, out, messages);
+    const std::string start = "{\"line\":" + std::to_string(sessions.line) +
+                              (skipped ? ",\"skipped\":true,\"error\":" : ",\"skipped\":false,");
+    REQUIRE(out.starts_with(start) && out.ends_with("}\n") && out.find('\n') == out.size() - 1,
+            "a line not answered with one JSON object: " + out);
+    checkMessages(line, messages, most);
+
+    out.clear();
+    messages.clear();
+    sessions.tape.runLine(line, out, messages);
+    checkMessages(line, messages, most);
+    if (skipped) {
+        REQUIRE(out == "[line " + std::to_string(sessions.line) + " skipped]\n",
+                "a skipped line not marked on the tape");
+        return;
+    }
+    std::vector<std::string> printed = linesOf(out);
+    std::size_t from = 0;
+    if (!printed.empty() && printed[0].starts_with("[tape rewritten")) {
+        std::size_t kept = 0;
+        if (printed[0] != "[tape rewritten]\n") {
+            const std::string_view marker = "[tape rewritten after line ";
+            REQUIRE(printed[0].starts_with(marker) && printed[0].ends_with("]\n"),
+                    "a rewrite marked otherwise: " + printed[0]);
+            kept = std::stoul(printed[0].substr(marker.size()));
+            REQUIRE(kept > 0 && kept < rebuilt.printed.size(), "a rewrite keeps what it cannot");
+        }
+        rebuilt.printed.resize(kept);
+        from = 1;
+    }
+    rebuilt.printed.insert(rebuilt.printed.end(),
+                           printed.begin() + static_cast<std::ptrdiff_t>(from), printed.end());
+    REQUIRE(joined(rebuilt.printed) == tolmark::cli::tapeText(notation.tape()),
+            "the lines --tape printed do not rebuild the tape");
+}
+
 void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard,
-               RebuiltTape& rebuilt) {
+               RebuiltTape& rebuilt, Sessions& sessions) {
     const auto unknown = tolmark::cli::firstUnknownKey(line);
     std::size_t keys = 0;
     bool sawUnknown = false;
@@ -92,13 +199,14 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
                     line.substr(unknown->position, unknown->length) == unknown->text,
                 "the unknown key is not text of the line");
         const std::string quoted = tolmark::cli::quoted(unknown->text);
-        for (std::size_t i = 0; i < quoted.size(); ++i) {
-            const auto u = static_cast<unsigned char>(quoted[i]);
-            REQUIRE(u >= 0x20 && u != 0x7f, "a control character quoted");
-            REQUIRE(!(u == 0xc2 && i + 1 < quoted.size() &&
-                      static_cast<unsigned char>(quoted[i + 1]) < 0xa0),
-                    "a C1 control quoted");
+        for (std::size_t i = 0; i < quoted.size();) {
+            const tolmark::cli::Character c = tolmark::cli::characterAt(quoted, i);
+            REQUIRE(c.wellFormed, "malformed UTF-8 quoted");
+            REQUIRE(tolmark::cli::shownAs(c) == tolmark::cli::Shown::AsIs,
+                    "a control or format character quoted");
+            i += c.length;
         }
+        checkSessions(line, sessions, rebuilt, notation, true);
         return;
     }
 
@@ -107,18 +215,30 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
     REQUIRE(result.keys == keys, "a line ran another number of keys than it holds");
 
     // The same keys through the keyboard map, the digits as the window's digit keys.
-    std::vector<tolmark::cli::RefusedKey> refused;
+    using tolmark::cli::Refusal;
+    std::vector<KeyboardRefusal> refused;
     for (Key key = tolmark::cli::nextKey(line, 0); key.kind != Key::Kind::End;
          key = tolmark::cli::nextKey(line, key.position + key.length)) {
+        const bool overflowedBefore = keyboard.panel(tolmark::Panel::Dollar) == "Overflow";
+        Refusal refusal = Refusal::None;
         switch (key.kind) {
             case Key::Kind::Digit:
-                tolmark::keyDown(keyboard, {static_cast<tolmark::Key>(static_cast<int>(tolmark::Key::Digit0) + key.digit)});
+                tolmark::keyDown(keyboard,
+                                 {static_cast<tolmark::Key>(static_cast<int>(tolmark::Key::Digit0) +
+                                                            key.digit)});
                 break;
             case Key::Kind::Action: {
-                tolmark::keyDown(keyboard, chordFor(key.action));
-                if (keyboard.lastOperationDividedByZero()) {
-                    refused.push_back({key.position, tolmark::cli::Refusal::DivisionByZero});
-                    continue;
+                const bool buttonOff = (key.action == KeyAction::AssignGalleons &&
+                                        !keyboard.coinButtonEnabled(tolmark::CoinBox::Galleons)) ||
+                                       (key.action == KeyAction::AssignSickles &&
+                                        !keyboard.coinButtonEnabled(tolmark::CoinBox::Sickles));
+                // The map consumes every mapped key but a closing with nothing open.
+                if (!tolmark::keyDown(keyboard, chordFor(key.action))) {
+                    refusal = Refusal::NothingToClose;
+                } else if (keyboard.lastOperationDividedByZero()) {
+                    refusal = Refusal::DivisionByZero;
+                } else if (buttonOff) {
+                    refusal = Refusal::CoinButtonOff;
                 }
                 break;
             }
@@ -129,8 +249,8 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
                 keyboard.panelDoubleClicked(tolmark::Panel::Dollar);
                 const auto check = tolmark::checkExchangeRate(key.text, keyboard.exchangeRate());
                 if (check.decision == tolmark::RateDecision::Invalid) {
-                    refused.push_back({key.position, tolmark::cli::Refusal::InvalidRate});
-                    continue;
+                    refusal = Refusal::InvalidRate;
+                    break;
                 }
                 if (check.decision == tolmark::RateDecision::Ask)
                     keyboard.setExchangeRate(check.confirmedRate);
@@ -140,14 +260,22 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
             default:
                 break;
         }
-        if (keyboard.lastOperationRefused())
-            refused.push_back({key.position, tolmark::cli::Refusal::Overflow});
+        if (refusal == Refusal::None && keyboard.lastOperationRefused())
+            refusal = Refusal::Overflow;
+        if (refusal == Refusal::None && !overflowedBefore &&
+            keyboard.panel(tolmark::Panel::Dollar) == "Overflow")
+            refusal = Refusal::DollarOverflow;
+        if (refusal != Refusal::None) refused.push_back({key.position, refusal});
     }
-    REQUIRE(result.refused.size() == refused.size(), "another number of refused keys");
-    for (std::size_t i = 0; i < refused.size(); ++i)
+    REQUIRE(result.refusedCount == refused.size(), "another number of refused keys");
+    REQUIRE(result.refused.size() == std::min(refused.size(), tolmark::cli::kRefusalsKept),
+            "another number of refused keys kept");
+    for (std::size_t i = 0; i < result.refused.size(); ++i) {
         REQUIRE(result.refused[i].position == refused[i].position &&
                     result.refused[i].refusal == refused[i].refusal,
                 "another key refused");
+        REQUIRE(!result.refused[i].message.empty(), "a refused key without a message");
+    }
     const std::string after = shown(notation);
     REQUIRE(after == shown(keyboard),
             "the notation shows " + after + " where the keyboard shows " + shown(keyboard));
@@ -155,22 +283,34 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
     for (Key key = tolmark::cli::nextKey(line, 0); key.kind != Key::Kind::End;
          key = tolmark::cli::nextKey(line, key.position + key.length))
         allRatesRefused = allRatesRefused && key.kind == Key::Kind::Rate;
-    allRatesRefused = allRatesRefused && result.refused.size() == result.keys;
+    allRatesRefused = allRatesRefused && result.refusedCount == result.keys;
     if (allRatesRefused) REQUIRE(after == before, "refused rates changed what is shown");
 
+    // A change keeps every line told when it is no rewrite, and no line that changed when it
+    // is one.
+    const std::size_t told = rebuilt.lines.size();
     const tolmark::cli::TapeChange change = rebuilt.follower.follow(notation);
-    if (change.rewritten) rebuilt.text.clear();
-    rebuilt.text += change.text;
-    REQUIRE(rebuilt.text == notation.tape(), "the tape's changes do not rebuild the tape");
+    const std::vector<std::string> added = linesOf(change.text);
+    if (change.rewritten) {
+        REQUIRE(change.keptLines < told, "a rewrite that keeps every line");
+        REQUIRE(added.empty() || added[0] != rebuilt.lines[change.keptLines],
+                "a rewrite that does not keep a line that stayed");
+    } else {
+        REQUIRE(change.keptLines == told, "a change that is no rewrite drops lines");
+    }
+    rebuilt.lines.resize(change.keptLines);
+    rebuilt.lines.insert(rebuilt.lines.end(), added.begin(), added.end());
+    REQUIRE(joined(rebuilt.lines) == notation.tape(), "the tape's changes do not rebuild the tape");
+    checkSessions(line, sessions, rebuilt, notation, false);
 
     // The outputs: lines of text without CR, and JSON on one line.
     const std::string panels = tolmark::cli::panelsText(notation);
     REQUIRE(panels.ends_with('\n') && std::count(panels.begin(), panels.end(), '\n') == 3,
             "the panels are not three lines");
-    REQUIRE(tolmark::cli::tapeText(notation).find('\r') == std::string::npos,
+    REQUIRE(tolmark::cli::tapeText(notation.tape()).find('\r') == std::string::npos,
             "the tape text keeps a CR");
-    REQUIRE(after.starts_with("{\"line\":1,\"coins\":") && after.ends_with("}\n") &&
-                after.find('\n') == after.size() - 1,
+    REQUIRE(after.starts_with("{\"line\":1,\"skipped\":false,\"coins\":") &&
+                after.ends_with("}\n") && after.find('\n') == after.size() - 1,
             "the JSON is not one object on one line");
     for (char c : after)
         REQUIRE(static_cast<unsigned char>(c) >= 0x20 || c == '\n',
@@ -184,11 +324,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Calculator notation;
     Calculator keyboard;
     RebuiltTape rebuilt;
+    Sessions sessions;
     std::size_t start = 0;
     while (start <= input.size()) {
         std::size_t end = input.find('\n', start);
         if (end == std::string_view::npos) end = input.size();
-        checkLine(input.substr(start, end - start), notation, keyboard, rebuilt);
+        checkLine(input.substr(start, end - start), notation, keyboard, rebuilt, sessions);
         start = end + 1;
     }
     return 0;
