@@ -11,6 +11,7 @@ the CR LF of a Windows program's text output is read as LF.
 """
 import json
 import os
+import random
 import re
 import resource
 import subprocess
@@ -395,6 +396,61 @@ def check(program, version, case):
     return problems
 
 
+# Keys for random sessions, weighted towards what rewrites the tape: Clear, and closings
+# after a Clear inside a parenthesis.
+SESSION_KEYS = ["1", "2", "5", "9", "0", "g", "s", "k", "+", "+", "-", "*", "/", "=",
+                "(", "(", ")", ")", "c", "ce", "ms", "mr", "m+", "sign"]
+
+
+def rebuilt_from_tape_output(text):
+    """The tape as a reader of --tape rebuilds it from the whole output."""
+    lines = []
+    for line in text.splitlines(keepends=True):
+        if line == "[tape rewritten]\n":
+            lines = []
+        elif m := re.fullmatch(r"\[tape rewritten after line (\d+)\]\n", line):
+            lines = lines[:int(m.group(1))]
+        elif not re.fullmatch(r"\[line \d+ skipped\]\n", line):
+            lines.append(line)
+    return "".join(lines)
+
+
+def rebuilt_from_json_output(text):
+    """The tape as a reader of --json rebuilds it from each object's change."""
+    lines = []
+    for answer in text.splitlines():
+        tape = json.loads(answer)["tape"]
+        if not tape["rewritten"] and tape["keptLines"] != len(lines):
+            raise ValueError(f"line {answer[:40]}...: keeps {tape['keptLines']} of {len(lines)}")
+        lines = lines[:tape["keptLines"]] + [line + "\n" for line in tape["lines"]]
+    return "".join(lines)
+
+
+def random_sessions(program):
+    """Long random sessions on standard input: the tape rebuilt from --tape's output and from
+    --json's is the whole tape that the same keys as arguments print. Returns the problems."""
+    rng = random.Random(31)
+    problems = []
+    for session in range(12):
+        lines = [" ".join(rng.choice(SESSION_KEYS) for _ in range(rng.randint(0, 9)))
+                 for _ in range(400)]
+        stdin = "\n".join(lines) + "\n"
+        _, whole, _ = run_case(program, ["--tape", "--", " ".join(lines)], None, {})
+        for option, rebuild in (("--tape", rebuilt_from_tape_output),
+                                ("--json", rebuilt_from_json_output)):
+            _, out, _ = run_case(program, [option], stdin, {})
+            try:
+                tape = rebuild(out)
+            except (ValueError, KeyError) as error:
+                problems.append(f"session {session}, {option}: {error}")
+                continue
+            if tape != whole:
+                problems.append(f"session {session}, {option}: the rebuilt tape of "
+                                f"{tape.count(chr(10))} lines is not the tape of "
+                                f"{whole.count(chr(10))} lines")
+    return problems
+
+
 def main():
     program, version = sys.argv[3:] + [sys.argv[1]], sys.argv[2]
     failures = passes = 0
@@ -409,6 +465,12 @@ def main():
             print("     " + problem)
         failures += bool(problems)
         passes += not problems
+    problems = random_sessions(program)
+    print(("FAIL " if problems else "ok   ") + "random sessions: the tape rebuilt from --tape and --json")
+    for problem in problems:
+        print("     " + problem)
+    failures += bool(problems)
+    passes += not problems
     for option in ("--help", "-h"):
         help_run = subprocess.run(program + [option], capture_output=True, encoding="utf-8",
                                   timeout=30)
