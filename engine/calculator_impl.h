@@ -179,6 +179,7 @@ class Calculator::Impl {
 
     // The operations without their transaction, for operations that call each other.
     void doDigit(Digit digit);
+    bool multiplierDigitOverflows(Digit digit) const;
     void doClear();
     void doAssign(CoinBox box);
     void doOperator(Operator op);

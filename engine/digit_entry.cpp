@@ -9,7 +9,32 @@
 namespace tolmark {
 
 void Calculator::Impl::digit(Digit digit) {
+    // A digit that would take the multiplier or divisor out of range is refused before
+    // anything is written, exactly as the overflow rule would refuse it: unwinding from the
+    // knuts box's handler costs such a digit some thirty times what typing one does, and a
+    // pasted line of them can hold millions.
+    if (depth_ == 0 && multiplierDigitOverflows(digit)) {
+        // Refused as rollBack refuses, with nothing written to put back.
+        dividedByZero_ = false;
+        refused_ = true;
+        s_.panels[index(Panel::Message)] = kOverflowMessage;
+        mark(kPanelMessage);
+        endTransaction();
+        return;
+    }
     transaction([&] { doDigit(digit); });
+}
+
+// Whether the digit's write to the knuts box would leave the knut total of the texts out of
+// range, the one refusal a digit can meet while "*" or "/" is pending.
+bool Calculator::Impl::multiplierDigitOverflows(Digit digit) const {
+    const TextBox& knuts = s_.coins[index(CoinBox::Knuts)];
+    if (!multiplierPending() || !knuts.enabled) return false;
+    std::string text = knuts.text == "0" ? std::string() : knuts.text;
+    text += static_cast<char>('0' + static_cast<int>(digit));
+    return !roundToInt32(
+        (numericPrefix(s_.coins[0].text) * 493 + numericPrefix(s_.coins[1].text) * 29) +
+        numericPrefix(text));
 }
 
 void Calculator::Impl::doDigit(Digit digit) {

@@ -197,6 +197,7 @@ TEST(OverflowRule, RefusalsAtEverySiteLeaveEverythingElse) {
         {"10,000 digits", std::string(10000, '7'), "k"},
         {"sign of the smallest total", "2147483648 sign k", "sign"},
         {"a digit of the multiplier", "5k*214748364", "8"},
+        {"a digit of the multiplier after recalled Galleons", "4355950g ms c 1k* mr 29", "8"},
         {"sum", "2147483647k+1k", "="},
         {"difference", "2147483648 sign k-1k", "="},
         {"product", "65536k*65536", "="},
