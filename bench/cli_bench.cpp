@@ -10,7 +10,11 @@
 // session to the last answer, reported per key:
 //   - DigitLine: one line of digits, answered with the panels (the entry line holds them all);
 //   - TapeLines, JsonLines: lines of "1k+", answered with --tape's and --json's per-line text
-//     (each line adds one operand to a tape that keeps every line).
+//     (each line adds one operand to a tape that keeps every line);
+//   - RefusedLine: one line of "1g*" and nines, of which every nine after the ninth takes the
+//     multiplier out of range and is refused, against AcceptedLine, the same line with "+"
+//     (the nines are a typed number): a refused key costs about what a key carried out does,
+//     its report included.
 // bench/cli/run.sh checks that a key costs at most 1.5 times as much at 10^6 keys as at 10^3.
 // NewSession is what building the session adds to each run: too little to flatter 10^3.
 #include <benchmark/benchmark.h>
@@ -54,9 +58,10 @@ void BM_RunKeys(benchmark::State& state) {
 }
 BENCHMARK(BM_RunKeys);
 
-// Runs the lines through a fresh session; the answers are dropped as a write would.
+// Runs the lines through a fresh session; the answers are dropped as a write would. Messages
+// are an error unless the input is made of refused keys.
 void runSession(benchmark::State& state, Format format, const std::vector<std::string>& lines,
-                std::int64_t keys) {
+                std::int64_t keys, bool refusals = false) {
     std::string out, messages;
     for (auto _ : state) {
         Session session(format, true);
@@ -65,7 +70,8 @@ void runSession(benchmark::State& state, Format format, const std::vector<std::s
             benchmark::DoNotOptimize(out.data());
             out.clear();
         }
-        if (!messages.empty()) state.SkipWithError(messages.c_str());
+        if (messages.empty() == refusals) state.SkipWithError(("messages: " + messages).c_str());
+        messages.clear();
     }
     state.counters["ns_per_key"] =
         benchmark::Counter(static_cast<double>(keys) * static_cast<double>(state.iterations()),
@@ -92,6 +98,19 @@ void BM_JsonLines(benchmark::State& state) {
     runSession(state, Format::Json, operandLines(state.range(0)), state.range(0) / 3 * 3);
 }
 
+// "1g" and an operator, then nines, for the given number of keys.
+std::vector<std::string> ninesAfter(char op, std::int64_t keys) {
+    return {"1g" + std::string(1, op) + std::string(static_cast<std::size_t>(keys - 3), '9')};
+}
+
+void BM_RefusedLine(benchmark::State& state) {
+    runSession(state, Format::Panels, ninesAfter('*', state.range(0)), state.range(0), true);
+}
+
+void BM_AcceptedLine(benchmark::State& state) {
+    runSession(state, Format::Panels, ninesAfter('+', state.range(0)), state.range(0));
+}
+
 void BM_NewSession(benchmark::State& state) {
     for (auto _ : state) {
         Session session(Format::Panels, true);
@@ -103,6 +122,8 @@ BENCHMARK(BM_NewSession);
 BENCHMARK(BM_DigitLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TapeLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefusedLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AcceptedLine)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

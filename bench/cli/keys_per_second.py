@@ -8,7 +8,9 @@ per second, and the peak resident set size of the process. The "cleared" inputs 
 line with Clear, so the tape stays short: their memory must not grow with the input. The
 sum is never cleared, so the tape keeps every operand: memory grows with the tape alone.
 Then whole inputs: one line of 10^6 digits, and 10^5 lines of "1k+" with --tape and with
---json, each answered line by line.
+--json, each answered line by line; and a line of 16 MiB, the longest read, of "1g*" and
+nines, nearly every key of it refused (and reported: the first few, then how many more),
+against the same line with "+", where the nines are a typed number.
 
     python3 keys_per_second.py path/to/tolmark-calc [runs]
 """
@@ -29,11 +31,16 @@ MIXES = [
 ]
 
 
-# name, options, the input, its number of keys.
+LINE_LIMIT = 16 << 20
+
+# name, options, the input, its number of keys, its exit status.
 WHOLE_INPUTS = [
-    ("one line of 10^6 digits", [], "7" * 10**6 + "\n", 10**6),
-    ("10^5 lines of 1k+, --tape", ["--tape"], "1k+\n" * 10**5, 3 * 10**5),
-    ("10^5 lines of 1k+, --json", ["--json"], "1k+\n" * 10**5, 3 * 10**5),
+    ("one line of 10^6 digits", [], "7" * 10**6 + "\n", 10**6, 0),
+    ("10^5 lines of 1k+, --tape", ["--tape"], "1k+\n" * 10**5, 3 * 10**5, 0),
+    ("10^5 lines of 1k+, --json", ["--json"], "1k+\n" * 10**5, 3 * 10**5, 0),
+    ("16 MiB line of 1g* and nines, refused", [], "1g*" + "9" * (LINE_LIMIT - 3) + "\n",
+     LINE_LIMIT, 1),
+    ("16 MiB line of 1g+ and nines", [], "1g+" + "9" * (LINE_LIMIT - 3) + "\n", LINE_LIMIT, 0),
 ]
 
 
@@ -50,13 +57,16 @@ def make_input(path, pattern, clear, keys_wanted):
 
 # The peak is read by GNU time: a child forked from Python would report Python's own peak
 # when that is higher, since the peak survives the exec.
-def run_once(program, path, folder, options=()):
+def run_once(program, path, folder, options=(), status=0):
     report = os.path.join(folder, "rss.txt")
     with open(path, "rb") as stdin, open(os.devnull, "wb") as devnull:
         start = time.perf_counter()
-        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, program, *options],
-                       stdin=stdin, stdout=devnull, check=True)
+        # Refused keys make the exit status 1 and write their messages.
+        run = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report, program, *options],
+                             stdin=stdin, stdout=devnull, stderr=subprocess.PIPE)
         elapsed = time.perf_counter() - start
+    if run.returncode != status:
+        raise SystemExit(f"exit status {run.returncode}, not {status}: {run.stderr[-500:]!r}")
     with open(report) as f:
         return elapsed, int(f.read().split()[-1])  # kilobytes
 
@@ -74,11 +84,11 @@ def main():
                 best = min(r[0] for r in results)
                 rss = max(r[1] for r in results)
                 print(f"{name:36} {keys:>9} {keys / best:>11,.0f} {rss / 1024:>7.1f} MB")
-        for name, options, text, keys in WHOLE_INPUTS:
+        for name, options, text, keys, status in WHOLE_INPUTS:
             path = os.path.join(folder, "keys.txt")
             with open(path, "w") as f:
                 f.write(text)
-            results = [run_once(program, path, folder, options) for _ in range(runs)]
+            results = [run_once(program, path, folder, options, status) for _ in range(runs)]
             best = min(r[0] for r in results)
             rss = max(r[1] for r in results)
             print(f"{name:36} {keys:>9} {keys / best:>11,.0f} {rss / 1024:>7.1f} MB"

@@ -4,9 +4,11 @@
 # Builds tolmark-calc optimised, on the engine alone, and measures keys per second through
 # its text front end with 10^6 keys on standard input, and its peak memory; then, in the
 # process (cli_bench), how much of the time reading the keys takes, and whether a key costs
-# the same at any length of input: one line of 10^6 digits, and 10^6 keys in lines of "1k+"
-# with --tape and with --json, against 10^3. Exits non-zero when a key costs more than 1.5
-# times as much at 10^6 keys as at 10^3.
+# the same at any length of input: one line of 10^6 digits, 10^6 keys in lines of "1k+" with
+# --tape and with --json, and one line of 10^6 refused keys, against 10^3; and what a refused
+# key costs against one carried out. Exits non-zero when a key costs more than 1.5 times as
+# much at 10^6 keys as at 10^3, or a refused key more than 1.5 times what one carried out
+# costs.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 BUILD="${BUILD:-$ROOT/build/bench-cli}"
@@ -36,7 +38,8 @@ with open(sys.argv[1]) as f:
         m = re.match(r"(BM_\w+)/(\d+)$", b["run_name"])
         if not m:
             continue
-        keys = int(m.group(2)) // 3 * 3 if m.group(1) != "BM_DigitLine" else int(m.group(2))
+        whole_lines = m.group(1) in ("BM_TapeLines", "BM_JsonLines")
+        keys = int(m.group(2)) // 3 * 3 if whole_lines else int(m.group(2))
         ns = b["real_time"] * to_ns[b["time_unit"]] / keys
         key = (m.group(1), int(m.group(2)))
         best[key] = min(best.get(key, ns), ns)
@@ -44,7 +47,8 @@ with open(sys.argv[1]) as f:
 missed = []
 print("Cost of a key (ns), 10^3 keys against 10^6:")
 for name, title in (("BM_DigitLine", "one line of digits"), ("BM_TapeLines", "lines of 1k+, --tape"),
-                    ("BM_JsonLines", "lines of 1k+, --json")):
+                    ("BM_JsonLines", "lines of 1k+, --json"),
+                    ("BM_RefusedLine", "one line of refused keys")):
     small, large = best.get((name, 1000)), best.get((name, 1000000))
     if small is None or large is None:
         print(f"  {title}: not run")
@@ -55,6 +59,17 @@ for name, title in (("BM_DigitLine", "one line of digits"), ("BM_TapeLines", "li
     if ratio > 1.5:
         missed.append(title)
     print(f"  {title:24} {small:8.1f} {large:8.1f}  ratio {ratio:.2f} (at most 1.5) {verdict}")
+refused, accepted = best.get(("BM_RefusedLine", 1000000)), best.get(("BM_AcceptedLine", 1000000))
+if refused is None or accepted is None:
+    print("  refused against carried out: not run")
+    missed.append("refused keys")
+else:
+    ratio = refused / accepted
+    verdict = "ok" if ratio <= 1.5 else "MISSED"
+    if ratio > 1.5:
+        missed.append("refused keys")
+    print(f"A refused key against one carried out (1g* against 1g+ and 10^6 nines):\n"
+          f"  {'':24} {refused:8.1f} {accepted:8.1f}  ratio {ratio:.2f} (at most 1.5) {verdict}")
 if missed:
     print("Missed: " + ", ".join(missed))
     sys.exit(1)
