@@ -11,32 +11,10 @@
 #include "calculator.h"
 #include "conversions.h"
 #include "exchange_rate.h"
+#include "json_text.h"
 
 namespace tolmark::cli {
 namespace {
-
-void appendJsonString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20 || u == 0x7f) {
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 void appendBool(std::string& out, bool value) {
     out += value ? "true" : "false";

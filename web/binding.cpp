@@ -13,6 +13,7 @@
 
 #include "calculator.h"
 #include "exchange_rate.h"
+#include "json_text.h"
 #include "keyboard_map.h"
 #include "tape_export.h"
 
@@ -25,29 +26,6 @@
 
 namespace tolmark::web {
 namespace {
-
-void appendString(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20 || u == 0x7f) {
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
 
 void appendBool(std::string& out, bool value) {
     out += value ? "true" : "false";
@@ -167,20 +145,20 @@ class Page {
         switch (pending_.decision) {
             case RateDecision::Invalid:
                 out_ += "\"invalid\",\"message\":";
-                appendString(out_, kInvalidRateMessage);
+                appendJsonString(out_, kInvalidRateMessage);
                 break;
             case RateDecision::Unchanged:
                 out_ += "\"unchanged\"";
                 break;
             case RateDecision::Ask:
                 out_ += "\"ask\",\"title\":";
-                appendString(out_, kConfirmRateTitle);
+                appendJsonString(out_, kConfirmRateTitle);
                 out_ += ",\"question\":";
-                appendString(out_, pending_.question);
+                appendJsonString(out_, pending_.question);
                 break;
         }
         out_ += ",\"box\":";
-        appendString(out_, rateBoxText(calc_.exchangeRate()));
+        appendJsonString(out_, rateBoxText(calc_.exchangeRate()));
         out_ += '}';
         return out_.c_str();
     }
@@ -216,7 +194,7 @@ class Page {
         out_ += std::to_string(changed);
         if (changed & kTextResults) {
             out_ += ",\"entry\":";
-            appendString(out_, calc_.entryLine());
+            appendJsonString(out_, calc_.entryLine());
         }
         static constexpr CoinBox kBoxes[] = {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts};
         static constexpr const char* kBoxNames[] = {"TextGalleons", "TextSickles", "TextKnuts"};
@@ -227,19 +205,19 @@ class Page {
         auto field = [&](const char* name) {
             if (!first) out_ += ',';
             first = false;
-            appendString(out_, name);
+            appendJsonString(out_, name);
             out_ += ':';
         };
         for (CoinBox box : kBoxes) {
             if (!(changed & coinBoxControl(box))) continue;
             field(kBoxNames[static_cast<int>(box)]);
-            appendString(out_, calc_.text(box));
+            appendJsonString(out_, calc_.text(box));
         }
         for (Panel panel : kPanels) {
             if (!(changed & panelControl(panel))) continue;
             const std::string name = "StatusBar1_Panel" + std::to_string(static_cast<int>(panel));
             field(name.c_str());
-            appendString(out_, calc_.panel(panel));
+            appendJsonString(out_, calc_.panel(panel));
         }
         out_ += "},\"enabled\":{";
         first = true;
@@ -262,7 +240,7 @@ class Page {
         const std::string phrase = spokenPhrase(changed);
         if (!phrase.empty()) {
             out_ += ",\"say\":";
-            appendString(out_, phrase);
+            appendJsonString(out_, phrase);
         }
         out_ += '}';
         return out_.c_str();
@@ -279,7 +257,7 @@ class Page {
             out_ += ",\"tape\":{\"from\":";
             appendNumber(out_, shownPosition(tape, start));
             out_ += ",\"text\":";
-            appendString(out_, withoutCarriageReturns(tape.substr(start)));
+            appendJsonString(out_, withoutCarriageReturns(tape.substr(start)));
             out_ += '}';
             tapeFromStart_ = false;
         }

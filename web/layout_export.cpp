@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "json_text.h"
 #include "tolmark_identity.h"
 #include "window_data.h"
 
@@ -15,28 +16,7 @@ namespace {
 using namespace tolmark;
 
 std::string quoted(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20) {
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 15];
-        } else {
-            out += c;
-        }
-    }
-    return out + '"';
+    return tolmark::jsonString(text);
 }
 
 std::string quotedOrNull(const char* text) {
