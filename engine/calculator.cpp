@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The calculator state, the change notification, the coin arithmetic and the overflow rule.
-#include "calculator_impl.h"
+#include "calculator.h"
 
 #include <algorithm>
 #include <utility>
@@ -10,20 +10,13 @@
 
 namespace tolmark {
 
-Calculator::Impl::Impl() {
-    // Start-up values; the controls keep their design-time texts and no handler runs.
-    s_.lastValue = "0";
-    s_.rate = 7.33;
-    parenStack_.assign(1, 0);
-}
-
-TapeDelta Calculator::Impl::takeTapeDelta() {
+TapeDelta Calculator::takeTapeDelta() {
     TapeDelta delta = tapeDelta_;
     tapeDelta_ = TapeDelta{};
     return delta;
 }
 
-void Calculator::Impl::beginTransaction() {
+void Calculator::beginTransaction() {
     if (++depth_ == 1) dividedByZero_ = false;
     refused_ = false;
     deltaBefore_ = tapeDelta_;
@@ -35,7 +28,7 @@ void Calculator::Impl::beginTransaction() {
     entryBefore_.saved = false;
 }
 
-void Calculator::Impl::rollBack() {
+void Calculator::rollBack() {
     refused_ = true;
     dividedByZero_ = false;
     std::swap(s_, before_);
@@ -60,7 +53,7 @@ void Calculator::Impl::rollBack() {
     mark(kPanelMessage);
 }
 
-void Calculator::Impl::endTransaction() {
+void Calculator::endTransaction() {
     undo_.clear();
     // A closing parenthesis clears the tape and puts back the one it saved, which holds every
     // line the tape had: then only the lines after those changed, and a window appends them
@@ -78,10 +71,10 @@ void Calculator::Impl::endTransaction() {
     depth_ = 0;
     ChangeSet changed = changed_;
     changed_ = 0;
-    if (observer && changed) observer(changed);
+    if (observer_ && changed) observer_(changed);
 }
 
-std::int32_t Calculator::Impl::toKnuts(double value) {
+std::int32_t Calculator::toKnuts(double value) {
     auto rounded = roundToInt32(value);
     if (!rounded) overflow();
     return *rounded;
@@ -89,7 +82,7 @@ std::int32_t Calculator::Impl::toKnuts(double value) {
 
 // ---- Writes with the change notification
 
-void Calculator::Impl::setText(CoinBox box, std::string_view text) {
+void Calculator::setText(CoinBox box, std::string_view text) {
     TextBox& b = s_.coins[index(box)];
     if (b.text == text) return;
     b.text.assign(text);
@@ -97,7 +90,7 @@ void Calculator::Impl::setText(CoinBox box, std::string_view text) {
     coinBoxChanged(box);
 }
 
-void Calculator::Impl::setEntry(std::string_view text) {
+void Calculator::setEntry(std::string_view text) {
     if (entry_ == text) return;
     const bool typedNumber =
         !text.empty() && text.back() >= '0' && text.back() <= '9' && isNumeric(text);
@@ -111,7 +104,7 @@ void Calculator::Impl::setEntry(std::string_view text) {
 // A number that ends in a digit is still one number with one more digit, whose handler is the
 // typed number's: the line is neither copied nor scanned, so typing costs the same per digit
 // at any length. Any other text takes the general write.
-void Calculator::Impl::appendDigitToEntry(char digit) {
+void Calculator::appendDigitToEntry(char digit) {
     if (!entryTypedNumber_) {
         std::string text;
         text.reserve(entry_.size() + 1);
@@ -126,13 +119,13 @@ void Calculator::Impl::appendDigitToEntry(char digit) {
 
 // Appending needs no copy for the undo, since the text before is a prefix of the text after;
 // the first write that replaces the text within an operation keeps a copy of it.
-void Calculator::Impl::saveEntryBeforeReplacing() {
+void Calculator::saveEntryBeforeReplacing() {
     if (depth_ == 0 || entryBefore_.saved) return;
     entryBefore_.text.assign(entry_, 0, entryBefore_.size);
     entryBefore_.saved = true;
 }
 
-void Calculator::Impl::setPanel(Panel panel, std::string_view text) {
+void Calculator::setPanel(Panel panel, std::string_view text) {
     if (panel == Panel::Message) s_.remainder.reset();
     std::string& current = s_.panels[index(panel)];
     if (current == text) return;
@@ -140,7 +133,7 @@ void Calculator::Impl::setPanel(Panel panel, std::string_view text) {
     mark(panelControl(panel));
 }
 
-void Calculator::Impl::setCoinButtons(bool enabled) {
+void Calculator::setCoinButtons(bool enabled) {
     for (int i = 0; i < 3; ++i) {
         if (s_.coinButton[i] != enabled) {
             s_.coinButton[i] = enabled;
@@ -149,7 +142,7 @@ void Calculator::Impl::setCoinButtons(bool enabled) {
     }
 }
 
-void Calculator::Impl::tapeTouched(std::size_t position, std::size_t line) {
+void Calculator::tapeTouched(std::size_t position, std::size_t line) {
     if (!tapeDelta_.changed || position < tapeDelta_.position) {
         tapeDelta_.position = position;
         tapeDelta_.line = line;
@@ -158,21 +151,21 @@ void Calculator::Impl::tapeTouched(std::size_t position, std::size_t line) {
     mark(kTextOperands);
 }
 
-void Calculator::Impl::appendTape(std::string_view text) {
+void Calculator::appendTape(std::string_view text) {
     if (text.empty()) return;
     tapeTouched(s_.tape.size(), s_.tape.lines());
     s_.tape.append(text);
     tapeChanged();
 }
 
-void Calculator::Impl::replaceTapeTail(std::size_t position, std::size_t linesBefore,
-                                       std::string_view text) {
+void Calculator::replaceTapeTail(std::size_t position, std::size_t linesBefore,
+                                 std::string_view text) {
     tapeTouched(position, linesBefore);
     s_.tape.replaceTail(position, linesBefore, text);
     tapeChanged();
 }
 
-void Calculator::Impl::setTape(SharedText text) {
+void Calculator::setTape(SharedText text) {
     if (s_.tape == text) return;
     tapeTouched(0, 0);
     s_.tape = std::move(text);
@@ -180,7 +173,7 @@ void Calculator::Impl::setTape(SharedText text) {
 }
 
 // Every change of the tape selects all of it.
-void Calculator::Impl::tapeChanged() {
+void Calculator::tapeChanged() {
     s_.tapeSelStart = 0;
     s_.tapeSelLength = s_.tape.size();
     mark(kTextOperands);
@@ -188,49 +181,61 @@ void Calculator::Impl::tapeChanged() {
 
 // ---- Coin arithmetic
 
-std::int32_t Calculator::Impl::knutTotal(const std::string& g, const std::string& s,
-                                         const std::string& k) const {
-    return toKnuts((numericPrefix(g) * 493 + numericPrefix(s) * 29) + numericPrefix(k));
+std::optional<std::int32_t> Calculator::knutTotalInRange(const std::string& g, const std::string& s,
+                                                         const std::string& k) {
+    return roundToInt32((numericPrefix(g) * kKnutsPerGalleon + numericPrefix(s) * kKnutsPerSickle) +
+                        numericPrefix(k));
 }
 
-std::int32_t Calculator::Impl::knutTotalOfTexts() const {
+std::int32_t Calculator::knutTotal(const std::string& g, const std::string& s,
+                                   const std::string& k) const {
+    const std::optional<std::int32_t> total = knutTotalInRange(g, s, k);
+    if (!total) overflow();
+    return *total;
+}
+
+std::int32_t Calculator::knutTotalOfTexts() const {
     return knutTotal(s_.coins[0].text, s_.coins[1].text, s_.coins[2].text);
 }
 
-std::int32_t Calculator::Impl::knutTotalOfTags() const {
+bool Calculator::knutTotalOfTextsInRange() const {
+    return knutTotalInRange(s_.coins[0].text, s_.coins[1].text, s_.coins[2].text).has_value();
+}
+
+std::int32_t Calculator::knutTotalOfTags() const {
     return knutTotal(s_.coins[0].tag, s_.coins[1].tag, s_.coins[2].tag);
 }
 
-std::string Calculator::Impl::coinStringOfTags() const {
+std::string Calculator::coinStringOfTags() const {
     std::string text;
     writeCoinStringOfTags(text);
     return text;
 }
 
-void Calculator::Impl::writeCoinStringOfTags(std::string& text) const {
+void Calculator::writeCoinStringOfTags(std::string& text) const {
     text.clear();
     text.append(s_.coins[0].tag).append(" Galleons, ");
     text.append(s_.coins[1].tag).append(" Sickles, ");
     text.append(s_.coins[2].tag).append(" Knuts");
 }
 
-Calculator::Impl::SortedCoins Calculator::Impl::sortCoins() {
+Calculator::SortedCoins Calculator::sortCoins() {
     std::int32_t total = knutTotalOfTexts();
-    Division g = integerDivision(total, 493);
-    Division s = integerDivision(g.remainder, 29);
+    Division g = integerDivision(total, kKnutsPerGalleon);
+    Division s = integerDivision(g.remainder, kKnutsPerSickle);
     assignDecimalText(s_.coins[0].tag, g.quotient);
     assignDecimalText(s_.coins[1].tag, s.quotient);
     assignDecimalText(s_.coins[2].tag, s.remainder);
     return {g.quotient, s.quotient, s.remainder};
 }
 
-void Calculator::Impl::showSortedCoins() {
+void Calculator::showSortedCoins() {
     for (auto& box : s_.coins) box.enabled = false;
     for (int i = 0; i < 3; ++i) setText(static_cast<CoinBox>(i), s_.coins[i].tag);
     for (auto& box : s_.coins) box.enabled = true;
 }
 
-void Calculator::Impl::coinBoxChanged(CoinBox box) {
+void Calculator::coinBoxChanged(CoinBox box) {
     if (!s_.coins[index(box)].enabled) return;
     const SortedCoins sorted = sortCoins();
     // The coin string is built in a member buffer and swapped with the entry line, which hands
@@ -246,186 +251,29 @@ void Calculator::Impl::coinBoxChanged(CoinBox box) {
 
 // ---- Operations that are one write or one handler call
 
-void Calculator::Impl::revalueEntryLine() {
+void Calculator::revalueEntryLine() {
     transaction([&] { entryLineChanged(); });
 }
 
-void Calculator::Impl::setExchangeRate(double rate) {
+void Calculator::setExchangeRate(double rate) {
     transaction([&] { s_.rate = rate; });
 }
 
-void Calculator::Impl::entryLineKeyDown(int modifierMask) {
+bool Calculator::entryLineKeyDown(int modifierMask) {
     transaction([&] { s_.ctrlHeld = modifierMask == 2; });
+    return s_.ctrlHeld;
 }
 
-void Calculator::Impl::writeText(CoinBox box, std::string_view text) {
+void Calculator::writeText(CoinBox box, std::string_view text) {
     transaction([&] { setText(box, text); });
 }
 
-void Calculator::Impl::writeEntryLine(std::string_view text) {
+void Calculator::writeEntryLine(std::string_view text) {
     transaction([&] { setEntry(text); });
 }
 
-// ---- The public interface
-
-Calculator::Calculator() : impl_(std::make_unique<Impl>()) {}
-Calculator::~Calculator() = default;
-
-void Calculator::setObserver(std::function<void(ChangeSet)> observer) {
-    impl_->observer = std::move(observer);
-}
-
-const std::string& Calculator::text(CoinBox box) const {
-    return impl_->text(box);
-}
-const std::string& Calculator::tag(CoinBox box) const {
-    return impl_->tag(box);
-}
-bool Calculator::boxEnabled(CoinBox box) const {
-    return impl_->boxEnabled(box);
-}
-const std::string& Calculator::entryLine() const {
-    return impl_->entryLine();
-}
-std::string_view Calculator::tape() const {
-    return impl_->tape();
-}
-std::size_t Calculator::tapeLines() const {
-    return impl_->tapeLines();
-}
-std::size_t Calculator::tapeSelectionStart() const {
-    return impl_->tapeSelectionStart();
-}
-std::size_t Calculator::tapeSelectionLength() const {
-    return impl_->tapeSelectionLength();
-}
-std::string_view Calculator::savedTape() const {
-    return impl_->savedTape();
-}
-const std::string& Calculator::panel(Panel panel) const {
-    return impl_->panel(panel);
-}
-bool Calculator::showsMemoryIndicator() const {
-    return impl_->showsMemoryIndicator();
-}
-bool Calculator::showsParenthesisIndicator() const {
-    return impl_->showsParenthesisIndicator();
-}
-const std::string& Calculator::savedOperators() const {
-    return impl_->savedOperators();
-}
-bool Calculator::coinButtonEnabled(CoinBox box) const {
-    return impl_->coinButtonEnabled(box);
-}
-bool Calculator::equalsButtonEnabled() const {
-    return impl_->equalsButtonEnabled();
-}
-std::optional<CoinAmount> Calculator::shownAmount() const {
-    return impl_->shownAmount();
-}
-std::optional<std::int32_t> Calculator::divisionRemainder() const {
-    return impl_->divisionRemainder();
-}
-DollarValue Calculator::dollarValue() const {
-    return impl_->dollarValue();
-}
-
-double Calculator::exchangeRate() const {
-    return impl_->exchangeRate();
-}
-std::optional<CoinBox> Calculator::lastCoinBox() const {
-    return impl_->lastCoinBox();
-}
-const std::string& Calculator::lastValue() const {
-    return impl_->lastValue();
-}
-PendingOperator Calculator::pendingOperator() const {
-    return impl_->pendingOperator();
-}
-std::int32_t Calculator::accumulator() const {
-    return impl_->accumulator();
-}
-std::int32_t Calculator::lastOperand() const {
-    return impl_->lastOperand();
-}
-std::int32_t Calculator::memoryValue() const {
-    return impl_->memoryValue();
-}
-bool Calculator::ctrlHeld() const {
-    return impl_->ctrlHeld();
-}
-const std::vector<std::int32_t>& Calculator::parenStack() const {
-    return impl_->parenStack();
-}
-std::size_t Calculator::parenDepth() const {
-    return impl_->parenStack().size() - 1;
-}
-bool Calculator::lastOperationDividedByZero() const {
-    return impl_->lastOperationDividedByZero();
-}
-
-bool Calculator::lastOperationRefused() const {
-    return impl_->lastOperationRefused();
-}
-TapeDelta Calculator::takeTapeDelta() {
-    return impl_->takeTapeDelta();
-}
-
-void Calculator::digit(Digit digit) {
-    impl_->digit(digit);
-}
-void Calculator::sign() {
-    impl_->sign();
-}
-void Calculator::clear() {
-    impl_->clear();
-}
-void Calculator::clearEntry() {
-    impl_->clearEntry();
-}
-void Calculator::assign(CoinBox box) {
-    impl_->assign(box);
-}
-void Calculator::op(Operator op) {
-    impl_->op(op);
-}
-void Calculator::memoryStore() {
-    impl_->memoryStore();
-}
-void Calculator::memoryAdd() {
-    impl_->memoryAdd();
-}
-void Calculator::memoryRecall() {
-    impl_->memoryRecall();
-}
-void Calculator::memoryClear() {
-    impl_->memoryClear();
-}
-void Calculator::openParenthesis() {
-    impl_->openParenthesis();
-}
-bool Calculator::closeParenthesis() {
-    return impl_->closeParenthesis();
-}
-void Calculator::revalueEntryLine() {
-    impl_->revalueEntryLine();
-}
-void Calculator::setExchangeRate(double rate) {
-    impl_->setExchangeRate(rate);
-}
-bool Calculator::entryLineKeyDown(int modifierMask) {
-    impl_->entryLineKeyDown(modifierMask);
-    return impl_->ctrlHeld();
-}
-void Calculator::writeText(CoinBox box, std::string text) {
-    impl_->writeText(box, text);
-}
-void Calculator::writeEntryLine(std::string text) {
-    impl_->writeEntryLine(text);
-}
-
 void Calculator::panelDoubleClicked(Panel panel) {
-    if (panel == Panel::Memory) impl_->memoryClear();
+    if (panel == Panel::Memory) memoryClear();
 }
 
 }  // namespace tolmark

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The calculator: the state of the main window as the engine sees it (texts, hidden tags and
-// enabled flags of its controls, and the module variables), the change notification between
+// enabled flags of its controls, and the calculation's own values), the change notification between
 // them, and every operation. It knows nothing of any toolkit; a window mirrors it through the
 // observer.
 #pragma once
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shared_text.h"
 
 namespace tolmark {
 
@@ -92,12 +93,22 @@ struct TapeDelta {
     std::size_t line = 0;
 };
 
+// The coin ratios: one Galleon is 17 Sickles, one Sickle is 29 Knuts.
+inline constexpr int kSicklesPerGalleon = 17;
+inline constexpr int kKnutsPerSickle = 29;
+inline constexpr int kKnutsPerGalleon = kSicklesPerGalleon * kKnutsPerSickle;  // 493
+
+// The exchange rate at every start, in dollars per Galleon.
+inline constexpr double kStartExchangeRate = 7.33;
+
 // An amount in the three coins, as the entry line shows it ("5 Galleons, 3 Sickles, 0 Knuts").
 struct CoinAmount {
     std::int64_t galleons = 0;
     std::int64_t sickles = 0;
     std::int64_t knuts = 0;
-    std::int64_t inKnuts() const { return galleons * 493 + sickles * 29 + knuts; }
+    std::int64_t inKnuts() const {
+        return galleons * kKnutsPerGalleon + sickles * kKnutsPerSickle + knuts;
+    }
     bool operator==(const CoinAmount&) const = default;
 };
 
@@ -115,37 +126,39 @@ inline constexpr const char* kOverflowMessage = "Overflow";
 inline constexpr const char* kDivisionByZeroMessage = "Division by zero";
 inline constexpr const char* kDivisionByZeroTapeLine = "**Division by zero**\r\n";
 
+// The operations are defined in the files of their families: entry_line.cpp, digit_entry.cpp,
+// coin_assignment.cpp, operators.cpp, memory.cpp and parentheses.cpp; the state, the change
+// notification and the coin arithmetic in calculator.cpp.
 class Calculator {
   public:
     // Start-up: LastValue "0", ExchngeRate 7.33, ParenStack with one element; the controls
-    // hold their design-time values and no change handler runs.
-    Calculator();
-    ~Calculator();
+    // hold their start texts and no change handler runs.
+    Calculator() = default;
     Calculator(const Calculator&) = delete;
     Calculator& operator=(const Calculator&) = delete;
 
     // Told once at the end of every operation which controls changed.
-    void setObserver(std::function<void(ChangeSet)> observer);
+    void setObserver(std::function<void(ChangeSet)> observer) { observer_ = std::move(observer); }
 
     // ---- Reading the controls
-    const std::string& text(CoinBox box) const;
-    const std::string& tag(CoinBox box) const;
-    bool boxEnabled(CoinBox box) const;
-    const std::string& entryLine() const;
-    std::string_view tape() const;
-    std::size_t tapeLines() const;
-    std::size_t tapeSelectionStart() const;
-    std::size_t tapeSelectionLength() const;
-    std::string_view savedTape() const;
-    const std::string& panel(Panel panel) const;
+    const std::string& text(CoinBox box) const { return s_.coins[index(box)].text; }
+    const std::string& tag(CoinBox box) const { return s_.coins[index(box)].tag; }
+    bool boxEnabled(CoinBox box) const { return s_.coins[index(box)].enabled; }
+    const std::string& entryLine() const { return entry_; }
+    std::string_view tape() const { return s_.tape.view(); }
+    std::size_t tapeLines() const { return s_.tape.lines(); }
+    std::size_t tapeSelectionStart() const { return s_.tapeSelStart; }
+    std::size_t tapeSelectionLength() const { return s_.tapeSelLength; }
+    std::string_view savedTape() const { return s_.savedTape.view(); }
+    const std::string& panel(Panel panel) const { return s_.panels[index(panel)]; }
     // The memory panel's letters: "M" while the memory holds a value, "P" while a parenthesis
     // is open (Clear and Clear memory remove it although the parenthesis stays open).
-    bool showsMemoryIndicator() const;
-    bool showsParenthesisIndicator() const;
+    bool showsMemoryIndicator() const { return panelHas(Panel::Memory, 'M'); }
+    bool showsParenthesisIndicator() const { return panelHas(Panel::Memory, 'P'); }
     // The memory panel's hidden string: the operators pending outside each open parenthesis.
-    const std::string& savedOperators() const;
-    bool coinButtonEnabled(CoinBox box) const;
-    bool equalsButtonEnabled() const;
+    const std::string& savedOperators() const { return savedOps_; }
+    bool coinButtonEnabled(CoinBox box) const { return s_.coinButton[index(box)]; }
+    bool equalsButtonEnabled() const { return s_.equalsEnabled; }
 
     // ---- The values behind the texts, for front ends
     // The amount the entry line shows while it holds a coin string of whole 32-bit amounts;
@@ -153,27 +166,28 @@ class Calculator {
     std::optional<CoinAmount> shownAmount() const;
     // The knuts left over by the latest division while the message panel tells them;
     // nothing otherwise.
-    std::optional<std::int32_t> divisionRemainder() const;
+    std::optional<std::int32_t> divisionRemainder() const { return s_.remainder; }
     // The value behind the dollar panel's text.
-    DollarValue dollarValue() const;
+    DollarValue dollarValue() const { return s_.dollarValue; }
 
-    // ---- Module variables
-    double exchangeRate() const;
-    std::optional<CoinBox> lastCoinBox() const;
-    const std::string& lastValue() const;
-    PendingOperator pendingOperator() const;
-    std::int32_t accumulator() const;
-    std::int32_t lastOperand() const;
-    std::int32_t memoryValue() const;
-    bool ctrlHeld() const;
-    const std::vector<std::int32_t>& parenStack() const;
-    std::size_t parenDepth() const;
+    // ---- The calculation's values (ExchngeRate, LastCoinBox, LastValue, PendingOp,
+    // Accumulator, LastOperand, MemoryValue, CtrlHeld, ParenStack)
+    double exchangeRate() const { return s_.rate; }
+    std::optional<CoinBox> lastCoinBox() const { return s_.lastCoinBox; }
+    const std::string& lastValue() const { return s_.lastValue; }
+    PendingOperator pendingOperator() const { return s_.pendingOp; }
+    std::int32_t accumulator() const { return s_.accumulator; }
+    std::int32_t lastOperand() const { return s_.lastOperand; }
+    std::int32_t memoryValue() const { return s_.memory; }
+    bool ctrlHeld() const { return s_.ctrlHeld; }
+    const std::vector<std::int32_t>& parenStack() const { return parenStack_; }
+    std::size_t parenDepth() const { return parenStack_.size() - 1; }
 
     // Whether the latest whole operation was refused by the overflow rule.
-    bool lastOperationRefused() const;
+    bool lastOperationRefused() const { return refused_; }
     // Whether the latest whole operation met a division by zero ("Division by zero" on the
     // tape), also inside a parenthesis that it closed.
-    bool lastOperationDividedByZero() const;
+    bool lastOperationDividedByZero() const { return dividedByZero_; }
 
     // The tape changes since the last call; the window uses it to append instead of
     // replacing the whole tape.
@@ -185,7 +199,7 @@ class Calculator {
     void sign();
     void clear();
     void clearEntry();
-    void assign(CoinBox box);  // the Click of CommandGalleons, CommandSickles, CommandKnuts
+    void assign(CoinBox box);  // a coin button's click
     void op(Operator op);
     void memoryStore();
     void memoryAdd();
@@ -204,13 +218,177 @@ class Calculator {
     // opens the window's exchange-rate dialog; the others do nothing.
     void panelDoubleClicked(Panel panel);
     // One text write to a text box as a whole operation (tests and the fuzzer).
-    void writeText(CoinBox box, std::string text);
-    void writeEntryLine(std::string text);
-
-    class Impl;
+    void writeText(CoinBox box, std::string_view text);
+    void writeEntryLine(std::string_view text);
 
   private:
-    std::unique_ptr<Impl> impl_;
+    struct TextBox {
+        std::string text = "0";
+        std::string tag;
+        bool enabled = true;
+    };
+    // What a refused operation puts back by copying: everything but the entry line and the
+    // parenthesis stack, which are undone from journals instead.
+    struct State {
+        TextBox coins[3];
+        SharedText tape;
+        SharedText savedTape;
+        std::size_t tapeSelStart = 0;
+        std::size_t tapeSelLength = 0;
+        std::string panels[4];
+        bool coinButton[3] = {true, true, true};
+        bool equalsEnabled = true;
+        double rate = kStartExchangeRate;
+        std::optional<CoinBox> lastCoinBox;
+        std::string lastValue = "0";
+        PendingOperator pendingOp = PendingOperator::None;
+        std::int32_t accumulator = 0;
+        std::int32_t lastOperand = 0;
+        std::int32_t memory = 0;
+        bool ctrlHeld = false;
+        std::optional<std::int32_t> remainder;  // while the message panel tells it
+        DollarValue dollarValue;                // behind the dollar panel's text
+    };
+    struct Overflow {};
+
+    static int index(CoinBox box) { return static_cast<int>(box); }
+    static int index(Panel panel) { return static_cast<int>(panel) - 1; }
+    bool panelHas(Panel panel, char letter) const {
+        return s_.panels[index(panel)].find(letter) != std::string::npos;
+    }
+    bool pendingIs(PendingOperator op) const { return s_.pendingOp == op; }
+    // "*" or "/": the multiplier or divisor is typed into the knuts box.
+    bool multiplierPending() const {
+        return pendingIs(PendingOperator::Multiply) || pendingIs(PendingOperator::Divide);
+    }
+
+    // Runs one whole operation under the overflow rule. A refused operation puts every value
+    // back as it was before and shows "Overflow" in the message panel. Operations called from
+    // inside another run as part of it.
+    template <class F>
+    void transaction(F&& operation) {
+        if (depth_ > 0) {
+            operation();
+            return;
+        }
+        beginTransaction();
+        try {
+            operation();
+        } catch (const Overflow&) {
+            rollBack();
+        }
+        endTransaction();
+    }
+    void beginTransaction();
+    void rollBack();
+    void endTransaction();
+    void mark(ChangeSet controls) { changed_ |= controls; }
+    [[noreturn]] static void overflow() { throw Overflow{}; }
+    static std::int32_t toKnuts(double value);
+
+    // Writes with the change notification. Writes assign into the existing string, so they
+    // reuse its capacity.
+    void setText(CoinBox box, std::string_view text);
+    void setEntry(std::string_view text);
+    void appendDigitToEntry(char digit);
+    void saveEntryBeforeReplacing();
+    void setPanel(Panel panel, std::string_view text);
+    void setCoinButtons(bool enabled);
+    void appendTape(std::string_view text);
+    void replaceTapeTail(std::size_t position, std::size_t linesBefore, std::string_view text);
+    void setTape(SharedText text);
+    void tapeTouched(std::size_t position, std::size_t line);
+    void tapeChanged();
+
+    // Coin arithmetic and the change handlers.
+    // The knut total of three coin amounts, or nothing outside the 32-bit range.
+    static std::optional<std::int32_t> knutTotalInRange(const std::string& g, const std::string& s,
+                                                        const std::string& k);
+    std::int32_t knutTotal(const std::string& g, const std::string& s, const std::string& k) const;
+    std::int32_t knutTotalOfTexts() const;
+    // Whether knutTotalOfTexts would give a total rather than refuse the operation.
+    bool knutTotalOfTextsInRange() const;
+    std::int32_t knutTotalOfTags() const;
+    std::string coinStringOfTags() const;
+    void writeCoinStringOfTags(std::string& text) const;
+    // The amounts the coin tags are given.
+    struct SortedCoins {
+        std::int32_t galleons;
+        std::int32_t sickles;
+        std::int32_t knuts;
+    };
+    SortedCoins sortCoins();
+    void showSortedCoins();
+    void coinBoxChanged(CoinBox box);
+    void entryLineChanged();
+    // The entry line's handler for a number being typed.
+    void typedNumberChanged();
+    // The entry line's handler for the coin string of the sorted amounts just written to it.
+    void coinStringChanged(const SortedCoins& sorted);
+    bool showCachedValuation();
+    void keepValuation();
+    void showDollarValue(double g, double s, double k, bool guarded);
+
+    // The operations without their transaction, for operations that call each other.
+    void doDigit(Digit digit);
+    bool multiplierDigitOverflows(Digit digit) const;
+    void doClear();
+    void doAssign(CoinBox box);
+    void doOperator(Operator op);
+    void doMemoryClear();
+    void doOpen();
+    bool doClose();
+    void updateMemoryIndicator();
+
+    // The dollar panel's text for a coin string in the entry line at a rate; an empty entry
+    // matches nothing, since an empty entry line is never valued.
+    struct DollarValuation {
+        std::string entry;
+        double rate = 0;
+        std::string panel;
+        DollarValue value;
+    };
+
+    State s_;
+    State before_;  // the values before the running operation, to put back when it is refused
+
+    // The entry line. Typing appends to it, so it is not copied into the snapshot: a refused
+    // operation truncates it to its length before, or, when the operation replaced the text,
+    // swaps back the copy saved at the first replacement.
+    std::string entry_ = kZeroCoinString;
+    // Whether entry_ is one number that ends in a digit; another digit keeps it one, so
+    // typing needs no scan of the line.
+    bool entryTypedNumber_ = false;
+    struct EntryJournal {
+        std::size_t size = 0;
+        bool typedNumber = false;
+        bool saved = false;
+        std::string text;
+    };
+    EntryJournal entryBefore_;
+
+    std::vector<std::int32_t> parenStack_{0};
+    std::string savedOps_;  // the memory panel's hidden saved-operator string
+    // One change of the parenthesis stack and the saved operators, to undo when the operation
+    // is refused: a level opened (the operators had `opsBefore` characters) or closed (its
+    // operator `outer` and stack value `top` were removed).
+    struct StackChange {
+        bool opened = false;
+        char outer = 0;
+        std::int32_t top = 0;
+        std::size_t opsBefore = 0;
+    };
+    std::vector<StackChange> undo_;  // journal of the parenthesis stack
+    int depth_ = 0;
+    bool refused_ = false;
+    bool dividedByZero_ = false;  // the running operation met a division by zero
+    ChangeSet changed_ = 0;
+    TapeDelta tapeDelta_;
+    TapeDelta deltaBefore_;  // the tape delta when the running operation began
+    DollarValuation valuations_[2];
+    std::string coinString_;  // reused buffer for the coin string of the tags
+
+    std::function<void(ChangeSet)> observer_;
 };
 
 }  // namespace tolmark

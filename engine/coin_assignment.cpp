@@ -3,16 +3,16 @@
 // Assigning the entry line's amount to one coin.
 #include <cmath>
 
-#include "calculator_impl.h"
+#include "calculator.h"
 #include "conversions.h"
 
 namespace tolmark {
 
-void Calculator::Impl::assign(CoinBox box) {
+void Calculator::assign(CoinBox box) {
     transaction([&] { doAssign(box); });
 }
 
-void Calculator::Impl::doAssign(CoinBox box) {
+void Calculator::doAssign(CoinBox box) {
     static const char* const kWords[3][2] = {
         {"galleons", "galleon"}, {"sickles", "sickle"}, {"knuts", "knut"}};
     // The Galleons and Sickles buttons are off while "*" or "/" is pending; Knuts never is

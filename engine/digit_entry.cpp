@@ -3,12 +3,12 @@
 // Typing a number, its sign, Clear and Clear entry.
 #include <cmath>
 
-#include "calculator_impl.h"
+#include "calculator.h"
 #include "conversions.h"
 
 namespace tolmark {
 
-void Calculator::Impl::digit(Digit digit) {
+void Calculator::digit(Digit digit) {
     // A digit that would take the multiplier or divisor out of range is refused before
     // anything is written, exactly as the overflow rule would refuse it: unwinding from the
     // knuts box's handler costs such a digit some thirty times what typing one does, and a
@@ -18,6 +18,7 @@ void Calculator::Impl::digit(Digit digit) {
         dividedByZero_ = false;
         refused_ = true;
         s_.panels[index(Panel::Message)] = kOverflowMessage;
+        s_.remainder.reset();
         mark(kPanelMessage);
         endTransaction();
         return;
@@ -27,17 +28,15 @@ void Calculator::Impl::digit(Digit digit) {
 
 // Whether the digit's write to the knuts box would leave the knut total of the texts out of
 // range, the one refusal a digit can meet while "*" or "/" is pending.
-bool Calculator::Impl::multiplierDigitOverflows(Digit digit) const {
+bool Calculator::multiplierDigitOverflows(Digit digit) const {
     const TextBox& knuts = s_.coins[index(CoinBox::Knuts)];
     if (!multiplierPending() || !knuts.enabled) return false;
     std::string text = knuts.text == "0" ? std::string() : knuts.text;
     text += static_cast<char>('0' + static_cast<int>(digit));
-    return !roundToInt32(
-        (numericPrefix(s_.coins[0].text) * 493 + numericPrefix(s_.coins[1].text) * 29) +
-        numericPrefix(text));
+    return !knutTotalInRange(s_.coins[0].text, s_.coins[1].text, text);
 }
 
-void Calculator::Impl::doDigit(Digit digit) {
+void Calculator::doDigit(Digit digit) {
     const char d = static_cast<char>('0' + static_cast<int>(digit));
     // Fresh start: right after "=", or after an operator that found nothing to operate on;
     // never while a parenthesis is open.
@@ -55,7 +54,7 @@ void Calculator::Impl::doDigit(Digit digit) {
     setPanel(Panel::Message, "");
 }
 
-void Calculator::Impl::sign() {
+void Calculator::sign() {
     transaction([&] {
         const bool negative = entry_.find('-') != std::string::npos;
         if (negative) {
@@ -75,11 +74,11 @@ void Calculator::Impl::sign() {
     });
 }
 
-void Calculator::Impl::clear() {
+void Calculator::clear() {
     transaction([&] { doClear(); });
 }
 
-void Calculator::Impl::doClear() {
+void Calculator::doClear() {
     TextBox& g = s_.coins[0];
     TextBox& s = s_.coins[1];
     g.enabled = false;
@@ -105,7 +104,7 @@ void Calculator::Impl::doClear() {
     setPanel(Panel::Message, "");
 }
 
-void Calculator::Impl::clearEntry() {
+void Calculator::clearEntry() {
     transaction([&] {
         if (isNumeric(entry_)) {
             if (entry_.size() < 2) {
@@ -121,10 +120,11 @@ void Calculator::Impl::clearEntry() {
             if (s_.lastCoinBox) setText(*s_.lastCoinBox, s_.lastValue);
         } else {
             // After "=": recall the last operand entered.
-            Division g = integerDivision(s_.lastOperand, 493);
+            Division g = integerDivision(s_.lastOperand, kKnutsPerGalleon);
             s_.coins[0].tag = decimalText(g.quotient);
-            s_.coins[1].tag = decimalText(integerDivision(g.remainder, 29).quotient);
-            s_.coins[2].tag = decimalText(integerDivision(s_.lastOperand, 29).remainder);
+            s_.coins[1].tag = decimalText(integerDivision(g.remainder, kKnutsPerSickle).quotient);
+            s_.coins[2].tag =
+                decimalText(integerDivision(s_.lastOperand, kKnutsPerSickle).remainder);
             showSortedCoins();
         }
         setEntry(coinStringOfTags());

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <utility>
 
-#include "calculator_impl.h"
+#include "calculator.h"
 #include "conversions.h"
 
 namespace tolmark {
@@ -46,7 +46,7 @@ std::optional<std::int32_t> wholeNumber(std::string_view text) {
 // A coin string changes only the dollar panel, with a text that depends on the string and
 // the rate alone. One operation often writes the same two strings in turn (an amount and the
 // zero string), so the latest two valuations are kept.
-bool Calculator::Impl::showCachedValuation() {
+bool Calculator::showCachedValuation() {
     for (const DollarValuation& v : valuations_) {
         if (v.rate == s_.rate && v.entry == entry_) {
             setPanel(Panel::Dollar, v.panel);
@@ -57,7 +57,7 @@ bool Calculator::Impl::showCachedValuation() {
     return false;
 }
 
-void Calculator::Impl::keepValuation() {
+void Calculator::keepValuation() {
     std::swap(valuations_[0], valuations_[1]);
     valuations_[0].entry = entry_;
     valuations_[0].rate = s_.rate;
@@ -67,13 +67,13 @@ void Calculator::Impl::keepValuation() {
 
 // The same as entryLineChanged for a coin string of whole amounts, which it values as they
 // are instead of reading them back from the text.
-void Calculator::Impl::coinStringChanged(const SortedCoins& sorted) {
+void Calculator::coinStringChanged(const SortedCoins& sorted) {
     if (showCachedValuation()) return;
     showDollarValue(sorted.galleons, sorted.sickles, sorted.knuts, false);
     keepValuation();
 }
 
-void Calculator::Impl::entryLineChanged() {
+void Calculator::entryLineChanged() {
     if (entry_.empty()) return;
     if (showCachedValuation()) return;
     std::string_view parts[3];
@@ -106,7 +106,7 @@ void Calculator::Impl::entryLineChanged() {
 
 // The entry line's coin string as the calculator writes it, "<g> Galleons, <s> Sickles, <k>
 // Knuts", each amount a whole 32-bit number.
-std::optional<CoinAmount> Calculator::Impl::shownAmount() const {
+std::optional<CoinAmount> Calculator::shownAmount() const {
     if (entryTypedNumber_) return std::nullopt;
     static constexpr std::string_view kWords[] = {" Galleons, ", " Sickles, ", " Knuts"};
     std::string_view rest = entry_;
@@ -124,7 +124,7 @@ std::optional<CoinAmount> Calculator::Impl::shownAmount() const {
 }
 
 // A typed number takes the sign of the coins.
-void Calculator::Impl::typedNumberChanged() {
+void Calculator::typedNumberChanged() {
     bool negativeCoins = false;
     for (const auto& box : s_.coins) negativeCoins |= firstCharacter(box.text) == "-";
     if (negativeCoins && firstCharacter(entry_) != "-") setEntry("-" + entry_);
@@ -133,12 +133,12 @@ void Calculator::Impl::typedNumberChanged() {
 // Values three coin parts at the exchange rate. The dollar panel is only a display: a value
 // that cannot be computed shows "Overflow" there and refuses nothing; on the rebuild path it
 // ends the run silently instead.
-void Calculator::Impl::showDollarValue(double g, double s, double k, bool guarded) {
-    auto knutPart = roundToInt32(s * 29 + k);
+void Calculator::showDollarValue(double g, double s, double k, bool guarded) {
+    auto knutPart = roundToInt32(s * kKnutsPerSickle + k);
     double dollars = 0;
     if (knutPart) {
         double galleonValue = g * s_.rate;
-        dollars = *knutPart / 493.0 * s_.rate + galleonValue;
+        dollars = *knutPart / double{kKnutsPerGalleon} * s_.rate + galleonValue;
     }
     if (!knutPart || !std::isfinite(dollars)) {
         if (!guarded) {

@@ -1,29 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The memory register and its "M" in the memory panel.
-#include "calculator_impl.h"
+#include "calculator.h"
 #include "conversions.h"
 
 namespace tolmark {
 
-void Calculator::Impl::memoryStore() {
+void Calculator::memoryStore() {
     transaction([&] {
         s_.memory = knutTotalOfTexts();
         updateMemoryIndicator();
     });
 }
 
-void Calculator::Impl::memoryAdd() {
+void Calculator::memoryAdd() {
     transaction([&] {
         const auto& c = s_.coins;
-        s_.memory =
-            toKnuts(((numericPrefix(c[0].text) * 493 + s_.memory) + numericPrefix(c[1].text) * 29) +
-                    numericPrefix(c[2].text));
+        s_.memory = toKnuts(((numericPrefix(c[0].text) * kKnutsPerGalleon + s_.memory) +
+                             numericPrefix(c[1].text) * kKnutsPerSickle) +
+                            numericPrefix(c[2].text));
         updateMemoryIndicator();
     });
 }
 
-void Calculator::Impl::updateMemoryIndicator() {
+void Calculator::updateMemoryIndicator() {
     std::string panel = this->panel(Panel::Memory);
     if (s_.memory != 0) {
         if (panel.find('M') == std::string::npos) panel += 'M';
@@ -33,18 +33,19 @@ void Calculator::Impl::updateMemoryIndicator() {
     setPanel(Panel::Memory, panel);
 }
 
-void Calculator::Impl::memoryRecall() {
+void Calculator::memoryRecall() {
     transaction([&] {
         // The galleons and sickles writes sort amounts that the knuts write replaces at once.
         // Raw amounts in range only together (-1 Galleon beside 2147483648 Knuts typed as a
         // multiplier) leave the range while half replaced; such a passing sort is skipped
         // rather than refusing the recall, whose own amount always fits.
         auto replace = [this](CoinBox box) {
-            s_.coins[index(box)].tag = "0";
-            try {
-                setText(box, "0");
-            } catch (const Overflow&) {
-            }
+            TextBox& b = s_.coins[index(box)];
+            b.tag = "0";
+            if (b.text == "0") return;
+            b.text = "0";
+            mark(coinBoxControl(box));
+            if (knutTotalOfTextsInRange()) coinBoxChanged(box);
         };
         replace(CoinBox::Galleons);
         replace(CoinBox::Sickles);
@@ -56,11 +57,11 @@ void Calculator::Impl::memoryRecall() {
     });
 }
 
-void Calculator::Impl::memoryClear() {
+void Calculator::memoryClear() {
     transaction([&] { doMemoryClear(); });
 }
 
-void Calculator::Impl::doMemoryClear() {
+void Calculator::doMemoryClear() {
     s_.memory = 0;
     setPanel(Panel::Memory, "");
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The operator keys and the tape.
-#include "calculator_impl.h"
+#include "calculator.h"
 #include "conversions.h"
 
 namespace tolmark {
@@ -12,11 +12,11 @@ constexpr std::string_view kDashes = "--------------------\r\n";
 
 }  // namespace
 
-void Calculator::Impl::op(Operator op) {
+void Calculator::op(Operator op) {
     transaction([&] { doOperator(op); });
 }
 
-void Calculator::Impl::doOperator(Operator op) {
+void Calculator::doOperator(Operator op) {
     std::string marker = "  ";
     setPanel(Panel::Operator, operatorCaption(op));
     const std::int32_t c = knutTotalOfTags();

@@ -1,22 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Parentheses: a stack of suspended calculations.
-#include "calculator_impl.h"
+#include "calculator.h"
 #include "conversions.h"
 
 namespace tolmark {
 
-void Calculator::Impl::openParenthesis() {
+void Calculator::openParenthesis() {
     transaction([&] { doOpen(); });
 }
 
-bool Calculator::Impl::closeParenthesis() {
+bool Calculator::closeParenthesis() {
     const bool open = !savedOps_.empty();  // also when the closing is refused
     transaction([&] { doClose(); });
     return open;
 }
 
-void Calculator::Impl::doOpen() {
+void Calculator::doOpen() {
     // At a fresh start, or right after a result, the parenthesis is added to zero.
     const std::string& shownOperator = panel(Panel::Operator);
     if (shownOperator.empty() || shownOperator == operatorCaption(Operator::Equals)) {
@@ -37,7 +37,7 @@ void Calculator::Impl::doOpen() {
     mark(kEqualsButton);
 }
 
-bool Calculator::Impl::doClose() {
+bool Calculator::doClose() {
     if (savedOps_.empty()) return false;
     doOperator(Operator::Equals);
     appendTape("#####End Parenthesis\r\n");

@@ -14,7 +14,7 @@ using testing::press;
 using testing::tags;
 using testing::texts;
 
-TEST(StartUp, DesignTimeValuesAndNoHandlerRun) {
+TEST(StartUp, StartTextsAndNoHandlerRun) {
     Calculator c;
     EXPECT_EQ(c.entryLine(), "0 Galleons, 0 Sickles, 0 Knuts");
     EXPECT_EQ(texts(c), "0/0/0");
