@@ -1,12 +1,12 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-# The compiler and linker flags of a hardened Debian build, for every target of the project
-# that includes this file: the program, the tests, the benchmarks, the fuzzer and the Windows
-# layer. They are read from dpkg-buildflags where it is installed, so that the program gets
+# The compiler and linker flags of a hardened Debian build, as the INTERFACE target
+# tolmark_hardening: the libraries link it PUBLIC, so that the program, the tests, the
+# benchmarks, the fuzzer and the Windows layer get it with them. They are read from dpkg-buildflags where it is installed, so that the program gets
 # what Debian's own packages get; elsewhere (and when cross-compiling) Debian 12's list is used.
 #
-# - `-g -O2` go first on the command line, as in a Debian build, so that a build type's own
-#   optimisation (Release's -O3, Debug's -O0) comes after them and wins.
+# - `-g` is kept in every build type (Release builds ship their debug information apart);
+#   `-O2` only where no build type gives an optimisation of its own.
 # - `_FORTIFY_SOURCE` needs optimisation, and it hides the string functions from the
 #   sanitizers' checks, so Debug builds and sanitizer builds (TOLMARK_SANITIZE, or
 #   TOLMARK_NO_FORTIFY for a build of its own such as the fuzzer) leave it out. The MinGW build
@@ -21,6 +21,8 @@
 # turns TOLMARK_BUILD_FLAGS off: only the folder mapping is left.
 include_guard(DIRECTORY)
 include(CheckCXXCompilerFlag)
+
+add_library(tolmark_hardening INTERFACE)
 
 option(TOLMARK_BUILD_FLAGS "Add Debian's hardened compiler and linker flags" ON)
 
@@ -97,19 +99,25 @@ if(TOLMARK_BUILD_FLAGS)
         set(_tolmark_fortify OFF)
     endif()
 
-    string(JOIN " " _tolmark_optimise_text ${_tolmark_optimise})
-    if(_tolmark_optimise_text AND NOT CMAKE_CXX_FLAGS MATCHES "(^| )-O")
-        set(CMAKE_CXX_FLAGS "${_tolmark_optimise_text} ${CMAKE_CXX_FLAGS}")
+    set(_tolmark_debug_info ${_tolmark_optimise})
+    list(FILTER _tolmark_debug_info INCLUDE REGEX "^-g")
+    list(FILTER _tolmark_optimise EXCLUDE REGEX "^-g")
+    target_compile_options(tolmark_hardening INTERFACE
+        "$<$<COMPILE_LANGUAGE:CXX>:${_tolmark_debug_info}>")
+    if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES AND NOT CMAKE_CXX_FLAGS MATCHES "(^| )-O")
+        target_compile_options(tolmark_hardening INTERFACE
+            "$<$<COMPILE_LANGUAGE:CXX>:${_tolmark_optimise}>")
     endif()
-    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:${_tolmark_cppflags};${_tolmark_cxxflags}>")
+    target_compile_options(tolmark_hardening INTERFACE
+        "$<$<COMPILE_LANGUAGE:CXX>:${_tolmark_cppflags};${_tolmark_cxxflags}>")
     if(_tolmark_fortify AND _tolmark_fortify_flags)
         # Only where the build type optimises: glibc warns, and -Werror fails, without -O.
-        add_compile_options(
+        target_compile_options(tolmark_hardening INTERFACE
             "$<$<AND:$<COMPILE_LANGUAGE:CXX>,$<NOT:$<CONFIG:Debug>>>:${_tolmark_fortify_flags}>")
     endif()
 
     if(_tolmark_elf)
-        add_link_options(${_tolmark_ldflags})
+        target_link_options(tolmark_hardening INTERFACE ${_tolmark_ldflags})
         include(CheckPIESupported)
         check_pie_supported(LANGUAGES CXX)
         set(CMAKE_POSITION_INDEPENDENT_CODE ON)
@@ -118,17 +126,20 @@ if(TOLMARK_BUILD_FLAGS)
         # given the flag at the link too; glibc has the protector built in.
         set(_tolmark_ssp ${_tolmark_cxxflags})
         list(FILTER _tolmark_ssp INCLUDE REGEX "^-fstack-protector")
-        add_link_options(${_tolmark_ssp})
+        target_link_options(tolmark_hardening INTERFACE ${_tolmark_ssp})
         # ASLR with high entropy and DEP in the PE header; binutils sets them by default since
         # 2.36, and saying so keeps them whatever the linker's defaults.
-        add_link_options(LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
+        target_link_options(tolmark_hardening INTERFACE
+            LINKER:--dynamicbase LINKER:--high-entropy-va LINKER:--nxcompat)
     endif()
 endif()
 
 # No build folder or source folder in the binary, its debug information or its assertion
 # texts: the source root is recorded as "." and so is the build folder. The build folder's
 # mapping comes last, so that it wins for a build folder inside the source tree.
-add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${TOLMARK_SOURCE_ROOT}=.>")
+target_compile_options(tolmark_hardening INTERFACE
+    "$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${TOLMARK_SOURCE_ROOT}=.>")
 if(NOT CMAKE_BINARY_DIR STREQUAL TOLMARK_SOURCE_ROOT)
-    add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=.>")
+    target_compile_options(tolmark_hardening INTERFACE
+        "$<$<COMPILE_LANGUAGE:CXX>:-ffile-prefix-map=${CMAKE_BINARY_DIR}=.>")
 endif()
