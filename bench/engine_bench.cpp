@@ -30,8 +30,9 @@ using tolmark::Calculator;
 using tolmark::CoinBox;
 using Clock = std::chrono::steady_clock;
 
-
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // "1", Knuts, "+": with "+" pending, one more operand line on the tape.
 void keyOnePlus(Calculator& c) {
@@ -93,7 +94,8 @@ void BM_OperatorPress(benchmark::State& state) {
         // One iteration stands for one press: the mean of its batch.
         state.SetIterationTime(seconds(stop - start) / kPressBatch);
     }
-    if (c->tapeLines() <= lines || c->accumulator() <= 0) state.SkipWithError("the tape did not grow");
+    if (c->tapeLines() <= lines || c->accumulator() <= 0)
+        state.SkipWithError("the tape did not grow");
     state.counters["tape_lines"] =
         static_cast<double>(linesSeen) / static_cast<double>(state.iterations());
     state.counters["presses"] = static_cast<double>(presses);
@@ -147,8 +149,8 @@ void BM_NestedParentheses(benchmark::State& state) {
 
         openTime += seconds(openStop - openStart);
         closeTime += seconds(closeStop - closeStart);
-        state.SetIterationTime(
-            (seconds(openStop - openStart) + seconds(closeStop - closeStart)) / depth);
+        state.SetIterationTime((seconds(openStop - openStart) + seconds(closeStop - closeStart)) /
+                               depth);
         c.reset();
     }
     const double levels = static_cast<double>(depth) * static_cast<double>(state.iterations());

@@ -29,7 +29,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kClickBatch = 10;
 
-double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 struct Window {
     std::unique_ptr<MainWindow> window;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Key sequences written as tolmark-calc writes them: digits type; g, s, k (or n) assign;
-// + - * / = operate; ( ) open and close; c clears, ce is Clear entry, sign is Sign; ms, m+, mr and mc
-// store, add to, recall and clear memory. Blanks separate keys where they would run together.
+// + - * / = operate; ( ) open and close; c clears, ce is Clear entry, sign is Sign; ms, m+, mr and
+// mc store, add to, recall and clear memory. Blanks separate keys where they would run together.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,14 +24,22 @@ inline void press(Calculator& c, std::string_view keys) {
     };
     // Two-letter words before the single letters, so that "ce" is not "c" and "e".
     static constexpr Word kWords[] = {
-        {"ce", KeyAction::ClearEntry},     {"ms", KeyAction::MemoryStore},
-        {"m+", KeyAction::MemoryAdd},      {"mr", KeyAction::MemoryRecall},
-        {"mc", KeyAction::MemoryClear},    {"g", KeyAction::AssignGalleons},
-        {"s", KeyAction::AssignSickles},   {"k", KeyAction::AssignKnuts},
-        {"n", KeyAction::AssignKnuts},     {"c", KeyAction::Clear},
-        {"+", KeyAction::Add},             {"-", KeyAction::Subtract},
-        {"*", KeyAction::Multiply},        {"/", KeyAction::Divide},
-        {"=", KeyAction::Equals},          {"(", KeyAction::OpenParenthesis},
+        {"ce", KeyAction::ClearEntry},
+        {"ms", KeyAction::MemoryStore},
+        {"m+", KeyAction::MemoryAdd},
+        {"mr", KeyAction::MemoryRecall},
+        {"mc", KeyAction::MemoryClear},
+        {"g", KeyAction::AssignGalleons},
+        {"s", KeyAction::AssignSickles},
+        {"k", KeyAction::AssignKnuts},
+        {"n", KeyAction::AssignKnuts},
+        {"c", KeyAction::Clear},
+        {"+", KeyAction::Add},
+        {"-", KeyAction::Subtract},
+        {"*", KeyAction::Multiply},
+        {"/", KeyAction::Divide},
+        {"=", KeyAction::Equals},
+        {"(", KeyAction::OpenParenthesis},
         {")", KeyAction::CloseParenthesis},
     };
     auto at = [&keys](std::size_t i, std::string_view word) {
@@ -60,7 +68,8 @@ inline void press(Calculator& c, std::string_view keys) {
                 }
             }
             if (!found) {
-                ADD_FAILURE() << "unknown key \"" << keys.substr(i, 1) << "\" in \"" << keys << "\"";
+                ADD_FAILURE() << "unknown key \"" << keys.substr(i, 1) << "\" in \"" << keys
+                              << "\"";
                 return;
             }
             perform(c, found->action);

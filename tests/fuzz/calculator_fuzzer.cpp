@@ -58,8 +58,8 @@ std::string g_operation;
 }
 
 // The message is built only when the condition fails.
-#define REQUIRE(condition, message)      \
-    do {                                 \
+#define REQUIRE(condition, message)        \
+    do {                                   \
         if (!(condition)) broken(message); \
     } while (false)
 
@@ -225,8 +225,8 @@ void checkTape(std::string_view tape, std::size_t from) {
         const std::size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
         REQUIRE(t2 != std::string_view::npos && line.find('\t', t2 + 1) == std::string_view::npos,
                 "a tape line that is not three numbers: \"" + std::string(line) + "\"");
-        for (std::string_view n : {line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1),
-                                   line.substr(t2 + 1)}) {
+        for (std::string_view n :
+             {line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1), line.substr(t2 + 1)}) {
             REQUIRE(isInt32Text(n), "the tape holds \"" + std::string(n) +
                                         "\", not a 32-bit integer, in the line \"" +
                                         std::string(line) + "\"");
@@ -253,11 +253,11 @@ struct Checker {
             REQUIRE(*total == 0, "the tags are empty while the texts hold an amount");
         } else {
             const Coins want = sortedCoins(*total);
-            const std::string got = c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) +
-                                    "/" + c.tag(CoinBox::Knuts);
+            const std::string got = c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) + "/" +
+                                    c.tag(CoinBox::Knuts);
             REQUIRE(got == want.g + "/" + want.s + "/" + want.k,
-                    "the tags " + got + " are not the sorted coins " + want.g + "/" + want.s +
-                        "/" + want.k + " of the texts' total " + std::to_string(*total));
+                    "the tags " + got + " are not the sorted coins " + want.g + "/" + want.s + "/" +
+                        want.k + " of the texts' total " + std::to_string(*total));
         }
         // A coin box holds a number as the operations write it: finite, whole, and plain.
         for (CoinBox box : kBoxes) {
@@ -281,7 +281,8 @@ struct Checker {
         // The memory panel: at most one "M", shown exactly while the register holds a value,
         // and at most one "P", shown only while a parenthesis is open.
         const std::string& mem = c.panel(Panel::Memory);
-        REQUIRE(count(mem, 'M') <= 1 && count(mem, 'P') <= 1 && count(mem, 'M') + count(mem, 'P') == mem.size(),
+        REQUIRE(count(mem, 'M') <= 1 && count(mem, 'P') <= 1 &&
+                    count(mem, 'M') + count(mem, 'P') == mem.size(),
                 "the memory panel reads \"" + mem + "\"");
         REQUIRE((count(mem, 'M') == 1) == (c.memoryValue() != 0),
                 "the memory panel reads \"" + mem + "\" with MemoryValue " +
@@ -297,8 +298,8 @@ struct Checker {
             // A signed zero ("-0 Galleons") is an amount of 0.
             std::string entry = c.entryLine();
             for (std::size_t at; (at = entry.find("-0 ")) != std::string::npos;) entry.erase(at, 1);
-            REQUIRE(entry == coins,
-                    "the shown amount " + coins + " is not the entry line \"" + c.entryLine() + "\"");
+            REQUIRE(entry == coins, "the shown amount " + coins + " is not the entry line \"" +
+                                        c.entryLine() + "\"");
         } else {
             REQUIRE(c.entryLine() != c.tag(CoinBox::Galleons) + " Galleons, " +
                                          c.tag(CoinBox::Sickles) + " Sickles, " +
@@ -333,14 +334,15 @@ struct Checker {
         const std::int32_t p = pendingNumber(c);
         REQUIRE(p == 0 || (p >= 2 && p <= 5), "PendingOp is " + std::to_string(p));
         const std::string& opPanel = c.panel(Panel::Operator);
-        REQUIRE(opPanel.empty() || (opPanel.size() == 1 &&
-                                    std::string_view("=-+*/").find(opPanel[0]) != std::string_view::npos),
+        REQUIRE(opPanel.empty() ||
+                    (opPanel.size() == 1 &&
+                     std::string_view("=-+*/").find(opPanel[0]) != std::string_view::npos),
                 "the operator panel reads \"" + opPanel + "\"");
         const std::string& message = c.panel(Panel::Message);
         if (!message.empty() && message != "Division by zero" && message != "Overflow") {
             const std::string suffix = " knuts left over";
-            REQUIRE(message.ends_with(suffix) &&
-                        isInt32Text(std::string_view(message).substr(0, message.size() - suffix.size())),
+            REQUIRE(message.ends_with(suffix) && isInt32Text(std::string_view(message).substr(
+                                                     0, message.size() - suffix.size())),
                     "the message panel reads \"" + message + "\"");
         }
 
@@ -387,11 +389,12 @@ struct WindowMirror {
     void follow(const Snapshot& before, Calculator& c) {
         const Snapshot after(c);
         const tolmark::ChangeSet missed = shownChanges(before, after) & ~reported;
-        REQUIRE(missed == 0, "the observer was not told of the controls 0x" + [&] {
-            char buffer[16];
-            std::snprintf(buffer, sizeof buffer, "%x", missed);
-            return std::string(buffer);
-        }());
+        REQUIRE(
+            missed == 0, "the observer was not told of the controls 0x" + [&] {
+                char buffer[16];
+                std::snprintf(buffer, sizeof buffer, "%x", missed);
+                return std::string(buffer);
+            }());
         if (reported & tolmark::kTextOperands) {
             const tolmark::TapeDelta delta = c.takeTapeDelta();
             if (delta.changed) {
@@ -445,10 +448,18 @@ void checkOperator(const Snapshot& b, const Calculator& c, Operator op) {
     std::int32_t remainder = 0;
     bool divisionByZero = false;
     switch (b.pendingOp) {
-        case 0: want = x; break;
-        case 2: want = exactInt32(acc - x); break;
-        case 3: want = exactInt32(acc + x); break;
-        case 4: want = exactInt32(acc * x); break;
+        case 0:
+            want = x;
+            break;
+        case 2:
+            want = exactInt32(acc - x);
+            break;
+        case 3:
+            want = exactInt32(acc + x);
+            break;
+        case 4:
+            want = exactInt32(acc * x);
+            break;
         case 5:
             if (x == 0) {
                 divisionByZero = true;
@@ -458,14 +469,16 @@ void checkOperator(const Snapshot& b, const Calculator& c, Operator op) {
                 remainder = static_cast<std::int32_t>(acc - (acc / x) * x);
             }
             break;
-        default: break;
+        default:
+            break;
     }
     if (c.lastOperationRefused()) {
         REQUIRE(!want, "an operator was refused although its result " +
                            std::to_string(want.value_or(0)) + " is within the range");
         return;
     }
-    REQUIRE(c.panel(Panel::Operator) == tolmark::operatorCaption(op), "the operator panel does not show the key");
+    REQUIRE(c.panel(Panel::Operator) == tolmark::operatorCaption(op),
+            "the operator panel does not show the key");
     if (b.pendingOp == 0 && x == 0) {
         Snapshot expected = b;
         expected.panel[1] = tolmark::operatorCaption(op);
@@ -473,8 +486,8 @@ void checkOperator(const Snapshot& b, const Calculator& c, Operator op) {
         return;
     }
     REQUIRE(want.has_value(), "an operator went on although its result is beyond the 32-bit range");
-    REQUIRE(c.accumulator() == *want, "Accumulator is " + std::to_string(c.accumulator()) +
-                                          ", not " + std::to_string(*want));
+    REQUIRE(c.accumulator() == *want,
+            "Accumulator is " + std::to_string(c.accumulator()) + ", not " + std::to_string(*want));
     if (divisionByZero) {
         REQUIRE(c.panel(Panel::Message) == "Division by zero" && pendingNumber(c) == 5,
                 "a division by zero must leave \"/\" pending and say so");
@@ -483,8 +496,9 @@ void checkOperator(const Snapshot& b, const Calculator& c, Operator op) {
     if (b.pendingOp == 5) {
         const std::string message =
             remainder != 0 ? std::to_string(remainder) + " knuts left over" : "";
-        REQUIRE(c.panel(Panel::Message) == message, "the message panel reads \"" + c.panel(Panel::Message) +
-                                           "\", not \"" + message + "\"");
+        REQUIRE(
+            c.panel(Panel::Message) == message,
+            "the message panel reads \"" + c.panel(Panel::Message) + "\", not \"" + message + "\"");
     }
     if (i == 0) {
         const Coins want3 = sortedCoins(*want);
@@ -492,7 +506,8 @@ void checkOperator(const Snapshot& b, const Calculator& c, Operator op) {
         for (int j = 0; j < 3; ++j)
             REQUIRE(c.text(kBoxes[j]) == c.tag(kBoxes[j]), "the result is not shown sorted");
         REQUIRE(c.tag(CoinBox::Galleons) + "/" + c.tag(CoinBox::Sickles) + "/" +
-                        c.tag(CoinBox::Knuts) == w,
+                        c.tag(CoinBox::Knuts) ==
+                    w,
                 "the result is not shown as " + w);
         REQUIRE(pendingNumber(c) == 0, "\"=\" leaves an operator pending");
     } else {
@@ -513,8 +528,8 @@ void checkMemory(const Snapshot& b, const Calculator& c, bool add) {
         return;
     }
     REQUIRE(want.has_value(), "the memory register took a value beyond the 32-bit range");
-    REQUIRE(c.memoryValue() == *want, "MemoryValue is " + std::to_string(c.memoryValue()) +
-                                          ", not " + std::to_string(*want));
+    REQUIRE(c.memoryValue() == *want,
+            "MemoryValue is " + std::to_string(c.memoryValue()) + ", not " + std::to_string(*want));
 }
 
 void checkRecall(const Calculator& c) {
@@ -546,8 +561,8 @@ void checkClear(const Snapshot& b, const Calculator& c) {
                 "Clear left a coin");
     REQUIRE(c.accumulator() == 0 && pendingNumber(c) == 0 && c.lastOperand() == 0,
             "Clear left a calculation");
-    REQUIRE(c.tape().empty() && c.panel(Panel::Operator).empty() && c.panel(Panel::Message).empty() &&
-                c.entryLine() == tolmark::kZeroCoinString,
+    REQUIRE(c.tape().empty() && c.panel(Panel::Operator).empty() &&
+                c.panel(Panel::Message).empty() && c.entryLine() == tolmark::kZeroCoinString,
             "Clear left a text");
     REQUIRE(c.savedOperators() == b.savedOps && c.parenStack() == b.parenStack &&
                 c.savedTape() == b.savedTape && c.memoryValue() == b.memory,
@@ -574,10 +589,12 @@ void checkClose(const Snapshot& b, const Calculator& c, bool closed) {
     REQUIRE(closed, "a closing with a parenthesis open returned false");
     if (c.lastOperationRefused()) return;
     REQUIRE(c.parenDepth() + 2 == b.parenStack.size(), "a closing did not remove one level");
-    REQUIRE(c.accumulator() == b.parenStack.back(), "a closing did not restore the outer Accumulator");
+    REQUIRE(c.accumulator() == b.parenStack.back(),
+            "a closing did not restore the outer Accumulator");
     const char outer = b.savedOps.back();
     REQUIRE(c.panel(Panel::Operator) == std::string(1, outer) &&
-                pendingNumber(c) == static_cast<std::int32_t>(std::string_view("=-+*/").find(outer) + 1),
+                pendingNumber(c) ==
+                    static_cast<std::int32_t>(std::string_view("=-+*/").find(outer) + 1),
             "a closing did not restore the outer operator");
     REQUIRE(c.equalsButtonEnabled(), "a closing did not enable \"=\"");
     for (CoinBox box : kBoxes)
@@ -633,24 +650,68 @@ void runKey(Calculator& c, Checker& checker, const Snapshot& before, const tolma
             return;
     }
     switch (key.action) {
-        case KeyAction::AssignGalleons: c.assign(CoinBox::Galleons); checkAssign(before, c, CoinBox::Galleons); break;
-        case KeyAction::AssignSickles: c.assign(CoinBox::Sickles); checkAssign(before, c, CoinBox::Sickles); break;
-        case KeyAction::AssignKnuts: c.assign(CoinBox::Knuts); checkAssign(before, c, CoinBox::Knuts); break;
-        case KeyAction::Equals: c.op(Operator::Equals); checkOperator(before, c, Operator::Equals); break;
-        case KeyAction::Subtract: c.op(Operator::Subtract); checkOperator(before, c, Operator::Subtract); break;
-        case KeyAction::Add: c.op(Operator::Add); checkOperator(before, c, Operator::Add); break;
-        case KeyAction::Multiply: c.op(Operator::Multiply); checkOperator(before, c, Operator::Multiply); break;
-        case KeyAction::Divide: c.op(Operator::Divide); checkOperator(before, c, Operator::Divide); break;
-        case KeyAction::OpenParenthesis: c.openParenthesis(); checkOpen(before, c); break;
-        case KeyAction::CloseParenthesis: checkClose(before, c, c.closeParenthesis()); break;
-        case KeyAction::Clear: c.clear(); checkClear(before, c); break;
-        case KeyAction::ClearEntry: c.clearEntry(); break;
-        case KeyAction::MemoryRecall: c.memoryRecall(); checkRecall(c); break;
-        case KeyAction::MemoryStore: c.memoryStore(); checkMemory(before, c, false); break;
-        case KeyAction::MemoryAdd: c.memoryAdd(); checkMemory(before, c, true); break;
+        case KeyAction::AssignGalleons:
+            c.assign(CoinBox::Galleons);
+            checkAssign(before, c, CoinBox::Galleons);
+            break;
+        case KeyAction::AssignSickles:
+            c.assign(CoinBox::Sickles);
+            checkAssign(before, c, CoinBox::Sickles);
+            break;
+        case KeyAction::AssignKnuts:
+            c.assign(CoinBox::Knuts);
+            checkAssign(before, c, CoinBox::Knuts);
+            break;
+        case KeyAction::Equals:
+            c.op(Operator::Equals);
+            checkOperator(before, c, Operator::Equals);
+            break;
+        case KeyAction::Subtract:
+            c.op(Operator::Subtract);
+            checkOperator(before, c, Operator::Subtract);
+            break;
+        case KeyAction::Add:
+            c.op(Operator::Add);
+            checkOperator(before, c, Operator::Add);
+            break;
+        case KeyAction::Multiply:
+            c.op(Operator::Multiply);
+            checkOperator(before, c, Operator::Multiply);
+            break;
+        case KeyAction::Divide:
+            c.op(Operator::Divide);
+            checkOperator(before, c, Operator::Divide);
+            break;
+        case KeyAction::OpenParenthesis:
+            c.openParenthesis();
+            checkOpen(before, c);
+            break;
+        case KeyAction::CloseParenthesis:
+            checkClose(before, c, c.closeParenthesis());
+            break;
+        case KeyAction::Clear:
+            c.clear();
+            checkClear(before, c);
+            break;
+        case KeyAction::ClearEntry:
+            c.clearEntry();
+            break;
+        case KeyAction::MemoryRecall:
+            c.memoryRecall();
+            checkRecall(c);
+            break;
+        case KeyAction::MemoryStore:
+            c.memoryStore();
+            checkMemory(before, c, false);
+            break;
+        case KeyAction::MemoryAdd:
+            c.memoryAdd();
+            checkMemory(before, c, true);
+            break;
         case KeyAction::MemoryClear:
             c.memoryClear();
-            REQUIRE(c.memoryValue() == 0 && c.panel(Panel::Memory).empty(), "memory clear left memory");
+            REQUIRE(c.memoryValue() == 0 && c.panel(Panel::Memory).empty(),
+                    "memory clear left memory");
             break;
     }
 }
@@ -672,7 +733,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Snapshot before(c);
         if (key.kind != tolmark::cli::Key::Kind::Unknown) {
             i = key.position + key.length;
-            g_operation = std::to_string(at) + " \"" + std::string(input.substr(at, std::min<std::size_t>(key.length, 40))) + "\"";
+            g_operation = std::to_string(at) + " \"" +
+                          std::string(input.substr(at, std::min<std::size_t>(key.length, 40))) +
+                          "\"";
             runKey(c, checker, before, key);
         } else {
             // A byte the notation does not know: one of the operations only a window has, or
@@ -685,7 +748,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const int vk = next();
                     const int mask = next();
                     if (vk < 0 || mask < 0) break;
-                    g_operation += " key " + std::to_string(vk) + " mask " + std::to_string(mask & 7);
+                    g_operation +=
+                        " key " + std::to_string(vk) + " mask " + std::to_string(mask & 7);
                     if (!tolmark::keyDown(c, {static_cast<tolmark::Key>(vk), mask & 7}))
                         requireUnchanged(before, c, "a key that was not consumed");
                     break;
@@ -705,7 +769,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     g_operation += " panel " + std::to_string(static_cast<int>(panel));
                     c.panelDoubleClicked(panel);
                     if (panel == Panel::Memory) {
-                        REQUIRE(c.memoryValue() == 0 && c.panel(Panel::Memory).empty(), "memory clear left memory");
+                        REQUIRE(c.memoryValue() == 0 && c.panel(Panel::Memory).empty(),
+                                "memory clear left memory");
                     } else {
                         requireUnchanged(before, c, "a double-click on this panel does nothing");
                     }
@@ -717,11 +782,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const std::string_view text = input.substr(start, i - start);
                     if (i < size) ++i;  // the ';'
                     const bool yes = next() == 'y';
-                    g_operation += " rate \"" + std::string(text.substr(0, 40)) + "\" " + (yes ? "Yes" : "No");
+                    g_operation +=
+                        " rate \"" + std::string(text.substr(0, 40)) + "\" " + (yes ? "Yes" : "No");
                     rateDialog(c, checker, text, yes);
                     break;
                 }
-                case 'T': c.revalueEntryLine(); break;
+                case 'T':
+                    c.revalueEntryLine();
+                    break;
                 default:
                     if (b >= 0x80) {
                         const auto& row = chords[(b - 0x80) % chords.size()];

@@ -4,16 +4,15 @@
 // that it was started, and which copy of it.
 #include <windows.h>
 
-int main()
-{
+int main() {
     char self[MAX_PATH + 1] = {};
     const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
     if (length == 0 || length >= MAX_PATH - 4) {
         return 1;
     }
     lstrcatA(self, ".ran");
-    const HANDLE marker = CreateFileA(self, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE marker =
+        CreateFileA(self, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (marker == INVALID_HANDLE_VALUE) {
         return 1;
     }

@@ -21,8 +21,7 @@ using tolmark::platform::startSystemInformation;
 int passed = 0;
 int failed = 0;
 
-void expect(bool ok, const std::string& what)
-{
+void expect(bool ok, const std::string& what) {
     if (ok) {
         ++passed;
     } else {
@@ -31,10 +30,8 @@ void expect(bool ok, const std::string& what)
     }
 }
 
-void expectText(const std::string& actual, const std::string& expected, const std::string& what)
-{
-    expect(actual == expected,
-           what + ": got \"" + actual + "\", expected \"" + expected + "\"");
+void expectText(const std::string& actual, const std::string& expected, const std::string& what) {
+    expect(actual == expected, what + ": got \"" + actual + "\", expected \"" + expected + "\"");
 }
 
 // One registry value as raw data: its type and bytes.
@@ -43,8 +40,7 @@ struct RawValue {
     std::vector<BYTE> data;
 };
 
-RawValue text(const std::string& characters, bool closingZero = true)
-{
+RawValue text(const std::string& characters, bool closingZero = true) {
     RawValue value{REG_SZ, {characters.begin(), characters.end()}};
     if (closingZero) {
         value.data.push_back(0);
@@ -52,10 +48,11 @@ RawValue text(const std::string& characters, bool closingZero = true)
     return value;
 }
 
-RawValue bytes(DWORD type, std::vector<BYTE> data) { return RawValue{type, std::move(data)}; }
+RawValue bytes(DWORD type, std::vector<BYTE> data) {
+    return RawValue{type, std::move(data)};
+}
 
-bool keyExists(const std::string& key)
-{
+bool keyExists(const std::string& key) {
     HKEY handle = nullptr;
     if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS) {
         return false;
@@ -65,12 +62,12 @@ bool keyExists(const std::string& key)
 }
 
 // Writes the value (creating its key), or removes it when there is none.
-bool putValue(const std::string& key, const std::string& name, const std::optional<RawValue>& value)
-{
+bool putValue(const std::string& key, const std::string& name,
+              const std::optional<RawValue>& value) {
     HKEY handle = nullptr;
     if (!value) {
-        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &handle)
-            != ERROR_SUCCESS) {
+        if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_SET_VALUE, &handle) !=
+            ERROR_SUCCESS) {
             return true;
         }
         const LONG result = RegDeleteValueA(handle, name.c_str());
@@ -78,8 +75,7 @@ bool putValue(const std::string& key, const std::string& name, const std::option
         return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
     }
     if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        &handle, nullptr)
-        != ERROR_SUCCESS) {
+                        &handle, nullptr) != ERROR_SUCCESS) {
         return false;
     }
     const LONG result = RegSetValueExA(handle, name.c_str(), 0, value->type,
@@ -89,22 +85,20 @@ bool putValue(const std::string& key, const std::string& name, const std::option
     return result == ERROR_SUCCESS;
 }
 
-std::optional<RawValue> readRaw(const std::string& key, const std::string& name)
-{
+std::optional<RawValue> readRaw(const std::string& key, const std::string& name) {
     HKEY handle = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &handle)
-        != ERROR_SUCCESS) {
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, key.c_str(), 0, KEY_QUERY_VALUE, &handle) !=
+        ERROR_SUCCESS) {
         return std::nullopt;
     }
     RawValue value;
     DWORD size = 0;
     std::optional<RawValue> found;
-    if (RegQueryValueExA(handle, name.c_str(), nullptr, &value.type, nullptr, &size)
-        == ERROR_SUCCESS) {
+    if (RegQueryValueExA(handle, name.c_str(), nullptr, &value.type, nullptr, &size) ==
+        ERROR_SUCCESS) {
         value.data.resize(size);
         if (RegQueryValueExA(handle, name.c_str(), nullptr, &value.type,
-                             size == 0 ? nullptr : value.data.data(), &size)
-            == ERROR_SUCCESS) {
+                             size == 0 ? nullptr : value.data.data(), &size) == ERROR_SUCCESS) {
             value.data.resize(size);
             found = value;
         }
@@ -115,46 +109,44 @@ std::optional<RawValue> readRaw(const std::string& key, const std::string& name)
 
 // Keeps a registry value (and whether its key existed) and puts it back when done.
 class SavedValue {
-public:
+  public:
     SavedValue(std::string key, std::string name)
-        : key_(std::move(key)), name_(std::move(name)), keyExisted_(keyExists(key_)),
-          value_(readRaw(key_, name_))
-    {
-    }
+        : key_(std::move(key)),
+          name_(std::move(name)),
+          keyExisted_(keyExists(key_)),
+          value_(readRaw(key_, name_)) {}
     SavedValue(const SavedValue&) = delete;
     SavedValue& operator=(const SavedValue&) = delete;
-    ~SavedValue()
-    {
+    ~SavedValue() {
         putValue(key_, name_, value_);
         if (!keyExisted_) {
             RegDeleteKeyA(HKEY_LOCAL_MACHINE, key_.c_str());
         }
     }
 
-private:
+  private:
     std::string key_;
     std::string name_;
     bool keyExisted_;
     std::optional<RawValue> value_;
 };
 
-std::string folderOf(const std::string& path) { return path.substr(0, path.find_last_of('\\')); }
+std::string folderOf(const std::string& path) {
+    return path.substr(0, path.find_last_of('\\'));
+}
 
-std::string ownFile()
-{
+std::string ownFile() {
     char path[MAX_PATH + 1] = {};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     return path;
 }
 
-bool fileExists(const std::string& path)
-{
+bool fileExists(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Waits a bounded time for a started stand-in to leave its mark.
-bool waitForFile(const std::string& path)
-{
+bool waitForFile(const std::string& path) {
     for (int tries = 0; tries < 400; ++tries) {
         if (fileExists(path)) {
             return true;
@@ -165,8 +157,7 @@ bool waitForFile(const std::string& path)
 }
 
 // A fresh folder under the temporary folder; the name has a space in it on purpose.
-std::string makeFolder(const std::string& name)
-{
+std::string makeFolder(const std::string& name) {
     char temp[MAX_PATH + 1] = {};
     GetTempPathA(MAX_PATH, temp);
     const std::string folder = std::string(temp) + "Tolmark sysinfo " + name;
@@ -174,8 +165,7 @@ std::string makeFolder(const std::string& name)
     return folder;
 }
 
-void removeFolder(const std::string& folder)
-{
+void removeFolder(const std::string& folder) {
     WIN32_FIND_DATAA entry;
     const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
@@ -191,8 +181,7 @@ void removeFolder(const std::string& folder)
 
 const std::string kScratchKey = "SOFTWARE\\TolmarkCalculator Test";
 
-void testReadRegistryValue()
-{
+void testReadRegistryValue() {
     struct Case {
         const char* what;
         std::optional<RawValue> stored;
@@ -210,8 +199,7 @@ void testReadRegistryValue()
         {"number, digits without leading zeros", bytes(REG_DWORD, {0x0D, 0x0C, 0x0B, 0x0A}), "",
          true, "&hABCD"},
         // The top byte 0 is taken for a closing zero and dropped.
-        {"number with a top byte 0", bytes(REG_DWORD, {0x01, 0x00, 0x00, 0x00}), "", true,
-         "&h001"},
+        {"number with a top byte 0", bytes(REG_DWORD, {0x01, 0x00, 0x00, 0x00}), "", true, "&h001"},
         {"other type leaves KeyVal", bytes(REG_BINARY, {1, 2, 3}), "kept", true, "kept"},
         {"missing value", std::nullopt, "junk", false, ""},
     };
@@ -252,8 +240,7 @@ void testReadRegistryValue()
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, kScratchKey.c_str());
 }
 
-void testStartSystemInformation()
-{
+void testStartSystemInformation() {
     using tolmark::platform::kMsinfoKey;
     using tolmark::platform::kMsinfoPathValue;
     using tolmark::platform::kToolsLocationKey;
@@ -324,8 +311,7 @@ void testStartSystemInformation()
     removeFolder(folderC);
 }
 
-void testVersionBlock()
-{
+void testVersionBlock() {
     const std::string self = ownFile();
     DWORD ignored = 0;
     const DWORD size = GetFileVersionInfoSizeA(self.c_str(), &ignored);
@@ -338,8 +324,8 @@ void testVersionBlock()
 
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
-    if (VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) != 0
-        && fixed != nullptr) {
+    if (VerQueryValueA(block.data(), "\\", reinterpret_cast<void**>(&fixed), &length) != 0 &&
+        fixed != nullptr) {
         expect(fixed->dwFileVersionMS == 0x00010000 && fixed->dwFileVersionLS == 0x00000004,
                "file version 1.0.0.4");
         expect(fixed->dwProductVersionMS == 0x00010000 && fixed->dwProductVersionLS == 0x00000004,
@@ -350,9 +336,8 @@ void testVersionBlock()
 
     WORD* translation = nullptr;
     if (VerQueryValueA(block.data(), "\\VarFileInfo\\Translation",
-                       reinterpret_cast<void**>(&translation), &length)
-            != 0
-        && length >= 4) {
+                       reinterpret_cast<void**>(&translation), &length) != 0 &&
+        length >= 4) {
         expect(translation[0] == 0x0409 && translation[1] == 1200,
                "translation US English, Unicode");
     } else {
@@ -360,19 +345,16 @@ void testVersionBlock()
     }
 
     const std::vector<std::pair<std::string, std::string>> strings = {
-        {"FileVersion", "1.00.0004"},
-        {"ProductVersion", "1.00.0004"},
-        {"Comments", "Beta Software"},
-        {"ProductName", "Tolmark Calculator"},
-        {"InternalName", "TolmarkCalculator"},
-        {"OriginalFilename", "TolmarkCalculator.exe"},
+        {"FileVersion", "1.00.0004"},          {"ProductVersion", "1.00.0004"},
+        {"Comments", "Beta Software"},         {"ProductName", "Tolmark Calculator"},
+        {"InternalName", "TolmarkCalculator"}, {"OriginalFilename", "TolmarkCalculator.exe"},
     };
     for (const auto& [name, expected] : strings) {
         char* value = nullptr;
         const std::string query = "\\StringFileInfo\\040904B0\\" + name;
-        if (VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value), &length)
-                != 0
-            && value != nullptr) {
+        if (VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value),
+                           &length) != 0 &&
+            value != nullptr) {
             expectText(value, expected, name);
         } else {
             expect(false, name + " present");
@@ -382,15 +364,13 @@ void testVersionBlock()
         char* value = nullptr;
         const std::string query = std::string("\\StringFileInfo\\040904B0\\") + name;
         expect(VerQueryValueA(block.data(), query.c_str(), reinterpret_cast<void**>(&value),
-                              &length)
-                       != 0
-                   && value != nullptr && value[0] != '\0',
+                              &length) != 0 &&
+                   value != nullptr && value[0] != '\0',
                std::string(name) + " present");
     }
 }
 
-void testManifest()
-{
+void testManifest() {
     const HRSRC found = FindResourceA(nullptr, MAKEINTRESOURCEA(1), MAKEINTRESOURCEA(24));
     expect(found != nullptr, "manifest present");
     if (found == nullptr) {
@@ -408,8 +388,7 @@ void testManifest()
 
 }  // namespace
 
-int main()
-{
+int main() {
     testReadRegistryValue();
     testStartSystemInformation();
     testVersionBlock();

@@ -20,8 +20,8 @@
 #include "main_window.h"
 #include "status_bar.h"
 
-using tolmark::MessagePrompt;
 using tolmark::MainWindow;
+using tolmark::MessagePrompt;
 using tolmark::Panel;
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
@@ -40,11 +40,10 @@ class TestExchangeRateBadInput : public QObject {
         window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-        window_->secondaryWindows().setMessageAsker(
-            [this](QWidget*, const MessagePrompt& prompt) {
-                asked_.push_back(prompt);
-                return prompt.icon == QMessageBox::Question ? answer_ : prompt.defaultButton;
-            });
+        window_->secondaryWindows().setMessageAsker([this](QWidget*, const MessagePrompt& prompt) {
+            asked_.push_back(prompt);
+            return prompt.icon == QMessageBox::Question ? answer_ : prompt.defaultButton;
+        });
         asked_.clear();
         // 5 Galleons: $36.65 at the start-up rate.
         for (const char* name : {"cmdNumericKey_4", "CommandGalleons"})
@@ -133,7 +132,8 @@ class TestExchangeRateBadInput : public QObject {
         }
         QCOMPARE(window_->calculator().exchangeRate(), rate);
         QCOMPARE(dollarPanel(), dollars);
-        QCOMPARE(window_->calculator().panel(tolmark::Panel::Message), std::string());  // nothing was refused there
+        QCOMPARE(window_->calculator().panel(tolmark::Panel::Message),
+                 std::string());  // nothing was refused there
     }
 
   private:

@@ -5,8 +5,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAction>
-#include <QButtonGroup>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QInputMethodQueryEvent>
@@ -42,11 +42,11 @@
 
 using tolmark::Calculator;
 using tolmark::CoinBox;
-using tolmark::StatusBar;
-using tolmark::StatusPanel;
 using tolmark::kPanels;
 using tolmark::MainWindow;
 using tolmark::Panel;
+using tolmark::StatusBar;
+using tolmark::StatusPanel;
 
 namespace {
 
@@ -398,8 +398,9 @@ void TestMainWindow::accessibleNames() {
     QCOMPARE(panel(Panel::Dollar)->accessibleName(), QStringLiteral("Dollar value $36.65"));
     QCOMPARE(QAccessible::queryAccessibleInterface(panel(Panel::Dollar))->text(QAccessible::Name),
              QStringLiteral("Dollar value $36.65"));
-    QCOMPARE(QAccessible::queryAccessibleInterface(panel(Panel::Dollar))->text(QAccessible::Description),
-             QStringLiteral("Dollar value"));
+    QCOMPARE(
+        QAccessible::queryAccessibleInterface(panel(Panel::Dollar))->text(QAccessible::Description),
+        QStringLiteral("Dollar value"));
 }
 
 // Screen readers find the status bar by its role, and the panels in it.
@@ -482,7 +483,8 @@ void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
     QVERIFY2(shown.contains(QChar(0x2026)) && shown.size() < whole.size(), qPrintable(shown));
     QCOMPARE(shown.left(2), whole.left(2));    // the sign and the dollar sign
     QCOMPARE(shown.right(2), whole.right(2));  // and the cents
-    QVERIFY(QFontMetricsF(panel(Panel::Dollar)->font()).horizontalAdvance(shown) <= panel(Panel::Dollar)->width());
+    QVERIFY(QFontMetricsF(panel(Panel::Dollar)->font()).horizontalAdvance(shown) <=
+            panel(Panel::Dollar)->width());
     // Back at the start rate the value shows whole again, at the designed font.
     calc.setExchangeRate(7.33);
     calc.revalueEntryLine();
@@ -500,14 +502,22 @@ void TestMainWindow::builderHandsBackEachControlInItsField() {
     tolmark::FontResolver fonts;
     const tolmark::MainWindowControls c = tolmark::buildMainWindowControls(window, calc, fonts);
     const std::pair<QObject*, const char*> fields[] = {
-        {c.entryLine, "TextResults"},      {c.coinBoxes[0], "TextGalleons"},
-        {c.coinBoxes[1], "TextSickles"},   {c.coinBoxes[2], "TextKnuts"},
-        {c.signBox, "TextSign"},           {c.coinButtons[0], "CommandGalleons"},
-        {c.coinButtons[1], "CommandSickles"}, {c.coinButtons[2], "CommandKnuts"},
-        {c.clear, "CommandClear"},         {c.clearEntry, "CommandClearE"},
-        {c.memoryAdd, "cmdMemoryAdd"},     {c.memoryStore, "cmdMemoryStore"},
-        {c.memoryRecall, "cmdMemoryRecal"}, {c.tape, "TextOperands"},
-        {c.statusBar, "StatusBar1"},       {c.banner, "Label1"},
+        {c.entryLine, "TextResults"},
+        {c.coinBoxes[0], "TextGalleons"},
+        {c.coinBoxes[1], "TextSickles"},
+        {c.coinBoxes[2], "TextKnuts"},
+        {c.signBox, "TextSign"},
+        {c.coinButtons[0], "CommandGalleons"},
+        {c.coinButtons[1], "CommandSickles"},
+        {c.coinButtons[2], "CommandKnuts"},
+        {c.clear, "CommandClear"},
+        {c.clearEntry, "CommandClearE"},
+        {c.memoryAdd, "cmdMemoryAdd"},
+        {c.memoryStore, "cmdMemoryStore"},
+        {c.memoryRecall, "cmdMemoryRecal"},
+        {c.tape, "TextOperands"},
+        {c.statusBar, "StatusBar1"},
+        {c.banner, "Label1"},
     };
     for (const auto& [field, name] : fields) {
         QVERIFY2(field, name);
@@ -515,7 +525,8 @@ void TestMainWindow::builderHandsBackEachControlInItsField() {
         QCOMPARE(c.byName(name), field);
     }
     const std::tuple<QButtonGroup*, const char*, int> arrays[] = {
-        {c.numericKeys, "cmdNumericKey", 10}, {c.signKeys, "cmdNumericKeySign", 1},
+        {c.numericKeys, "cmdNumericKey", 10},
+        {c.signKeys, "cmdNumericKeySign", 1},
         {c.operatorKeys, "cmdKeyOP", 5}};
     for (const auto& [group, name, size] : arrays) {
         QVERIFY2(group, name);
@@ -794,7 +805,9 @@ void TestMainWindow::keepOnTopOnlyWhereItWorks() {
     QVERIFY(!onTop->isChecked());
     const WId id = window_->winId();
     const HWND handle = reinterpret_cast<HWND>(id);
-    auto topmost = [handle] { return (GetWindowLongPtrW(handle, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0; };
+    auto topmost = [handle] {
+        return (GetWindowLongPtrW(handle, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+    };
     QVERIFY(!topmost());
     onTop->trigger();
     QVERIFY(onTop->isChecked());

@@ -9,9 +9,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <cerrno>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace {
 
@@ -19,16 +19,18 @@ namespace {
 // "<name>.ran" in the folder given, once the file named by release exists (at once when
 // release is empty). The file appears whole, by a rename.
 void writeStandIn(const QString& folder, const QString& name, const QString& reportFolder,
-                  const QString& release = {})
-{
+                  const QString& release = {}) {
     const QString report = reportFolder + "/" + name + ".ran";
     QString script = "#!/bin/sh\nPATH=/usr/bin:/bin\n";
     if (!release.isEmpty()) {
-        script += "i=0\nwhile [ ! -e '" + release + "' ] && [ $i -lt 200 ]; do sleep 0.05; "
+        script += "i=0\nwhile [ ! -e '" + release +
+                  "' ] && [ $i -lt 200 ]; do sleep 0.05; "
                   "i=$((i+1)); done\n";
     }
-    script += "{ echo \"$*\"; cat /proc/$$/stat; } > '" + report + ".part'\n"
-              "mv '" + report + ".part' '" + report + "'\n";
+    script += "{ echo \"$*\"; cat /proc/$$/stat; } > '" + report +
+              ".part'\n"
+              "mv '" +
+              report + ".part' '" + report + "'\n";
     QFile file(folder + "/" + name);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(script.toUtf8());
@@ -42,8 +44,7 @@ struct Report {
     pid_t session = 0;
 };
 
-Report readReport(const QString& path)
-{
+Report readReport(const QString& path) {
     QFile file(path);
     Report report;
     if (!file.open(QIODevice::ReadOnly)) {
@@ -62,29 +63,34 @@ Report readReport(const QString& path)
 class TestSystemInformation : public QObject {
     Q_OBJECT
 
-private slots:
-    void init()
-    {
+  private slots:
+    void init() {
 #ifdef Q_OS_WIN
         QSKIP("the Windows registry path is tested under wine (tests/win32)");
 #endif
         savedPath_ = qgetenv("PATH");
     }
-    void cleanup() { qputenv("PATH", savedPath_); }
+    void cleanup() {
+        qputenv("PATH", savedPath_);
+    }
 
-    void startsTheToolWithItsArguments_data()
-    {
+    void startsTheToolWithItsArguments_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("arguments");
-        QTest::newRow("KDE") << "kinfocenter" << "";
-        QTest::newRow("GNOME") << "gnome-control-center" << "info-overview";
-        QTest::newRow("Cinnamon") << "cinnamon-settings" << "info";
-        QTest::newRow("Xfce") << "xfce4-about" << "";
-        QTest::newRow("MATE") << "mate-system-monitor" << "--show-system-tab";
-        QTest::newRow("stand-alone") << "hardinfo" << "";
+        QTest::newRow("KDE") << "kinfocenter"
+                             << "";
+        QTest::newRow("GNOME") << "gnome-control-center"
+                               << "info-overview";
+        QTest::newRow("Cinnamon") << "cinnamon-settings"
+                                  << "info";
+        QTest::newRow("Xfce") << "xfce4-about"
+                              << "";
+        QTest::newRow("MATE") << "mate-system-monitor"
+                              << "--show-system-tab";
+        QTest::newRow("stand-alone") << "hardinfo"
+                                     << "";
     }
-    void startsTheToolWithItsArguments()
-    {
+    void startsTheToolWithItsArguments() {
         QFETCH(QString, name);
         QFETCH(QString, arguments);
         QTemporaryDir tools;
@@ -104,8 +110,7 @@ private slots:
     }
 
     // The list decides which tool is taken, not the order of the folders on PATH.
-    void takesTheFirstToolOfTheList()
-    {
+    void takesTheFirstToolOfTheList() {
         QTemporaryDir early;
         QTemporaryDir late;
         QVERIFY(early.isValid() && late.isValid());
@@ -122,8 +127,7 @@ private slots:
     }
 
     // It returns while the tool still runs, and the tool is not left as our child.
-    void doesNotWaitForTheTool()
-    {
+    void doesNotWaitForTheTool() {
         QTemporaryDir tools;
         QVERIFY(tools.isValid());
         const QString release = tools.filePath("release");
@@ -142,8 +146,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(tools.filePath("kinfocenter.ran")), 10000);
     }
 
-    void falseWhenNoToolCanBeStarted_data()
-    {
+    void falseWhenNoToolCanBeStarted_data() {
         QTest::addColumn<QString>("setup");
         QTest::newRow("no tool on PATH") << "none";
         QTest::newRow("not executable") << "plain file";
@@ -151,8 +154,7 @@ private slots:
         QTest::newRow("fails to start") << "broken";
         QTest::newRow("PATH empty") << "empty PATH";
     }
-    void falseWhenNoToolCanBeStarted()
-    {
+    void falseWhenNoToolCanBeStarted() {
         QFETCH(QString, setup);
         QTemporaryDir tools;
         QVERIFY(tools.isValid());
@@ -176,7 +178,7 @@ private slots:
         QVERIFY(!tolmark::platform::startSystemInformation());
     }
 
-private:
+  private:
     QByteArray savedPath_;
 };
 

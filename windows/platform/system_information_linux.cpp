@@ -29,8 +29,7 @@ struct Tool {
 
 // The desktops' own system-information tools, in the order they are tried: the panels
 // of the big desktops first, then the smaller desktops' tools, then a stand-alone tool.
-const std::array<Tool, 6>& tools()
-{
+const std::array<Tool, 6>& tools() {
     static const std::array<Tool, 6> list{{
         {"kinfocenter", {}},
         {"gnome-control-center", {"info-overview"}},
@@ -42,18 +41,16 @@ const std::array<Tool, 6>& tools()
     return list;
 }
 
-bool isExecutableFile(const std::string& path)
-{
+bool isExecutableFile(const std::string& path) {
     struct stat status {};
-    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)
-        && access(path.c_str(), X_OK) == 0;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
 }
 
 // The first executable file of that name in the folders of PATH, as PATH reads now;
 // empty when there is none. Empty entries of PATH are skipped rather than taken as the
 // current folder.
-std::string findOnPath(std::string_view name)
-{
+std::string findOnPath(std::string_view name) {
     const char* pathVariable = std::getenv("PATH");
     const std::string_view folders = pathVariable != nullptr ? pathVariable : "/usr/bin:/bin";
     std::size_t start = 0;
@@ -79,8 +76,7 @@ std::string findOnPath(std::string_view name)
 }
 
 // Writes all of the bytes or gives up; for the child, where only plain calls are safe.
-void writeAll(int fd, const void* data, std::size_t size)
-{
+void writeAll(int fd, const void* data, std::size_t size) {
     const char* bytes = static_cast<const char*>(data);
     while (size > 0) {
         const ssize_t written = write(fd, bytes, size);
@@ -99,8 +95,7 @@ void writeAll(int fd, const void* data, std::size_t size)
 // wait for it. The program is a grandchild: the child that forks it ends at once and is
 // reaped here, so the tool never becomes our zombie. A pipe closed by the exec tells
 // whether the program really started.
-bool startDetached(const std::string& path, const std::vector<const char*>& arguments)
-{
+bool startDetached(const std::string& path, const std::vector<const char*>& arguments) {
     // Everything the children need is prepared before the fork: a forked child of a
     // program with threads may call only the simplest system calls.
     std::vector<char*> argv;
@@ -169,8 +164,7 @@ bool startDetached(const std::string& path, const std::vector<const char*>& argu
 
 }  // namespace
 
-bool startSystemInformation()
-{
+bool startSystemInformation() {
     try {
         for (const Tool& tool : tools()) {
             const std::string path = findOnPath(tool.name);

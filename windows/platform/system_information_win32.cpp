@@ -14,12 +14,11 @@ namespace {
 
 // Closes an opened key when the read is over, whichever way it ends.
 class OpenKey {
-public:
+  public:
     OpenKey() = default;
     OpenKey(const OpenKey&) = delete;
     OpenKey& operator=(const OpenKey&) = delete;
-    ~OpenKey()
-    {
+    ~OpenKey() {
         if (handle_ != nullptr) {
             RegCloseKey(handle_);
         }
@@ -27,13 +26,12 @@ public:
     HKEY* receiver() { return &handle_; }
     HKEY get() const { return handle_; }
 
-private:
+  private:
     HKEY handle_ = nullptr;
 };
 
 // Upper-case hexadecimal digits of one character's code, without leading zeros.
-std::string hexDigits(unsigned char code)
-{
+std::string hexDigits(unsigned char code) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::string digits;
     if (code >= 0x10) {
@@ -44,15 +42,13 @@ std::string hexDigits(unsigned char code)
 }
 
 // A file (not a folder) of that name exists.
-bool fileExists(const std::string& path)
-{
+bool fileExists(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 // Starts the program at path in a normal, focused window and does not wait for it.
-bool launch(const std::string& path)
-{
+bool launch(const std::string& path) {
     // Started by its command line, which is the path alone, quoted so that spaces in the
     // folder names do no harm; a path without an extension gets ".exe", as on any
     // command line.
@@ -65,8 +61,8 @@ bool launch(const std::string& path)
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = SW_SHOWNORMAL;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandBuffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
+    if (!CreateProcessA(nullptr, commandBuffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
         return false;
     }
     CloseHandle(process.hThread);
@@ -77,8 +73,7 @@ bool launch(const std::string& path)
 }  // namespace
 
 bool readRegistryValue(HKEY KeyRoot, const std::string& KeyName, const std::string& SubKeyRef,
-                 std::string& KeyVal)
-{
+                       std::string& KeyVal) {
     OpenKey key;
     if (RegOpenKeyExA(KeyRoot, KeyName.c_str(), 0, kKeyAccess, key.receiver()) != ERROR_SUCCESS) {
         KeyVal.clear();
@@ -101,33 +96,33 @@ bool readRegistryValue(HKEY KeyRoot, const std::string& KeyName, const std::stri
     const std::string value(buffer.data(), buffer[size - 1] == '\0' ? size - 1 : size);
 
     switch (type) {
-    case REG_SZ:
-        KeyVal = value;
-        break;
-    case REG_DWORD:
-        // Last byte first, so the number reads in its usual order. The "&h" text is kept
-        // as it is; nothing reads it as a number.
-        for (auto at = value.rbegin(); at != value.rend(); ++at) {
-            KeyVal += hexDigits(static_cast<unsigned char>(*at));
-        }
-        KeyVal = "&h" + KeyVal;
-        break;
-    default:
-        break;
+        case REG_SZ:
+            KeyVal = value;
+            break;
+        case REG_DWORD:
+            // Last byte first, so the number reads in its usual order. The "&h" text is kept
+            // as it is; nothing reads it as a number.
+            for (auto at = value.rbegin(); at != value.rend(); ++at) {
+                KeyVal += hexDigits(static_cast<unsigned char>(*at));
+            }
+            KeyVal = "&h" + KeyVal;
+            break;
+        default:
+            break;
     }
     return true;
 }
 
-bool startSystemInformation()
-{
+bool startSystemInformation() {
     try {
         std::string path;
         std::string keyVal;
         if (readRegistryValue(HKEY_LOCAL_MACHINE, kMsinfoKey, kMsinfoPathValue, keyVal)) {
             // Launched as read, without an existence test: a wrong path fails at the launch.
             path = keyVal;
-        } else if (readRegistryValue(HKEY_LOCAL_MACHINE, kToolsLocationKey, kToolsLocationValue, keyVal)
-                   && fileExists(keyVal + kMsinfoFileName)) {
+        } else if (readRegistryValue(HKEY_LOCAL_MACHINE, kToolsLocationKey, kToolsLocationValue,
+                                     keyVal) &&
+                   fileExists(keyVal + kMsinfoFileName)) {
             path = keyVal + kMsinfoFileName;
         } else {
             return false;
