@@ -46,9 +46,15 @@ constexpr PendingOperator asPending(Operator op) {
 }
 
 // An operator key's caption, which the operator panel shows.
+inline constexpr std::string_view kOperatorCaptions[] = {"=", "-", "+", "*", "/"};
 constexpr std::string_view operatorCaption(Operator op) {
-    constexpr std::string_view kCaptions[] = {"=", "-", "+", "*", "/"};
-    return kCaptions[static_cast<int>(op)];
+    return kOperatorCaptions[static_cast<int>(op)];
+}
+// The operator whose caption is this character, if one is.
+constexpr std::optional<Operator> operatorOfCaption(char caption) {
+    for (int i = 0; i < 5; ++i)
+        if (kOperatorCaptions[i][0] == caption) return static_cast<Operator>(i);
+    return std::nullopt;
 }
 
 // The status bar's panels, numbered from 1 as the status bar numbers them.

@@ -372,10 +372,6 @@ bool containsIgnoringCase(std::string_view text, std::string_view word) {
     return find(text, word, 0, true) != std::string_view::npos;
 }
 
-bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && find(a, b, 0, true) == 0;
-}
-
 std::vector<std::string> pieces(std::string_view text, std::string_view separator) {
     return split(text, separator, false);
 }

@@ -48,7 +48,6 @@ std::size_t numberLength(std::string_view text);
 bool isNumeric(std::string_view text);
 
 bool containsIgnoringCase(std::string_view text, std::string_view word);
-bool equalsIgnoringCase(std::string_view a, std::string_view b);
 
 // The parts between the occurrences of the separator, empty parts included; an empty text
 // has no pieces.

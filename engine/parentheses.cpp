@@ -58,9 +58,8 @@ bool Calculator::doClose() {
     setText(CoinBox::Knuts, decimalText(inner));
     showSortedCoins();
     const char outer = savedOps_.back();
-    const std::size_t at = std::string_view("=-+*/").find(outer);
-    s_.pendingOp =
-        at == std::string_view::npos ? PendingOperator::None : asPending(static_cast<Operator>(at));
+    const std::optional<Operator> outerOperator = operatorOfCaption(outer);
+    s_.pendingOp = outerOperator ? asPending(*outerOperator) : PendingOperator::None;
     setPanel(Panel::Operator, std::string_view(&outer, 1));
     const std::int32_t top = parenStack_.back();
     savedOps_.pop_back();

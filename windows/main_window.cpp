@@ -250,9 +250,10 @@ bool MainWindow::openMenuByKey(const QKeyEvent& event) {
 void MainWindow::panelDoubleClicked(Panel panel) {
     calc_.panelDoubleClicked(panel);
     if (panel == Panel::Dollar) {
-        secondary_.runExchangeRateDialog(calc_, this);
-        calc_.revalueEntryLine();  // whether or not the rate changed
-        controls_.statusBar->repaint();
+        secondary_.showExchangeRateDialog(calc_, this, [this] {
+            calc_.revalueEntryLine();  // whether or not the rate changed
+            controls_.statusBar->repaint();
+        });
     }
 }
 

@@ -64,9 +64,10 @@ AboutDialog* SecondaryWindows::showAbout(QWidget* owner) {
     return about_;
 }
 
-void SecondaryWindows::runExchangeRateDialog(Calculator& calculator, QWidget* owner) {
+void SecondaryWindows::showExchangeRateDialog(Calculator& calculator, QWidget* owner,
+                                              std::function<void()> closed) {
     if (openWindow(exchangeRate_)) {
-        bringToFront(exchangeRate_);  // already running further up the stack
+        bringToFront(exchangeRate_);
         return;
     }
     exchangeRate_ = new ExchangeRateDialog(calculator, owner);
@@ -74,7 +75,12 @@ void SecondaryWindows::runExchangeRateDialog(Calculator& calculator, QWidget* ow
     if (asker_) {
         exchangeRate_->setMessageAsker(asker_);
     }
-    exchangeRate_->exec();
+    if (closed) {
+        QObject::connect(exchangeRate_, &QDialog::finished, exchangeRate_,
+                         [closed = std::move(closed)](int) { closed(); });
+    }
+    // Modal as the dialog makes itself, without an event loop of its own.
+    exchangeRate_->show();
 }
 
 void SecondaryWindows::closeAll() {

@@ -36,9 +36,11 @@ class SecondaryWindows {
     // box instead of creating a second one.
     AboutDialog* showAbout(QWidget* owner = nullptr);
 
-    // Double-click on the dollar panel: shows the exchange-rate dialog modally over the owner
-    // and returns once it is closed, whatever the rate became.
-    void runExchangeRateDialog(Calculator& calculator, QWidget* owner);
+    // Double-click on the dollar panel: shows the exchange-rate dialog over the owner, modal to
+    // the whole program, and returns at once; `closed` runs when the dialog is closed, whatever
+    // the rate became. Shows the open dialog instead of creating a second one.
+    void showExchangeRateDialog(Calculator& calculator, QWidget* owner,
+                                std::function<void()> closed = {});
 
     // Closing the main window: closes (and so deletes) every secondary window that is open.
     void closeAll();

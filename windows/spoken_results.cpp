@@ -4,7 +4,6 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QMetaObject>
 
 #include "engine_text.h"
 #include "soft_assert.h"
@@ -94,13 +93,9 @@ void PanelAccessible::doAction(const QString& action) {
         QAccessibleWidget::doAction(action);
         return;
     }
-    // After the reader's call has returned: the exchange-rate dialog runs its own loop, and
-    // the reader would wait for the answer until it closed.
     auto* bar = qobject_cast<StatusBar*>(panel()->parentWidget());
     if (!bar) return;
-    const Panel which = panel()->panel();
-    QMetaObject::invokeMethod(
-        bar, [bar, which] { bar->activatePanel(which); }, Qt::QueuedConnection);
+    bar->activatePanel(panel()->panel());
 }
 
 }  // namespace tolmark

@@ -122,7 +122,7 @@ class TestExchangeRateBadInput : public QObject {
             }
         });
         QTest::mouseDClick(window_->statusPanels()->panel(Panel::Dollar), Qt::LeftButton);
-        QVERIFY(dialogSeen);
+        QTRY_VERIFY(dialogSeen);
 
         if (told.isEmpty()) {
             QVERIFY(asked_.empty());

@@ -317,10 +317,12 @@ class ExchangeRateDialogTest : public QObject {
             rateBox(seen)->setText("8.5");
             setButton(seen)->click();  // asked, and the scripted user says Yes
         });
-        windows.runExchangeRateDialog(calculator, &owner);
-
-        QVERIFY(!seen);  // deleted by the time the caller goes on
+        bool closed = false;
+        windows.showExchangeRateDialog(calculator, &owner, [&] { closed = true; });
+        QVERIFY(!closed);  // shown, not run: the caller goes on at once
+        QTRY_VERIFY(closed);
         QVERIFY(!windows.exchangeRate());
+        QTRY_VERIFY(!seen);  // deleted once closed
         QCOMPARE(user.asked.size(), std::size_t(1));
         QCOMPARE(calculator.exchangeRate(), 8.5);
 
@@ -329,7 +331,8 @@ class ExchangeRateDialogTest : public QObject {
             QCOMPARE(rateBox(windows.exchangeRate())->text(), QString("8.50"));
             windows.exchangeRate()->close();
         });
-        windows.runExchangeRateDialog(calculator, &owner);
+        windows.showExchangeRateDialog(calculator, &owner);
+        QTRY_VERIFY(!windows.exchangeRate());
         QCOMPARE(calculator.exchangeRate(), 8.5);
     }
 };

@@ -768,7 +768,7 @@ void TestMainWindow::dollarPanelDoubleClickRunsTheRateDialogThenRevalues() {
         if (dialog) dialog->close();
     });
     QTest::mouseDClick(panel(Panel::Dollar), Qt::LeftButton);
-    QVERIFY(sawDialog);
+    QTRY_VERIFY(sawDialog);
     QCOMPARE(panel(Panel::Dollar)->text(), QStringLiteral("$40.00"));
 }
 

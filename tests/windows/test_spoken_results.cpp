@@ -165,7 +165,7 @@ void TestSpokenResults::exchangeRateFromTheMenuAndThePanelsAction() {
     auto* item = window_->findChild<QAction*>(QStringLiteral("mnuOptionsRate"));
     QVERIFY(item);
     item->trigger();
-    QCOMPARE(opened, 1);
+    QTRY_COMPARE(opened, 1);
 
     QAccessibleInterface* dollar =
         QAccessible::queryAccessibleInterface(window_->statusPanels()->panel(Panel::Dollar));
