@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "about_dialog.h"
+#include "dialog_fixtures.h"
 #include "secondary_windows.h"
 
 using namespace tolmark;
@@ -27,16 +28,6 @@ QLabel* label(QWidget* box, const char* name) {
 QPushButton* button(QWidget* box, const char* name) {
     return box->findChild<QPushButton*>(name);
 }
-
-struct Asked {
-    std::vector<MessagePrompt> prompts;
-    MessageAsker asker() {
-        return [this](QWidget*, const MessagePrompt& prompt) {
-            prompts.push_back(prompt);
-            return QMessageBox::Ok;
-        };
-    }
-};
 
 }  // namespace
 
@@ -145,9 +136,9 @@ class AboutBoxTest : public QObject {
     void systemInfo() {
         QFETCH(int, outcome);
         AboutDialog box;
-        Asked asked;
+        tolmark::testing::ScriptedUser user;
         int starts = 0;
-        box.setMessageAsker(asked.asker());
+        box.setMessageAsker(user.asker());
         box.setSystemInformationStarter([&starts, outcome] {
             ++starts;
             if (outcome < 0) {
@@ -161,10 +152,10 @@ class AboutBoxTest : public QObject {
         QTest::keyClick(&box, Qt::Key_S, Qt::AltModifier);
         QTRY_COMPARE(starts, 1);  // an access key clicks its button after a short flash
         if (outcome == 1) {
-            QVERIFY(asked.prompts.empty());
+            QVERIFY(user.asked.empty());
         } else {
-            QCOMPARE(asked.prompts.size(), std::size_t(1));
-            const MessagePrompt& prompt = asked.prompts.front();
+            QCOMPARE(user.asked.size(), std::size_t(1));
+            const MessagePrompt& prompt = user.asked.front();
             QCOMPARE(prompt.text, QString("System Information Is Unavailable At This Time"));
             QCOMPARE(prompt.title, QString("TolmarkCalculator"));
             QCOMPARE(prompt.icon, QMessageBox::NoIcon);

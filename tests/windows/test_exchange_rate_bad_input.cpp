@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calculator.h"
+#include "dialog_fixtures.h"
 #include "exchange_rate_dialog.h"
 #include "main_window.h"
 #include "status_bar.h"
@@ -104,13 +105,12 @@ class TestExchangeRateBadInput : public QObject {
             tolmark::ExchangeRateDialog* dialog = window_->secondaryWindows().exchangeRate();
             QVERIFY(dialog);
             dialogSeen = true;
-            auto* box = dialog->findChild<QLineEdit*>(QStringLiteral("Text1"));
+            QLineEdit* box = tolmark::testing::rateBox(dialog);
             QApplication::clipboard()->setText(pasted);
             box->selectAll();
             QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
             QVERIFY(!box->text().isEmpty() || pasted.isEmpty());
-            QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("Command1")),
-                              Qt::LeftButton);
+            QTest::mouseClick(tolmark::testing::setButton(dialog), Qt::LeftButton);
             if (refused) {
                 // Still open, the box showing the rate again; the user closes it.
                 QVERIFY(dialog->isVisible());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calculator.h"
+#include "dialog_fixtures.h"
 #include "exchange_rate_dialog.h"
 #include "secondary_windows.h"
 
@@ -23,48 +24,10 @@ using namespace tolmark;
 
 Q_DECLARE_METATYPE(QMessageBox::StandardButton)
 
-namespace {
-
-// Answers the dialog's message boxes in place of the user and keeps what was asked.
-struct ScriptedUser {
-    std::vector<MessagePrompt> asked;
-    std::deque<QMessageBox::StandardButton> answers;
-
-    MessageAsker asker() {
-        return [this](QWidget*, const MessagePrompt& prompt) {
-            asked.push_back(prompt);
-            if (answers.empty()) {
-                return prompt.defaultButton;
-            }
-            const QMessageBox::StandardButton answer = answers.front();
-            answers.pop_front();
-            return answer;
-        };
-    }
-};
-
-QLineEdit* rateBox(QWidget* dialog) {
-    return dialog->findChild<QLineEdit*>("Text1");
-}
-QPushButton* setButton(QWidget* dialog) {
-    return dialog->findChild<QPushButton*>("Command1");
-}
-
-// Runs `check` on the first message box that opens, from inside its own event loop.
-void onNextMessageBox(std::function<void(QMessageBox*)> check) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            check(box);
-        }
-    });
-    poll->start();
-}
-
-}  // namespace
+using testing::onNextMessageBox;
+using testing::rateBox;
+using testing::ScriptedUser;
+using testing::setButton;
 
 class ExchangeRateDialogTest : public QObject {
     Q_OBJECT

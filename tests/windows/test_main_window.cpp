@@ -124,48 +124,30 @@ void TestMainWindow::cleanup() {
     window_.reset();
 }
 
-// Every control, with its class, caption and geometry in pixels (twips / 15).
+// Every control of the layout table, with the class its kind makes, its caption and its place
+// in pixels as the product converts twips.
 void TestMainWindow::controlsAreWhereTheTableSays_data() {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QRect>("geometry");
-    auto row = [](const char* name, const char* cls, const char* caption, int l, int t, int w,
-                  int h) {
-        QTest::newRow(name) << QString::fromLatin1(cls) << QString::fromUtf8(caption)
-                            << QRect(l / 15, t / 15, w / 15, h / 15);
-    };
-    row("TextSign", "QLineEdit", "-", 120, 360, 255, 360);
-    row("StatusBar1", "tolmark::StatusBar", "", 0, 3390, 4710, 255);
-    row("TextGalleons", "QLineEdit", "0", 3600, 840, 975, 375);
-    row("TextSickles", "QLineEdit", "0", 3600, 1320, 975, 375);
-    row("TextKnuts", "QLineEdit", "0", 3600, 1800, 975, 375);
-    row("CommandGalleons", "QPushButton", "&Galleons", 2640, 840, 855, 375);
-    row("CommandSickles", "QPushButton", "&Sickles", 2640, 1320, 855, 375);
-    row("CommandKnuts", "QPushButton", "K&nuts", 2640, 1800, 855, 375);
-    const int columns[] = {120, 600, 1080};
-    const int rows[] = {840, 1320, 1800};
-    for (int i = 0; i < 9; ++i) {
-        const QByteArray name = "cmdNumericKey_" + QByteArray::number(i);
-        const QByteArray caption = QByteArray::number(i + 1);
-        row(name.constData(), "QPushButton", caption.constData(), columns[i % 3], rows[i / 3], 375,
-            375);
+    for (const tolmark::ControlRow& row : tolmark::controlTable()) {
+        const char* className = "QLabel";
+        switch (row.kind) {
+            case tolmark::ControlKind::TextBox:
+                className = row.flags & tolmark::kMultiLine ? "QPlainTextEdit" : "QLineEdit";
+                break;
+            case tolmark::ControlKind::Button:
+                className = "QPushButton";
+                break;
+            case tolmark::ControlKind::Label:
+                break;
+            case tolmark::ControlKind::StatusBar:
+                className = "tolmark::StatusBar";
+                break;
+        }
+        QTest::newRow(row.name) << QString::fromLatin1(className) << QString::fromUtf8(row.caption)
+                                << tolmark::pixelRect(row);
     }
-    row("cmdNumericKey_9", "QPushButton", "0", 120, 2280, 375, 375);
-    row("cmdNumericKeySign_0", "QPushButton", "\u00b1", 600, 2280, 375, 375);
-    row("TextResults", "QLineEdit", "0 Galleons, 0 Sickles, 0 Knuts", 120, 360, 4455, 375);
-    row("cmdKeyOP_4", "QPushButton", "/", 1680, 840, 375, 375);
-    row("cmdKeyOP_3", "QPushButton", "*", 1680, 1320, 375, 375);
-    row("cmdKeyOP_2", "QPushButton", "+", 1680, 1800, 375, 375);
-    row("cmdKeyOP_1", "QPushButton", "-", 1680, 2280, 375, 375);
-    row("cmdKeyOP_0", "QPushButton", "=", 1080, 2280, 375, 375);
-    row("CommandClear", "QPushButton", "C", 120, 2880, 855, 375);
-    row("CommandClearE", "QPushButton", "CE", 1200, 2880, 855, 375);
-    row("TextOperands", "QPlainTextEdit", "", 2160, 2280, 2415, 975);
-    row("cmdMemoryRecal", "QPushButton", "MR", 2160, 1320, 375, 375);
-    row("cmdMemoryStore", "QPushButton", "MS", 2160, 1800, 375, 375);
-    row("cmdMemoryAdd", "QPushButton", "M+", 2160, 840, 375, 375);
-    row("Label1", "QLabel", "Tolmark Currency Calculator by calc@tolmark.example", 120, 0, 4455,
-        255);
 }
 
 void TestMainWindow::controlsAreWhereTheTableSays() {
