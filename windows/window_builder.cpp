@@ -91,7 +91,7 @@ QWidget* makeTextBox(MainWindowControls& controls, const ControlRow& row, const 
         box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         box->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         box->setPlainText(caption);
-        TOLMARK_ASSERT(!controls.tape, );  // one tape
+        TOLMARK_CHECK(!controls.tape);  // one tape
         controls.tape = box;
         return box;
     }
@@ -142,12 +142,12 @@ QWidget* makeControl(MainWindowControls& controls, const ControlRow& row, Calcul
             auto* label = new QLabel(caption, controls.client);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(row.align == TextAlign::Centre ? Qt::AlignCenter : Qt::AlignLeft);
-            TOLMARK_ASSERT(!controls.banner, );  // one label
+            TOLMARK_CHECK(!controls.banner);  // one label
             controls.banner = label;
             return label;
         }
         case ControlKind::StatusBar:
-            TOLMARK_ASSERT(!controls.statusBar, );  // one status bar
+            TOLMARK_CHECK(!controls.statusBar);  // one status bar
             controls.statusBar = new StatusBar(controls.client);
             return controls.statusBar;
     }
@@ -220,7 +220,7 @@ MainWindowControls buildMainWindowControls(QMainWindow& window, Calculator& calc
         // The start-up texts are known to fit their controls at the designed fonts (the
         // layout's fitting test holds them to it), so nothing is measured here.
     }
-    TOLMARK_ASSERT(complete(controls), );
+    TOLMARK_CHECK(complete(controls));
     applyTabOrder(controls);
     return controls;
 }
