@@ -1,0 +1,52 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+# The web page in real browsers: scripts/build-web makes build/web, a local HTTP server on
+# 127.0.0.1 serves it, and Debian's chromium and firefox-esr, headless through the
+# puppeteer-core of tests/web/package-lock.json, are driven by key events and clicks; what
+# the page shows is compared with tolmark-calc --json and the tape's download with the
+# desktop's file. Screenshots are left in build/web-tests/.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+ensure_packages chromium firefox-esr python3 cmake ninja-build g++ pkg-config libedit-dev
+# Node and npm from Debian only where none is on the PATH: another Node's own npm conflicts
+# with Debian's npm package.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+    ensure_packages nodejs npm
+fi
+
+ARTIFACTS="$ROOT/build/web-tests"
+LOGS="$ARTIFACTS/logs"
+rm -rf "$ARTIFACTS"
+mkdir -p "$LOGS"
+
+# The page, the native reference and the test's npm packages are made side by side; each
+# one's output is shown if it fails.
+started=$SECONDS
+bash "$ROOT/scripts/build-web" >"$LOGS/build-web.log" 2>&1 &
+web_pid=$!
+{
+    cmake -S "$ROOT/tests/web/reference" -B "$ROOT/build/web-reference" -G Ninja \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+        cmake --build "$ROOT/build/web-reference" -j "$JOBS"
+} >"$LOGS/reference.log" 2>&1 &
+reference_pid=$!
+(cd "$ROOT/tests/web" && npm ci --no-audit --no-fund) >"$LOGS/npm-ci.log" 2>&1 &
+npm_pid=$!
+status=0
+for job in "web:$web_pid:build-web" "reference:$reference_pid:reference" "npm:$npm_pid:npm-ci"; do
+    IFS=: read -r what pid log <<<"$job"
+    if ! wait "$pid"; then
+        echo "FAIL: the $what step failed; its output:" >&2
+        cat "$LOGS/$log.log" >&2
+        status=1
+    fi
+done
+[ "$status" -eq 0 ] || exit "$status"
+if [ ! -f "$ROOT/build/web/index.html" ]; then
+    echo "FAIL: scripts/build-web made no build/web/index.html" >&2
+    exit 1
+fi
+echo "built the page, the reference and the test packages in $((SECONDS - started)) s"
+
+# One test file a browser; node runs the two at once.
+cd "$ROOT/tests/web"
+timeout 600 node --test chromium.test.mjs firefox.test.mjs

@@ -1,0 +1,261 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// The page's tests in one browser: served from build/web on a local port, driven by real key
+// events and clicks, compared with tolmark-calc. Any JavaScript error, unhandled rejection or
+// console error of the page fails the test it happens in.
+import assert from 'node:assert/strict';
+import { mkdir, readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
+import { join } from 'node:path';
+import { after, before, describe, it } from 'node:test';
+
+import { launch, openPage } from './browsers.mjs';
+import {
+    RATE_DIALOG, clickDialogButton, load, openDialogs, openRateDialog, painted, press, readState,
+    runKeys, typeRate, waitReady,
+} from './calculator.mjs';
+import { ROOT, calcJson, cliTableSequences, expectedState, tapeExport } from './reference.mjs';
+import { serve } from './server.mjs';
+
+const WEB = process.env.WEB_ROOT ?? join(ROOT, 'build/web');
+export const ARTIFACTS = process.env.WEB_TEST_ARTIFACTS ?? join(ROOT, 'build/web-tests');
+
+// Every key sequence of tolmark-calc's table once.
+function tableSequences() {
+    const seen = new Set();
+    return cliTableSequences().filter(({ keys }) => !seen.has(keys) && seen.add(keys));
+}
+
+// Lines of random keys, the same every run.
+function randomLines(count, length) {
+    const keys = ['0', '1', '2', '3', '5', '7', '9', 'g', 's', 'k', 'n', '+', '-', '*', '/', '=',
+        '(', ')', 'sign', 'c', 'ce', 'ms', 'm+', 'mr', 'mc'];
+    let seed = 20261225;
+    const next = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+    return Array.from({ length: count }, () =>
+        Array.from({ length }, () => keys[Math.floor(next() * keys.length)]).join(' '));
+}
+
+// The differences of the page's state from tolmark-calc's, field by field.
+function differences(actual, expected) {
+    return Object.keys(expected)
+        .filter((field) => actual[field] !== expected[field])
+        .map((field) => `${field}: page ${JSON.stringify(actual[field])}, tolmark-calc ${JSON.stringify(expected[field])}`);
+}
+
+export function defineSuite(name) {
+    describe(`the page in ${name}`, { concurrency: false }, () => {
+        let server;
+        let browser;
+        let page;
+
+        before(async () => {
+            await mkdir(ARTIFACTS, { recursive: true });
+            server = await serve(WEB);
+            browser = await launch(name);
+            page = await openPage(browser);
+        });
+        after(async () => {
+            await browser?.close();
+            await server?.close();
+        });
+
+        // A test body, then no error of the page may be left.
+        const check = (title, body) => it(title, async (t) => {
+            try {
+                await body(t);
+            } finally {
+                const problems = await page.tolmark.takeProblems();
+                assert.deepEqual(problems, [], `the page reported errors:\n${problems.join('\n')}`);
+            }
+        });
+
+        check('the command-line table gives what tolmark-calc gives, by keys and by clicks', async () => {
+            const failures = [];
+            const lines = [...tableSequences(), ...randomLines(4, 40).map((keys, i) => ({ name: `random line ${i + 1}`, keys }))];
+            for (const { name: row, keys } of lines) {
+                const expected = expectedState(calcJson(keys));
+                for (const how of ['keys', 'clicks']) {
+                    await load(page, server.url);
+                    await runKeys(page, keys, how);
+                    const found = differences(await readState(page), expected);
+                    if (found.length) failures.push(`${row} (${keys}) by ${how}:\n    ${found.join('\n    ')}`);
+                }
+            }
+            assert.equal(failures.length, 0, `${failures.length} of ${lines.length * 2} runs differ:\n${failures.join('\n')}`);
+        });
+
+        check('the keyboard map acts by physical key, and other keys do nothing', async () => {
+            // chord, the keys before and after it, and the key of tolmark-calc it stands for
+            // ('' for none).
+            const rows = [
+                ['Numpad1 Numpad2 Numpad3 Numpad4 Numpad5 Numpad6 Numpad7 Numpad8 Numpad9 Numpad0', '', '', '1234567890'],
+                ['KeyG', '5', '', 'g'], ['Shift+KeyW', '5', '', 'g'],
+                ['KeyS', '5', '', 's'], ['Shift+F4', '5', '', 's'],
+                ['KeyK', '40', '', 'k'], ['KeyN', '40', '', 'k'],
+                ['Shift+NumpadAdd', '40', '', 'k'], ['Shift+NumpadDecimal', '40', '', 'k'],
+                ['Shift+Equal', '5g', '3s=', '+'], ['NumpadAdd', '5g', '3s=', '+'],
+                ['Minus', '5g', '3s=', '-'], ['NumpadSubtract', '5g', '3s=', '-'],
+                ['Shift+Digit8', '5g', '3=', '*'], ['NumpadMultiply', '5g', '3=', '*'],
+                ['Slash', '10k', '3=', '/'], ['NumpadDivide', '10k', '3=', '/'], ['Backslash', '10k', '3=', '/'],
+                ['Equal', '5g+3s', '', '='],
+                ['KeyP', '5g+', '3s*2)=', '('], ['Shift+Digit9', '5g+', '3s*2)=', '('],
+                ['Control+KeyP', '5g+(3s*2', '=', ')'], ['Shift+Digit0', '5g+(3s*2', '=', ')'],
+                ['Backspace', '12', '3g', 'ce'], ['Shift+Backspace', '5g+3s=', '', 'c'],
+                ['Control+KeyM', '5g', ' c mr', 'ms'], ['Shift+KeyM', '5g ms c', '', 'mr'],
+                ['Alt+KeyM', '1g ms', ' c mr', 'm+'], ['Control+Alt+KeyM', '1g ms', ' mr', 'mc'],
+                // Unmapped: the letters without their modifier, and chords not in the map.
+                ['KeyW', '5', '', ''], ['KeyM', '5g', '', ''], ['F4', '5', '', ''],
+                ['Shift+KeyG', '5', '', ''], ['Control+KeyG', '5', '', ''], ['Alt+KeyP', '5g+', '', ''],
+                ['Shift+Digit5', '5', '', ''], ['NumpadDecimal', '5', '', ''], ['Period', '5', '', ''],
+            ];
+            const failures = [];
+            for (const [chords, before, after, key] of rows) {
+                const keys = `${before} ${key} ${after}`.trim();
+                await load(page, server.url);
+                await runKeys(page, before, 'keys');
+                for (const chord of chords.split(' ')) await press(page, chord);
+                await runKeys(page, after, 'keys');
+                const found = differences(await readState(page), expectedState(calcJson(keys)));
+                if (found.length) failures.push(`${chords} after "${before}" (as ${keys}):\n    ${found.join('\n    ')}`);
+            }
+            assert.equal(failures.length, 0, failures.join('\n'));
+        });
+
+        check("the browser's own use of the keys is prevented only while the calculator has the focus", async () => {
+            await load(page, server.url);
+            await page.evaluate(() => {
+                window.__keys = [];
+                // Read after the event went everywhere it goes.
+                window.addEventListener('keydown', (event) => setTimeout(() =>
+                    window.__keys.push([event.code, event.defaultPrevented])), true);
+            });
+            await page.focus('#TextResults');
+            for (const chord of ['Control+KeyP', 'Control+KeyM', 'Alt+KeyM', 'Backspace', 'Slash', 'Digit5', 'KeyP'])
+                await press(page, chord);
+            await painted(page);
+            const inCalculator = await page.evaluate(() => window.__keys.splice(0));
+            assert.deepEqual(inCalculator.filter(([, prevented]) => !prevented), [],
+                'mapped keys the calculator acted on must not also do what the browser does with them');
+
+            // In the rate box the same keys edit the text and leave the calculator alone.
+            const before = await readState(page);
+            await openRateDialog(page);
+            await typeRate(page, '12');
+            for (const chord of ['Backspace', 'Shift+Digit9', 'Slash', 'KeyP']) await press(page, chord);
+            await painted(page);
+            assert.equal(await page.$eval(`#${RATE_DIALOG} #Text1`, (box) => box.value), '1(/p');
+            const inBox = await page.evaluate(() => window.__keys.splice(0));
+            assert.deepEqual(inBox.filter(([, prevented]) => prevented), [], 'keys typed into the rate box');
+            assert.deepEqual(await readState(page), before, 'the calculator must not see keys typed into the rate box');
+        });
+
+        check('the rate dialog refuses a rate of nothing, zero or beyond a double, and Escape, Enter and No change nothing', async () => {
+            await load(page, server.url);
+            await runKeys(page, '1g', 'keys');
+            await openRateDialog(page);
+            const rateBox = `#${RATE_DIALOG} #Text1`;
+            assert.equal(await page.$eval(rateBox, (box) => box.value), '7.33');
+            assert.equal(await page.evaluate(() => document.activeElement?.id), 'Text1', 'the rate box has the focus');
+            for (const text of ['', 'abc', '0', '0.00', '-0', '0.001', '-0.004', '1e400']) {
+                await typeRate(page, text);
+                await clickDialogButton(page, 'Set');
+                const dialogs = await openDialogs(page);
+                assert.equal(dialogs.length, 2, `"${text}": a message over the rate dialog`);
+                assert.match(dialogs[1].text, /Invalid Exchange Rate\. Please try again/, `"${text}"`);
+                await clickDialogButton(page, 'OK');
+                await painted(page);
+                assert.deepEqual((await openDialogs(page)).map((d) => d.id), [RATE_DIALOG], `"${text}": the rate dialog stays`);
+                assert.equal(await page.$eval(rateBox, (box) => box.value), '7.33', `"${text}": the rate box shows the rate again`);
+            }
+            // Neither Enter nor Escape is a button of this dialog.
+            await typeRate(page, '8.5');
+            await press(page, 'Enter');
+            await press(page, 'Escape');
+            await painted(page);
+            assert.deepEqual((await openDialogs(page)).map((d) => d.id), [RATE_DIALOG], 'Enter and Escape leave the dialog open');
+            // No puts the rate back into the box and keeps the dialog.
+            await clickDialogButton(page, 'Set');
+            assert.match((await openDialogs(page)).at(-1).text, /Set exhange rate to \$8\.50/);
+            await clickDialogButton(page, 'No');
+            await painted(page);
+            assert.deepEqual((await openDialogs(page)).map((d) => d.id), [RATE_DIALOG]);
+            assert.equal(await page.$eval(rateBox, (box) => box.value), '7.33');
+            assert.equal((await readState(page)).dollar, '$7.33', 'the rate is unchanged');
+        });
+
+        check('the page works with the network off after one visit', async () => {
+            await load(page, server.url);
+            await page.evaluate(async () => {
+                await navigator.serviceWorker.ready;
+                if (!navigator.serviceWorker.controller)
+                    await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
+            });
+            server.setOffline(true);
+            try {
+                await page.reload({ waitUntil: 'load' });
+                await waitReady(page);
+                await runKeys(page, '5g+3s=', 'keys');
+                assert.deepEqual(differences(await readState(page), expectedState(calcJson('5g+3s='))), []);
+            } finally {
+                server.setOffline(false);
+            }
+        });
+
+        check('axe-core finds no violation, in the window and in its dialogs', async () => {
+            const require = createRequire(import.meta.url);
+            const axeSource = await readFile(require.resolve('axe-core/axe.min.js'), 'utf8');
+            await load(page, server.url);
+            await runKeys(page, '10k/3=', 'keys');
+            const audit = async (where) => {
+                // Evaluated as the driver's script, which the page's Content-Security-Policy
+                // does not govern.
+                if (!(await page.evaluate(() => typeof window.axe === 'object'))) await page.evaluate(axeSource);
+                const result = await page.evaluate(async () => {
+                    const { violations } = await window.axe.run(document, { resultTypes: ['violations'] });
+                    return violations.map((v) => `${v.id}: ${v.help} (${v.nodes.map((n) => n.target.join(' ')).join(', ')})`);
+                });
+                return result.map((v) => `${where}: ${v}`);
+            };
+            const violations = [...await audit('the window')];
+            await openRateDialog(page);
+            violations.push(...await audit('the rate dialog'));
+            assert.deepEqual(violations, []);
+        });
+
+        check('every text fits its box at 360, 768 and 1280 pixels wide, with nothing to scroll sideways', async () => {
+            const failures = [];
+            for (const width of [360, 768, 1280]) {
+                await page.setViewport({ width, height: width < 500 ? 740 : 900 });
+                await load(page, server.url);
+                for (const [state, keys] of [['start', ''], ['a division', '4355999g+16s+28k/3=1g ms']]) {
+                    if (keys) await runKeys(page, keys, 'keys');
+                    await painted(page);
+                    const overflowing = await page.evaluate(() => {
+                        const found = [];
+                        if (document.documentElement.scrollWidth > window.innerWidth)
+                            found.push(`the page is ${document.documentElement.scrollWidth} wide in ${window.innerWidth}`);
+                        for (const element of document.body.querySelectorAll('*')) {
+                            if (!element.getClientRects().length || element.closest('dialog:not([open])')) continue;
+                            if (element.tagName === 'TEXTAREA' || element.tagName === 'SCRIPT') continue;
+                            if (!element.childNodes.length && !('value' in element && element.value)) continue;
+                            if (element.scrollWidth > element.clientWidth && element.clientWidth > 0)
+                                found.push(`#${element.id || element.tagName.toLowerCase()}: ${element.scrollWidth} > ${element.clientWidth}`);
+                        }
+                        return found;
+                    });
+                    failures.push(...overflowing.map((f) => `${width} px, ${state}: ${f}`));
+                    await page.screenshot({ path: join(ARTIFACTS, `${name}-${width}-${state.replace(/ /g, '-')}.png`) });
+                }
+            }
+            await page.setViewport({ width: 1280, height: 800 });
+            assert.deepEqual(failures, []);
+        });
+
+        check('nothing is asked of another origin', async () => {
+            const foreign = page.tolmark.requests.filter((url) =>
+                !url.startsWith(server.origin + '/') && !/^(data|blob):/.test(url));
+            assert.deepEqual(foreign, []);
+        });
+    });
+}
