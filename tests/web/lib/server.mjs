@@ -27,7 +27,8 @@ const TYPES = {
 
 export async function serve(root) {
     const sockets = new Set();
-    const requests = [];
+    const requests = [];  // the paths of the files served
+    const missing = [];  // and of those asked for that are not there
     let offline = false;
     const server = createServer(async (request, response) => {
         if (offline) {
@@ -35,7 +36,6 @@ export async function serve(root) {
             return;
         }
         const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-        requests.push(path);
         let file = normalize(join(root, path));
         if (file !== root && !file.startsWith(root + sep)) {
             response.writeHead(403).end();
@@ -52,9 +52,11 @@ export async function serve(root) {
                 'Content-Length': info.size,
                 'Cache-Control': 'no-cache',
             });
+            requests.push(path);
             if (request.method === 'HEAD') response.end();
             else createReadStream(file).pipe(response);
         } catch {
+            missing.push(path);
             response.writeHead(404, { 'Content-Type': 'text/plain' }).end('Not found\n');
         }
     });
@@ -71,6 +73,7 @@ export async function serve(root) {
         origin,
         url: origin + '/',
         requests,
+        missing,
         // Off: open connections are cut and new ones closed at once, as with no network.
         setOffline(value) {
             offline = value;

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+# The web page's benchmark (bench.mjs says what it measures): builds build/web, installs the
+# test's npm packages if they are missing, and prints the figures with their goals. Exits
+# non-zero when a goal is missed.
+#   BENCH_WEB_RUNS (default 15) start-ups of each page, BENCH_WEB_KEYS (default 120) keys on
+#   each, BENCH_WEB_BROWSERS (default chromium,firefox).
+set -euo pipefail
+
+ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+bash "$ROOT/scripts/build-web" >/dev/null
+if [ ! -d "$ROOT/tests/web/node_modules/puppeteer-core" ]; then
+    (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund >/dev/null)
+fi
+exec node "$ROOT/bench/web/bench.mjs"
