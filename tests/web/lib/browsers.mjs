@@ -46,9 +46,9 @@ function watchErrors() {
     });
 }
 
-// A new page of the browser that records the problems of everything it loads, and every
+// A new page of the browser (or of one of its contexts) that records the problems of everything it loads, and every
 // request it makes.
-export async function openPage(browser, { width = 1280, height = 800 } = {}) {
+export async function openPage(browser, { width = 1280, height = 800, touch = false } = {}) {
     const page = await browser.newPage();
     const problems = [];
     const requests = [];
@@ -58,7 +58,7 @@ export async function openPage(browser, { width = 1280, height = 800 } = {}) {
     });
     page.on('request', (request) => requests.push(request.url()));
     await page.evaluateOnNewDocument(watchErrors);
-    await page.setViewport({ width, height });
+    await page.setViewport({ width, height, hasTouch: touch });
     page.tolmark = {
         problems,
         requests,

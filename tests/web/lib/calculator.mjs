@@ -6,6 +6,8 @@
 import { tokens } from './reference.mjs';
 
 export const RATE_DIALOG = 'TolmarkExchangeRate';
+// The controls of a dialog carry its name before theirs: ids stay unique in the page.
+export const RATE_BOX = `#${RATE_DIALOG}-Text1`;
 
 // A digit's button: cmdNumericKey_0 is "1", ..., cmdNumericKey_9 is "0".
 const digitButton = (digit) => `cmdNumericKey_${(Number(digit) + 9) % 10}`;
@@ -110,17 +112,22 @@ export async function openDialogs(page) {
     })));
 }
 
-// Opens the rate dialog by a double-click on the dollar panel.
-export async function openRateDialog(page) {
-    await page.click('#StatusBar1_Panel1', { count: 2 });
+// Opens the rate dialog by a double-click on the dollar panel, or from the Options menu.
+export async function openRateDialog(page, { byMenu = false } = {}) {
+    if (byMenu) {
+        await page.click('#mnuOptions');
+        await page.waitForSelector('#mnuOptionsRate', { visible: true, timeout: 5000 });
+        await page.click('#mnuOptionsRate');
+    } else {
+        await page.click('#StatusBar1_Panel1', { count: 2 });
+    }
     await page.waitForSelector(`#${RATE_DIALOG}[open]`, { timeout: 5000 });
 }
 
 // Types a new text into the rate box (its old text selected first, as a user would).
 export async function typeRate(page, text) {
-    const box = `#${RATE_DIALOG} #Text1`;
-    await page.focus(box);
-    await page.$eval(box, (element) => element.select());
+    await page.focus(RATE_BOX);
+    await page.$eval(RATE_BOX, (element) => element.select());
     if (text === '') await page.keyboard.press('Backspace');
     else await page.keyboard.type(text);
 }
@@ -150,8 +157,11 @@ export async function setRate(page, text) {
 }
 
 // Runs a line of keys in tolmark-calc's notation on the page: by the keyboard (each key's
-// chords taken in turn) or by clicking the window's buttons (keys without a button typed).
+// chords taken in turn), or by clicking or touching the window's buttons (keys without a
+// button typed).
 export async function runKeys(page, line, how) {
+    const hit = how === 'taps' ? (selector) => page.tap(selector) : (selector) => page.click(selector);
+    if (how === 'taps') how = 'clicks';
     const turn = {};
     await page.focus('#TextResults');
     for (const key of tokens(line)) {
@@ -159,12 +169,12 @@ export async function runKeys(page, line, how) {
             await setRate(page, key.slice(5));
             await page.focus('#TextResults');
         } else if (/^[0-9]$/.test(key)) {
-            if (how === 'clicks') await page.click(`#${digitButton(key)}`);
+            if (how === 'clicks') await hit(`#${digitButton(key)}`);
             else await press(page, (turn.digit = (turn.digit ?? 0) + 1) % 3 ? `Digit${key}` : `Numpad${key}`);
         } else if (how === 'clicks' && BUTTONS[key]) {
-            await page.click(`#${BUTTONS[key]}`);
+            await hit(`#${BUTTONS[key]}`);
         } else if (key === 'sign') {
-            await page.click(`#${BUTTONS.sign}`);
+            await hit(`#${BUTTONS.sign}`);
         } else {
             const chords = CHORDS[key];
             const n = (turn[key] = (turn[key] ?? -1) + 1);

@@ -4,14 +4,14 @@
 // events and clicks, compared with tolmark-calc. Any JavaScript error, unhandled rejection or
 // console error of the page fails the test it happens in.
 import assert from 'node:assert/strict';
-import { mkdir, readFile } from 'node:fs/promises';
+import { mkdir, readFile, readdir, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { launch, openPage } from './browsers.mjs';
 import {
-    RATE_DIALOG, clickDialogButton, load, openDialogs, openRateDialog, painted, press, readState,
+    RATE_BOX, RATE_DIALOG, clickDialogButton, load, openDialogs, openRateDialog, painted, press, readState,
     runKeys, typeRate, waitReady,
 } from './calculator.mjs';
 import { ROOT, calcJson, cliTableSequences, expectedState, tapeExport } from './reference.mjs';
@@ -36,6 +36,25 @@ function randomLines(count, length) {
         Array.from({ length }, () => keys[Math.floor(next() * keys.length)]).join(' '));
 }
 
+// The one file a download put into the folder, once the browser has finished it: its name
+// and bytes.
+async function downloaded(folder) {
+    const deadline = Date.now() + 10000;
+    let last = '';
+    while (Date.now() < deadline) {
+        const files = await readdir(folder);
+        const done = files.filter((f) => !/\.(part|crdownload)$/.test(f));
+        if (done.length === 1 && files.length === 1) {
+            const bytes = await readFile(join(folder, done[0]));
+            const key = `${done[0]}:${bytes.length}`;
+            if (key === last) return [done[0], bytes];
+            last = key;
+        }
+        await new Promise((resolve) => setTimeout(resolve, 200));
+    }
+    throw new Error(`no download finished in ${folder}: ${(await readdir(folder)).join(', ') || 'nothing there'}`);
+}
+
 // The differences of the page's state from tolmark-calc's, field by field.
 function differences(actual, expected) {
     return Object.keys(expected)
@@ -47,13 +66,18 @@ export function defineSuite(name) {
     describe(`the page in ${name}`, { concurrency: false }, () => {
         let server;
         let browser;
+        let context;
         let page;
 
         before(async () => {
             await mkdir(ARTIFACTS, { recursive: true });
             server = await serve(WEB);
             browser = await launch(name);
-            page = await openPage(browser);
+            // Downloads land in a folder of the test's artifacts.
+            context = await browser.createBrowserContext({
+                downloadBehavior: { policy: 'allow', downloadPath: join(ARTIFACTS, `downloads-${name}`) },
+            });
+            page = await openPage(context);
         });
         after(async () => {
             await browser?.close();
@@ -144,7 +168,7 @@ export function defineSuite(name) {
             await typeRate(page, '12');
             for (const chord of ['Backspace', 'Shift+Digit9', 'Slash', 'KeyP']) await press(page, chord);
             await painted(page);
-            assert.equal(await page.$eval(`#${RATE_DIALOG} #Text1`, (box) => box.value), '1(/p');
+            assert.equal(await page.$eval(RATE_BOX, (box) => box.value), '1(/p');
             const inBox = await page.evaluate(() => window.__keys.splice(0));
             assert.deepEqual(inBox.filter(([, prevented]) => prevented), [], 'keys typed into the rate box');
             assert.deepEqual(await readState(page), before, 'the calculator must not see keys typed into the rate box');
@@ -153,10 +177,10 @@ export function defineSuite(name) {
         check('the rate dialog refuses a rate of nothing, zero or beyond a double, and Escape, Enter and No change nothing', async () => {
             await load(page, server.url);
             await runKeys(page, '1g', 'keys');
-            await openRateDialog(page);
-            const rateBox = `#${RATE_DIALOG} #Text1`;
+            await openRateDialog(page, { byMenu: true });
+            const rateBox = RATE_BOX;
             assert.equal(await page.$eval(rateBox, (box) => box.value), '7.33');
-            assert.equal(await page.evaluate(() => document.activeElement?.id), 'Text1', 'the rate box has the focus');
+            assert.equal(await page.evaluate(() => document.activeElement?.id), RATE_BOX.slice(1), 'the rate box has the focus');
             for (const text of ['', 'abc', '0', '0.00', '-0', '0.001', '-0.004', '1e400']) {
                 await typeRate(page, text);
                 await clickDialogButton(page, 'Set');
@@ -182,6 +206,52 @@ export function defineSuite(name) {
             assert.deepEqual((await openDialogs(page)).map((d) => d.id), [RATE_DIALOG]);
             assert.equal(await page.$eval(rateBox, (box) => box.value), '7.33');
             assert.equal((await readState(page)).dollar, '$7.33', 'the rate is unchanged');
+            // The close box after a refused rate changes nothing.
+            await typeRate(page, '0');
+            await clickDialogButton(page, 'Set');
+            await clickDialogButton(page, 'OK');
+            await page.click(`#${RATE_DIALOG}-close`);
+            await painted(page);
+            assert.deepEqual(await openDialogs(page), []);
+            assert.equal((await readState(page)).dollar, '$7.33', 'the rate is unchanged');
+        });
+
+        check("Save Tape As... downloads the bytes the desktop's Save Tape As... writes, as text and as CSV", async () => {
+            const keys = '5g+(3s*2)=10k/0=';  // a parenthesis and a division by zero
+            const downloads = join(ARTIFACTS, `downloads-${name}`);
+            for (const [format, type, file] of [['text', 'text', 'tape.txt'], ['csv', 'csv', 'tape.csv']]) {
+                await rm(downloads, { recursive: true, force: true });
+                await mkdir(downloads, { recursive: true });
+                await load(page, server.url);
+                await runKeys(page, keys, 'keys');
+                await page.click('#TextOperands', { button: 'right' });
+                await page.waitForSelector('#mnuTapeSaveAs', { visible: true, timeout: 5000 });
+                await page.click('#mnuTapeSaveAs');
+                await page.waitForSelector('#SaveTapeAs[open]', { timeout: 5000 });
+                await page.select('#SaveTapeAs-type', type);
+                await page.click('#SaveTapeAs-save');
+                const [saved, bytes] = await downloaded(downloads);
+                assert.equal(saved, file, 'the name follows the type');
+                assert.deepEqual(bytes, tapeExport(keys, format), `the ${format} file`);
+            }
+        });
+
+        check('touch works on the buttons at 360 pixels wide', async () => {
+            const phone = await openPage(context, { width: 360, height: 740, touch: true });
+            try {
+                const failures = [];
+                for (const keys of ['5g+3s=', '12 sign ce 3 k * 2 = ms c mr', '1g m+ m+ c mr / 3 =']) {
+                    await load(phone, server.url);
+                    await runKeys(phone, keys, 'taps');
+                    const found = differences(await readState(phone), expectedState(calcJson(keys)));
+                    if (found.length) failures.push(`${keys}:\n    ${found.join('\n    ')}`);
+                }
+                assert.deepEqual(failures, []);
+            } finally {
+                const problems = await phone.tolmark.takeProblems();
+                await phone.close();
+                assert.deepEqual(problems, [], `the page reported errors:\n${problems.join('\n')}`);
+            }
         });
 
         check('the page works with the network off after one visit', async () => {
