@@ -32,18 +32,41 @@ export const CHORDS = {
     mr: ['Shift+KeyM'], mc: ['Control+Alt+KeyM'],
 };
 
+// Waits until `predicate` (a function of the page, given `arg`) returns something true, and
+// gives that back. It polls inside the page: one round trip to the browser, not one a try.
+export async function until(page, predicate, arg, { timeout = 10000, what = String(predicate) } = {}) {
+    const found = await page.evaluate(`(async () => {
+        const predicate = ${predicate};
+        const arg = ${JSON.stringify(arg ?? null)};
+        const deadline = performance.now() + ${timeout};
+        for (;;) {
+            const value = predicate(arg);
+            if (value) return { value };
+            if (performance.now() > deadline) return null;
+            await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+    })()`);
+    if (!found) throw new Error(`timed out after ${timeout} ms waiting for ${what}`);
+    return found.value;
+}
+
 export async function load(page, url) {
-    await page.goto(url, { waitUntil: 'load' });
+    await page.goto(url, { waitUntil: 'domcontentloaded' });
     await waitReady(page);
 }
 
 export async function waitReady(page) {
-    await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 20000 });
+    await until(page, () => document.documentElement.dataset.ready === 'true', null,
+        { timeout: 20000, what: 'the page to be ready' });
 }
 
 // Two frames: whatever the last event changed has been painted.
 export async function painted(page) {
     await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+}
+
+export async function focus(page, selector) {
+    await page.evaluate((s) => document.querySelector(s).focus(), selector);
 }
 
 // A chord such as 'Control+Alt+KeyM': the modifiers held around the key.
@@ -56,8 +79,33 @@ export async function press(page, chord) {
     for (const modifier of parts.reverse()) await page.keyboard.up(modifier);
 }
 
-export async function click(page, id, options) {
-    await page.click(`#${id}`, options);
+// Where a control is on the screen, and whether it is enabled and shown.
+async function place(page, selector) {
+    return page.evaluate((s) => {
+        const element = document.querySelector(s);
+        if (!element) return null;
+        const box = element.getBoundingClientRect();
+        return {
+            x: box.left + box.width / 2, y: box.top + box.height / 2,
+            shown: box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden',
+            disabled: element.disabled === true,
+        };
+    }, selector);
+}
+
+// A real click (or touch) in the middle of the control: false, with nothing done, when the
+// control is disabled. `count` 2 is a double-click.
+export async function click(page, selector, { count = 1, button = 'left', touch = false } = {}) {
+    const at = await until(page, (s) => {
+        const element = document.querySelector(s);
+        if (!element) return null;
+        const box = element.getBoundingClientRect();
+        return box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden';
+    }, selector, { timeout: 5000, what: `${selector} to be shown` }) && await place(page, selector);
+    if (at.disabled) return false;
+    if (touch) await page.touchscreen.tap(at.x, at.y);
+    else await page.mouse.click(at.x, at.y, { count, button });
+    return true;
 }
 
 // The visible state, in the fields of expectedState().
@@ -91,20 +139,19 @@ export async function readState(page) {
 
 // Clicks the button of the topmost open dialog whose caption (access key aside) is `caption`.
 export async function clickDialogButton(page, caption) {
-    const button = await page.waitForFunction((wanted) => {
+    const id = await until(page, (wanted) => {
         const open = [...document.querySelectorAll('dialog[open]')];
         for (const dialog of open.reverse()) {
             const found = [...dialog.querySelectorAll('button')].find(
-                (b) => b.textContent.replace(/&/g, '').trim() === wanted);
-            if (found) return found;
+                (b) => b.textContent.trim() === wanted && b.getBoundingClientRect().width > 0);
+            if (found) return found.id;
         }
         return null;
-    }, { timeout: 5000 }, caption);
-    await button.click();
-    await button.dispose();
+    }, caption, { timeout: 5000, what: `a button "${caption}" in an open dialog` });
+    if (!(await click(page, `#${id}`))) throw new Error(`the button "${caption}" (#${id}) is disabled`);
 }
 
-// The open dialogs' ids, topmost last, and the text of a message box.
+// The open dialogs' ids, topmost last, and their texts.
 export async function openDialogs(page) {
     return page.evaluate(() => [...document.querySelectorAll('dialog[open]')].map((d) => ({
         id: d.id,
@@ -112,69 +159,91 @@ export async function openDialogs(page) {
     })));
 }
 
+// Waits until the open dialogs are these, topmost last.
+export async function dialogsAre(page, ids) {
+    await until(page, (wanted) => [...document.querySelectorAll('dialog[open]')].map((d) => d.id).join() === wanted.join(),
+        ids, { timeout: 5000, what: `the open dialogs to be [${ids}]` });
+}
+
+export async function boxValue(page, selector) {
+    return page.evaluate((s) => document.querySelector(s).value, selector);
+}
+
 // Opens the rate dialog by a double-click on the dollar panel, or from the Options menu.
 export async function openRateDialog(page, { byMenu = false } = {}) {
     if (byMenu) {
-        await page.click('#mnuOptions');
-        await page.waitForSelector('#mnuOptionsRate', { visible: true, timeout: 5000 });
-        await page.click('#mnuOptionsRate');
+        await click(page, '#mnuOptions');
+        await click(page, '#mnuOptionsRate');
     } else {
-        await page.click('#StatusBar1_Panel1', { count: 2 });
+        await click(page, '#StatusBar1_Panel1', { count: 2 });
     }
-    await page.waitForSelector(`#${RATE_DIALOG}[open]`, { timeout: 5000 });
+    await dialogsAre(page, [RATE_DIALOG]);
 }
 
 // Types a new text into the rate box (its old text selected first, as a user would).
 export async function typeRate(page, text) {
-    await page.focus(RATE_BOX);
-    await page.$eval(RATE_BOX, (element) => element.select());
+    await page.evaluate((s) => {
+        document.querySelector(s).focus();
+        document.querySelector(s).select();
+    }, RATE_BOX);
     if (text === '') await page.keyboard.press('Backspace');
     else await page.keyboard.type(text);
 }
 
 // rate=NUMBER as tolmark-calc runs it: the number in the rate box, "Set", and Yes to the
-// question; a refused rate is acknowledged and the dialog, showing the old rate again,
-// closed by its unchanged "Set".
+// question. A refused rate is acknowledged and the dialog, showing the old rate again, is
+// closed by its unchanged "Set", which tolmark-calc would write as a second rate= key: it
+// closes the dialog, and the window values its entry line again then. Returns the keys in
+// tolmark-calc's notation of what was done.
 export async function setRate(page, text) {
+    let done = `rate=${text}`;
     await openRateDialog(page);
     await typeRate(page, text);
     await clickDialogButton(page, 'Set');
-    await page.waitForFunction((id) => {
+    const top = await until(page, (id) => {
         const open = [...document.querySelectorAll('dialog[open]')];
-        return open.length > 0 && open.at(-1).id !== id || !document.getElementById(id).open;
-    }, { timeout: 5000 }, RATE_DIALOG);
-    const dialogs = await openDialogs(page);
-    const top = dialogs.at(-1);
-    if (top && top.id !== RATE_DIALOG) {
-        if (/Invalid Exchange Rate/.test(top.text)) {
-            await clickDialogButton(page, 'OK');
-            await clickDialogButton(page, 'Set');
-        } else {
-            await clickDialogButton(page, 'Yes');
-        }
+        if (!open.length) return 'closed';
+        return open.at(-1).id !== id && open.at(-1).textContent.replace(/\s+/g, ' ');
+    }, RATE_DIALOG, { timeout: 5000, what: 'the rate dialog to close or ask' });
+    if (/Invalid Exchange Rate/.test(top)) {
+        await clickDialogButton(page, 'OK');
+        await dialogsAre(page, [RATE_DIALOG]);
+        const restored = await boxValue(page, RATE_BOX);
+        await clickDialogButton(page, 'Set');
+        done = `rate=${text} rate=${restored}`;
+    } else if (top !== 'closed') {
+        await clickDialogButton(page, 'Yes');
     }
-    await page.waitForFunction(() => document.querySelectorAll('dialog[open]').length === 0, { timeout: 5000 });
+    await dialogsAre(page, []);
+    return done;
 }
 
 // Runs a line of keys in tolmark-calc's notation on the page: by the keyboard (each key's
 // chords taken in turn), or by clicking or touching the window's buttons (keys without a
 // button typed).
+//
+// A disabled button cannot be clicked: its key is typed instead (the keys act whatever the
+// buttons show). Returns the keys in tolmark-calc's notation of what was done.
 export async function runKeys(page, line, how) {
-    const hit = how === 'taps' ? (selector) => page.tap(selector) : (selector) => page.click(selector);
-    if (how === 'taps') how = 'clicks';
+    const touch = how === 'taps';
+    const clicks = how === 'clicks' || touch;
+    const hit = (id) => click(page, `#${id}`, { touch });
     const turn = {};
-    await page.focus('#TextResults');
+    const done = [];
+    await focus(page, '#TextResults');
     for (const key of tokens(line)) {
+        done.push(key);
         if (key.startsWith('rate=')) {
-            await setRate(page, key.slice(5));
-            await page.focus('#TextResults');
+            done[done.length - 1] = await setRate(page, key.slice(5));
+            await focus(page, '#TextResults');
         } else if (/^[0-9]$/.test(key)) {
-            if (how === 'clicks') await hit(`#${digitButton(key)}`);
-            else await press(page, (turn.digit = (turn.digit ?? 0) + 1) % 3 ? `Digit${key}` : `Numpad${key}`);
-        } else if (how === 'clicks' && BUTTONS[key]) {
-            await hit(`#${BUTTONS[key]}`);
+            if (!(clicks && await hit(digitButton(key))))
+                await press(page, (turn.digit = (turn.digit ?? 0) + 1) % 3 ? `Digit${key}` : `Numpad${key}`);
+        } else if (clicks && BUTTONS[key] && await hit(BUTTONS[key])) {
+            // clicked
         } else if (key === 'sign') {
-            await hit(`#${BUTTONS.sign}`);
+            // The sign has no key.
+            if (!await hit(BUTTONS.sign)) throw new Error('the sign button is disabled');
         } else {
             const chords = CHORDS[key];
             const n = (turn[key] = (turn[key] ?? -1) + 1);
@@ -182,4 +251,5 @@ export async function runKeys(page, line, how) {
         }
     }
     await painted(page);
+    return done.join(' ');
 }

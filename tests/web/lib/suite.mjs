@@ -11,8 +11,8 @@ import { after, before, describe, it } from 'node:test';
 
 import { launch, openPage } from './browsers.mjs';
 import {
-    RATE_BOX, RATE_DIALOG, clickDialogButton, load, openDialogs, openRateDialog, painted, press, readState,
-    runKeys, typeRate, waitReady,
+    RATE_BOX, RATE_DIALOG, boxValue, click, clickDialogButton, dialogsAre, focus, load, openDialogs,
+    openRateDialog, painted, press, readState, runKeys, typeRate, waitReady,
 } from './calculator.mjs';
 import { ROOT, calcJson, cliTableSequences, expectedState, tapeExport } from './reference.mjs';
 import { serve } from './server.mjs';
@@ -98,11 +98,10 @@ export function defineSuite(name) {
             const failures = [];
             const lines = [...tableSequences(), ...randomLines(4, 40).map((keys, i) => ({ name: `random line ${i + 1}`, keys }))];
             for (const { name: row, keys } of lines) {
-                const expected = expectedState(calcJson(keys));
                 for (const how of ['keys', 'clicks']) {
                     await load(page, server.url);
-                    await runKeys(page, keys, how);
-                    const found = differences(await readState(page), expected);
+                    const done = await runKeys(page, keys, how);
+                    const found = differences(await readState(page), expectedState(calcJson(done)));
                     if (found.length) failures.push(`${row} (${keys}) by ${how}:\n    ${found.join('\n    ')}`);
                 }
             }
@@ -151,16 +150,19 @@ export function defineSuite(name) {
             await page.evaluate(() => {
                 window.__keys = [];
                 // Read after the event went everywhere it goes.
-                window.addEventListener('keydown', (event) => setTimeout(() =>
-                    window.__keys.push([event.code, event.defaultPrevented])), true);
+                window.addEventListener('keydown', (event) => {
+                    if (['Shift', 'Control', 'Alt'].includes(event.key)) return;  // held for the next key
+                    const chord = `${event.ctrlKey ? 'Control+' : ''}${event.altKey ? 'Alt+' : ''}${event.shiftKey ? 'Shift+' : ''}${event.code}`;
+                    setTimeout(() => window.__keys.push([chord, event.defaultPrevented]));
+                }, true);
             });
-            await page.focus('#TextResults');
+            await focus(page, '#TextResults');
             for (const chord of ['Control+KeyP', 'Control+KeyM', 'Alt+KeyM', 'Backspace', 'Slash', 'Digit5', 'KeyP'])
                 await press(page, chord);
             await painted(page);
             const inCalculator = await page.evaluate(() => window.__keys.splice(0));
             assert.deepEqual(inCalculator.filter(([, prevented]) => !prevented), [],
-                'mapped keys the calculator acted on must not also do what the browser does with them');
+                'chords of the keyboard map typed while the calculator has the focus must not reach the browser (Ctrl+P prints, / finds)');
 
             // In the rate box the same keys edit the text and leave the calculator alone.
             const before = await readState(page);
@@ -168,7 +170,7 @@ export function defineSuite(name) {
             await typeRate(page, '12');
             for (const chord of ['Backspace', 'Shift+Digit9', 'Slash', 'KeyP']) await press(page, chord);
             await painted(page);
-            assert.equal(await page.$eval(RATE_BOX, (box) => box.value), '1(/p');
+            assert.equal(await boxValue(page, RATE_BOX), '1(/p');
             const inBox = await page.evaluate(() => window.__keys.splice(0));
             assert.deepEqual(inBox.filter(([, prevented]) => prevented), [], 'keys typed into the rate box');
             assert.deepEqual(await readState(page), before, 'the calculator must not see keys typed into the rate box');
@@ -178,8 +180,7 @@ export function defineSuite(name) {
             await load(page, server.url);
             await runKeys(page, '1g', 'keys');
             await openRateDialog(page, { byMenu: true });
-            const rateBox = RATE_BOX;
-            assert.equal(await page.$eval(rateBox, (box) => box.value), '7.33');
+            assert.equal(await boxValue(page, RATE_BOX), '7.33');
             assert.equal(await page.evaluate(() => document.activeElement?.id), RATE_BOX.slice(1), 'the rate box has the focus');
             for (const text of ['', 'abc', '0', '0.00', '-0', '0.001', '-0.004', '1e400']) {
                 await typeRate(page, text);
@@ -190,7 +191,7 @@ export function defineSuite(name) {
                 await clickDialogButton(page, 'OK');
                 await painted(page);
                 assert.deepEqual((await openDialogs(page)).map((d) => d.id), [RATE_DIALOG], `"${text}": the rate dialog stays`);
-                assert.equal(await page.$eval(rateBox, (box) => box.value), '7.33', `"${text}": the rate box shows the rate again`);
+                assert.equal(await boxValue(page, RATE_BOX), '7.33', `"${text}": the rate box shows the rate again`);
             }
             // Neither Enter nor Escape is a button of this dialog.
             await typeRate(page, '8.5');
@@ -204,13 +205,13 @@ export function defineSuite(name) {
             await clickDialogButton(page, 'No');
             await painted(page);
             assert.deepEqual((await openDialogs(page)).map((d) => d.id), [RATE_DIALOG]);
-            assert.equal(await page.$eval(rateBox, (box) => box.value), '7.33');
+            assert.equal(await boxValue(page, RATE_BOX), '7.33');
             assert.equal((await readState(page)).dollar, '$7.33', 'the rate is unchanged');
             // The close box after a refused rate changes nothing.
             await typeRate(page, '0');
             await clickDialogButton(page, 'Set');
             await clickDialogButton(page, 'OK');
-            await page.click(`#${RATE_DIALOG}-close`);
+            await click(page, `#${RATE_DIALOG}-close`);
             await painted(page);
             assert.deepEqual(await openDialogs(page), []);
             assert.equal((await readState(page)).dollar, '$7.33', 'the rate is unchanged');
@@ -224,12 +225,11 @@ export function defineSuite(name) {
                 await mkdir(downloads, { recursive: true });
                 await load(page, server.url);
                 await runKeys(page, keys, 'keys');
-                await page.click('#TextOperands', { button: 'right' });
-                await page.waitForSelector('#mnuTapeSaveAs', { visible: true, timeout: 5000 });
-                await page.click('#mnuTapeSaveAs');
-                await page.waitForSelector('#SaveTapeAs[open]', { timeout: 5000 });
+                await click(page, '#TextOperands', { button: 'right' });
+                await click(page, '#mnuTapeSaveAs');
+                await dialogsAre(page, ['SaveTapeAs']);
                 await page.select('#SaveTapeAs-type', type);
-                await page.click('#SaveTapeAs-save');
+                await click(page, '#SaveTapeAs-save');
                 const [saved, bytes] = await downloaded(downloads);
                 assert.equal(saved, file, 'the name follows the type');
                 assert.deepEqual(bytes, tapeExport(keys, format), `the ${format} file`);
@@ -242,8 +242,8 @@ export function defineSuite(name) {
                 const failures = [];
                 for (const keys of ['5g+3s=', '12 sign ce 3 k * 2 = ms c mr', '1g m+ m+ c mr / 3 =']) {
                     await load(phone, server.url);
-                    await runKeys(phone, keys, 'taps');
-                    const found = differences(await readState(phone), expectedState(calcJson(keys)));
+                    const done = await runKeys(phone, keys, 'taps');
+                    const found = differences(await readState(phone), expectedState(calcJson(done)));
                     if (found.length) failures.push(`${keys}:\n    ${found.join('\n    ')}`);
                 }
                 assert.deepEqual(failures, []);
@@ -307,6 +307,8 @@ export function defineSuite(name) {
                             found.push(`the page is ${document.documentElement.scrollWidth} wide in ${window.innerWidth}`);
                         for (const element of document.body.querySelectorAll('*')) {
                             if (!element.getClientRects().length || element.closest('dialog:not([open])')) continue;
+                            // Text kept for screen readers only, in a box of one pixel.
+                            if (element.clientWidth <= 1 || element.clientHeight <= 1) continue;
                             if (element.tagName === 'TEXTAREA' || element.tagName === 'SCRIPT') continue;
                             if (!element.childNodes.length && !('value' in element && element.value)) continue;
                             if (element.scrollWidth > element.clientWidth && element.clientWidth > 0)
