@@ -12,7 +12,7 @@ import { after, before, describe, it } from 'node:test';
 import { launch, openPage } from './browsers.mjs';
 import {
     RATE_BOX, RATE_DIALOG, boxValue, click, clickDialogButton, dialogsAre, focus, load, openDialogs,
-    openRateDialog, painted, press, readState, runKeys, typeRate, waitReady,
+    openRateDialog, painted, press, readState, runKeys, typeRate, until, waitReady,
 } from './calculator.mjs';
 import { ROOT, calcJson, cliTableSequences, expectedState, tapeExport } from './reference.mjs';
 import { serve } from './server.mjs';
@@ -290,7 +290,75 @@ export function defineSuite(name) {
             const violations = [...await audit('the window')];
             await openRateDialog(page);
             violations.push(...await audit('the rate dialog'));
-            assert.deepEqual(violations, []);
+            await typeRate(page, '0');
+            await clickDialogButton(page, 'Set');
+            await dialogsAre(page, [RATE_DIALOG, 'MessageBox']);
+            violations.push(...await audit('a message over the rate dialog'));
+            await clickDialogButton(page, 'OK');
+            await click(page, `#${RATE_DIALOG}-close`);
+            for (const [menu, item, dialog] of [['mnuHelp', 'mnuHelpAbout', 'frmAbout'],
+                ['mnuHelp', 'mnuHelpHistory', 'TolmarkRevision']]) {
+                await click(page, `#${menu}`);
+                await click(page, `#${item}`);
+                await until(page, (id) => document.getElementById(id).open, dialog, { what: `${dialog} to open` });
+                violations.push(...await audit(dialog));
+                await click(page, `#${dialog}-close`);
+            }
+            await click(page, '#TextOperands', { button: 'right' });
+            violations.push(...await audit('the tape menu'));
+            await click(page, '#mnuTapeSaveAs');
+            await dialogsAre(page, ['SaveTapeAs']);
+            violations.push(...await audit('the Save Tape As dialog'));
+            // Each violation once, with the first state it was seen in.
+            const seen = new Set();
+            assert.deepEqual(violations.filter((v) => {
+                const what = v.slice(v.indexOf(': ') + 2);
+                return !seen.has(what) && seen.add(what);
+            }), []);
+        });
+
+        check('the controls have their spoken names, and one polite live region announces what the desktop speaks', async () => {
+            const require = createRequire(import.meta.url);
+            await load(page, server.url);
+            await page.evaluate(await readFile(require.resolve('axe-core/axe.min.js'), 'utf8'));
+            const names = await page.evaluate(() => {
+                window.axe.setup();
+                try {
+                    const name = (id) => window.axe.commons.text.accessibleText(document.getElementById(id));
+                    return Object.fromEntries(['TextResults', 'TextGalleons', 'TextSickles', 'TextKnuts',
+                        'TextOperands', 'cmdKeyOP_4', 'cmdNumericKeySign_0', 'StatusBar1_Panel1',
+                        'StatusBar1_Panel2', 'StatusBar1_Panel3', 'StatusBar1_Panel4'].map((id) => [id, name(id)]));
+                } finally {
+                    window.axe.teardown();
+                }
+            });
+            assert.deepEqual(names, {
+                TextResults: 'Entry line', TextGalleons: 'Galleons amount', TextSickles: 'Sickles amount',
+                TextKnuts: 'Knuts amount', TextOperands: 'Tape', cmdKeyOP_4: 'Divide',
+                cmdNumericKeySign_0: 'Change sign', StatusBar1_Panel1: 'Dollar value',
+                StatusBar1_Panel2: 'Operator', StatusBar1_Panel3: 'Memory', StatusBar1_Panel4: 'Message',
+            });
+            const regions = await page.evaluate(() => {
+                const live = [...document.querySelectorAll('[aria-live], [role=status], [role=log], [role=alert]')];
+                const politeness = (e) => e.getAttribute('aria-live') ?? (e.getAttribute('role') === 'alert' ? 'assertive' : 'polite');
+                window.__announced = [];
+                const polite = live.filter((e) => politeness(e) === 'polite');
+                if (polite.length === 1) {
+                    new MutationObserver(() => window.__announced.push(polite[0].textContent))
+                        .observe(polite[0], { childList: true, characterData: true, subtree: true });
+                }
+                const tape = document.getElementById('TextOperands');
+                return {
+                    polite: polite.length,
+                    tapeLive: live.some((e) => e.contains(tape)) || tape.hasAttribute('aria-live'),
+                };
+            });
+            assert.deepEqual(regions, { polite: 1, tapeLive: false }, 'one polite live region, and the tape outside it');
+            const json = calcJson('10k/3=');
+            await runKeys(page, '10k/3= ms 5g 2 mc', 'keys');
+            // Digits, coins and operators are echoed by the screen reader itself.
+            assert.deepEqual(await page.evaluate(() => window.__announced),
+                [`${json.entry}. ${json.panels.message}`, 'Memory set', 'Memory cleared']);
         });
 
         check('every text fits its box at 360, 768 and 1280 pixels wide, with nothing to scroll sideways', async () => {
