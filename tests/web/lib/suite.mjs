@@ -365,8 +365,10 @@ export function defineSuite(name) {
             const failures = [];
             for (const width of [360, 768, 1280]) {
                 await page.setViewport({ width, height: width < 500 ? 740 : 900 });
-                await load(page, server.url);
-                for (const [state, keys] of [['start', ''], ['a division', '4355999g+16s+28k/3=1g ms']]) {
+                // The start, the widest amounts with the memory set, and the messages.
+                for (const [state, keys] of [['start', ''], ['wide amounts', '1 sign 435599g 16s 28k ms'],
+                    ['a remainder', '10k/3='], ['division by zero', '5g/0=']]) {
+                    await load(page, server.url);
                     if (keys) await runKeys(page, keys, 'keys');
                     await painted(page);
                     const overflowing = await page.evaluate(() => {
