@@ -4,7 +4,8 @@
 //   - from navigation to the first complete frame with the engine ready (the page's ready
 //     mark, its fonts loaded, a frame painted after them), against the bare page with one
 //     label, in fresh browser contexts (nothing cached), interleaved runs, medians;
-//   - a key to its painted result, against the bare page that changes its label per key;
+//   - a key to its painted result, against the bare page that changes its label per key
+//     (Firefox with its clocks at full resolution);
 //   - every byte a first visit loads (the service worker's copies included), compressed as a
 //     host serves it (gzip, except the fonts and pictures, which are compressed already);
 //   - the WebAssembly module's size.
@@ -40,13 +41,17 @@ const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KB`;
 // after the frame's paint).
 function probeStart() {
     const painted = () => requestAnimationFrame(() => setTimeout(() => {
-        window.__startFrame = performance.now();
+        window.__startFrame = { frame: performance.now(), ready: window.__readyAt, fonts: window.__fontsAt };
     }, 0));
     const ready = () => document.documentElement?.dataset.ready === 'true';
     const observer = new MutationObserver(() => {
         if (!ready()) return;
         observer.disconnect();
-        document.fonts.ready.then(painted);
+        window.__readyAt = performance.now();
+        document.fonts.ready.then(() => {
+            window.__fontsAt = performance.now();
+            painted();
+        });
     });
     observer.observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['data-ready'] });
 }
@@ -161,7 +166,8 @@ try {
         console.log(`WebAssembly module ${path}: ${kb(w.raw)}, ${kb(w.gzip)} gzip, ${kb(w.brotli)} brotli`);
     }
     for (const name of browsers) {
-        const browser = await launch(name);
+        // Firefox rounds its clocks to the millisecond unless told not to.
+        const browser = await launch(name, { extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false } });
         try {
             console.log(`\n=== ${name} ${await browser.version()}`);
             // Weight of a first visit.
@@ -182,10 +188,13 @@ try {
                 const order = i % 2 ? ['bare', 'page'] : ['page', 'bare'];
                 for (const which of order) starts[which].push(await startTime(browser, which === 'page' ? page.url : bare.url));
             }
-            const startRatio = median(starts.page) / median(starts.bare);
-            console.log(`start to the first complete frame: page ${median(starts.page).toFixed(1)} ms, ` +
-                `bare ${median(starts.bare).toFixed(1)} ms (medians of ${RUNS}); ratio ${startRatio.toFixed(2)}, ` +
+            const at = (which, field) => median(starts[which].map((t) => t[field]));
+            const startRatio = at('page', 'frame') / at('bare', 'frame');
+            console.log(`start to the first complete frame: page ${at('page', 'frame').toFixed(1)} ms, ` +
+                `bare ${at('bare', 'frame').toFixed(1)} ms (medians of ${RUNS}); ratio ${startRatio.toFixed(2)}, ` +
                 verdict(startRatio, START_GOAL));
+            console.log(`  the page marked ready at ${at('page', 'ready').toFixed(1)} ms, its fonts loaded at ` +
+                `${at('page', 'fonts').toFixed(1)} ms; the bare page ready at ${at('bare', 'ready').toFixed(1)} ms`);
 
             // Keys, interleaved in blocks.
             const keys = { page: [], bare: [] };

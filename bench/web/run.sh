@@ -9,8 +9,10 @@
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-bash "$ROOT/scripts/build-web" >/dev/null
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+bash "$ROOT/scripts/build-web" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 if [ ! -d "$ROOT/tests/web/node_modules/puppeteer-core" ]; then
     (cd "$ROOT/tests/web" && npm ci --no-audit --no-fund >/dev/null)
 fi
-exec node "$ROOT/bench/web/bench.mjs"
+node "$ROOT/bench/web/bench.mjs"

@@ -26,12 +26,17 @@ export const BROWSERS = {
     },
 };
 
-export async function launch(name) {
+// `extra` adds to the browser's options (extraPrefsFirefox are merged).
+export async function launch(name, extra = {}) {
     const options = BROWSERS[name];
     if (!options) throw new Error(`unknown browser ${name}`);
     if (!existsSync(options.executablePath))
         throw new Error(`${options.executablePath} is missing: install the Debian package`);
-    return puppeteer.launch({ headless: true, ...options, protocolTimeout: 60000 });
+    const prefs = { ...options.extraPrefsFirefox, ...extra.extraPrefsFirefox };
+    return puppeteer.launch({
+        headless: true, ...options, ...extra, protocolTimeout: 60000,
+        ...(options.browser === 'firefox' ? { extraPrefsFirefox: prefs } : {}),
+    });
 }
 
 // In the page before any of its scripts: what was thrown or rejected and never handled.
