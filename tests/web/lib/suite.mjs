@@ -160,12 +160,20 @@ export function defineSuite(name) {
             for (const chord of ['Control+KeyP', 'Control+KeyM', 'Alt+KeyM', 'Backspace', 'Slash', 'Digit5', 'KeyP'])
                 await press(page, chord);
             await painted(page);
+            // Told last, so that the rest is seen whatever this gives.
             const inCalculator = await page.evaluate(() => window.__keys.splice(0));
-            assert.deepEqual(inCalculator.filter(([, prevented]) => !prevented), [],
-                'chords of the keyboard map typed while the calculator has the focus must not reach the browser (Ctrl+P prints, / finds)');
+
+            // Outside the window (a click on the page around it) the keys are the browser's.
+            const before = await readState(page);
+            await page.mouse.click(4, 796);
+            assert.equal(await page.evaluate(() => document.activeElement === document.body), true, 'the focus left the window');
+            for (const chord of ['Digit5', 'Slash', 'Backspace', 'Control+KeyM']) await press(page, chord);
+            await painted(page);
+            const outside = await page.evaluate(() => window.__keys.splice(0));
+            assert.deepEqual(outside.filter(([, prevented]) => prevented), [], 'keys typed outside the window');
+            assert.deepEqual(await readState(page), before, 'the calculator must not see keys typed outside it');
 
             // In the rate box the same keys edit the text and leave the calculator alone.
-            const before = await readState(page);
             await openRateDialog(page);
             await typeRate(page, '12');
             for (const chord of ['Backspace', 'Shift+Digit9', 'Slash', 'KeyP']) await press(page, chord);
@@ -174,6 +182,8 @@ export function defineSuite(name) {
             const inBox = await page.evaluate(() => window.__keys.splice(0));
             assert.deepEqual(inBox.filter(([, prevented]) => prevented), [], 'keys typed into the rate box');
             assert.deepEqual(await readState(page), before, 'the calculator must not see keys typed into the rate box');
+            assert.deepEqual(inCalculator.filter(([, prevented]) => !prevented), [],
+                'chords of the keyboard map typed while the calculator has the focus must not reach the browser (Ctrl+P prints, / finds)');
         });
 
         check('the rate dialog refuses a rate of nothing, zero or beyond a double, and Escape, Enter and No change nothing', async () => {
@@ -254,13 +264,39 @@ export function defineSuite(name) {
             }
         });
 
-        check('the page works with the network off after one visit', async () => {
+        check('the page can be installed and works with the network off after one visit', async () => {
             await load(page, server.url);
             await page.evaluate(async () => {
                 await navigator.serviceWorker.ready;
                 if (!navigator.serviceWorker.controller)
                     await new Promise((resolve) => navigator.serviceWorker.addEventListener('controllerchange', resolve, { once: true }));
             });
+            // Everything the visit loaded is kept by then.
+            const unkept = await page.evaluate(async () => {
+                const loaded = [location.href, ...performance.getEntriesByType('resource').map((r) => r.name)];
+                const missing = [];
+                for (const url of loaded) if (!(await caches.match(url, { ignoreSearch: true }))) missing.push(url);
+                return missing;
+            });
+            assert.deepEqual(unkept, [], 'files the page loaded that the service worker does not keep');
+            if (name === 'chromium') {
+                // Chromium says what would stop it installing the page as an app; Firefox
+                // installs no web apps.
+                // The test's own context is a private one, where nothing installs.
+                const visit = await openPage(browser);
+                try {
+                    await load(visit, server.url);
+                    await visit.evaluate(() => navigator.serviceWorker.ready);
+                    const session = await visit.createCDPSession();
+                    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+                    await session.detach();
+                    assert.deepEqual(installabilityErrors, [], 'the page can be installed as an app');
+                } finally {
+                    const problems = await visit.tolmark.takeProblems();
+                    await visit.close();
+                    assert.deepEqual(problems, [], `the page reported errors:\n${problems.join('\n')}`);
+                }
+            }
             server.setOffline(true);
             try {
                 await page.reload({ waitUntil: 'load' });
@@ -394,10 +430,17 @@ export function defineSuite(name) {
             assert.deepEqual(failures, []);
         });
 
-        check('nothing is asked of another origin', async () => {
+        check("nothing is asked of another origin, and the page's policy allows nothing else", async () => {
             const foreign = page.tolmark.requests.filter((url) =>
                 !url.startsWith(server.origin + '/') && !/^(data|blob):/.test(url));
             assert.deepEqual(foreign, []);
+            await load(page, server.url);
+            const policy = await page.evaluate(() =>
+                document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
+            const sources = policy.split(';').flatMap((directive) => directive.trim().split(/\s+/).slice(1));
+            assert.ok(/(^|;)\s*default-src\s/.test(policy), `a default-src in "${policy}"`);
+            assert.deepEqual(sources.filter((source) => !["'self'", "'none'", "'wasm-unsafe-eval'"].includes(source)), [],
+                `only the page's own files in "${policy}"`);
         });
     });
 }
