@@ -125,6 +125,8 @@ export function defineSuite(name) {
                 ['KeyP', '5g+', '3s*2)=', '('], ['Shift+Digit9', '5g+', '3s*2)=', '('],
                 ['Control+KeyP', '5g+(3s*2', '=', ')'], ['Shift+Digit0', '5g+(3s*2', '=', ')'],
                 ['Backspace', '12', '3g', 'ce'], ['Shift+Backspace', '5g+3s=', '', 'c'],
+                // The buttons' underlined letters.
+                ['Alt+KeyG', '5', '', 'g'], ['Alt+KeyS', '5', '', 's'], ['Alt+KeyN', '40', '', 'k'],
                 ['Control+KeyM', '5g', ' c mr', 'ms'], ['Shift+KeyM', '5g ms c', '', 'mr'],
                 ['Alt+KeyM', '1g ms', ' c mr', 'm+'], ['Control+Alt+KeyM', '1g ms', ' mr', 'mc'],
                 // Unmapped: the letters without their modifier, and chords not in the map.
@@ -184,6 +186,37 @@ export function defineSuite(name) {
             assert.deepEqual(await readState(page), before, 'the calculator must not see keys typed into the rate box');
             assert.deepEqual(inCalculator.filter(([, prevented]) => !prevented), [],
                 'chords of the keyboard map typed while the calculator has the focus must not reach the browser (Ctrl+P prints, / finds)');
+        });
+
+        check('the tab order is the window\'s, and the menus open from the keyboard', async () => {
+            // The window's table as the page's build wrote it out from the C++ table.
+            const layout = JSON.parse(await readFile(join(ROOT, process.env.WEB_WASM_BUILD ?? 'build/web-wasm', 'layout.json'), 'utf8'));
+            const order = layout.controls.filter((c) => ['textbox', 'button'].includes(c.kind) && !c.hidden)
+                .sort((a, b) => a.tabIndex - b.tabIndex).map((c) => c.name);
+            await load(page, server.url);
+            await focus(page, '#TextResults');
+            const visited = [await page.evaluate(() => document.activeElement.id)];
+            for (let i = 1; i < order.length; i++) {
+                await press(page, 'Tab');
+                visited.push(await page.evaluate(() => document.activeElement.id));
+            }
+            assert.deepEqual(visited, order);
+
+            // F10 to the menu bar, along to Options, down to Exchange Rate..., Enter.
+            await focus(page, '#TextResults');
+            await press(page, 'F10');
+            const path = [await page.evaluate(() => document.activeElement.id)];
+            for (const key of ['ArrowRight', 'ArrowDown']) {
+                await press(page, key);
+                path.push(await page.evaluate(() => document.activeElement.id));
+            }
+            for (let i = 0; i < 4 && path.at(-1) !== 'mnuOptionsRate'; i++) {
+                await press(page, 'ArrowDown');
+                path.push(await page.evaluate(() => document.activeElement.id));
+            }
+            assert.equal(path.at(-1), 'mnuOptionsRate', `the focus went ${path.join(', ')}`);
+            await press(page, 'Enter');
+            await dialogsAre(page, [RATE_DIALOG]);
         });
 
         check('the rate dialog refuses a rate of nothing, zero or beyond a double, and Escape, Enter and No change nothing', async () => {
