@@ -84,14 +84,21 @@ export function defineSuite(name) {
             await server?.close();
         });
 
-        // A test body, then no error of the page may be left.
+        // A test body, then no error of the page may be left; a failed body is told with the
+        // page's errors beside it.
         const check = (title, body, options = {}) => it(title, options, async (t) => {
+            let failure = null;
             try {
                 await body(t);
-            } finally {
-                const problems = await page.tolmark.takeProblems();
-                assert.deepEqual(problems, [], `the page reported errors:\n${problems.join('\n')}`);
+            } catch (error) {
+                failure = error;
             }
+            const problems = await page.tolmark.takeProblems();
+            if (failure) {
+                if (problems.length) failure.message += `\nThe page also reported:\n${problems.join('\n')}`;
+                throw failure;
+            }
+            assert.deepEqual(problems, [], `the page reported errors:\n${problems.join('\n')}`);
         });
 
         check('the command-line table gives what tolmark-calc gives, by keys and by clicks', async () => {
