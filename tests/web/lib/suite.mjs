@@ -454,6 +454,33 @@ export function defineSuite(name) {
 
         check('every text fits its box at 360, 768 and 1280 pixels wide, with nothing to scroll sideways', async () => {
             const failures = [];
+            // What does not fit now, and where the window or an open dialog leaves the view.
+            const overflowing = () => page.evaluate(() => {
+                const found = [];
+                if (document.documentElement.scrollWidth > window.innerWidth)
+                    found.push(`the page is ${document.documentElement.scrollWidth} wide in ${window.innerWidth}`);
+                for (const frame of [document.getElementById('Tolmark'), ...document.querySelectorAll('dialog[open]')]) {
+                    const box = frame.getBoundingClientRect();
+                    if (box.left < 0 || box.right > window.innerWidth + 0.5)
+                        found.push(`#${frame.id} spans ${box.left.toFixed(1)} to ${box.right.toFixed(1)}`);
+                }
+                for (const element of document.body.querySelectorAll('*')) {
+                    if (!element.getClientRects().length || element.closest('dialog:not([open])')) continue;
+                    // Text kept for screen readers only, in a box of one pixel.
+                    if (element.clientWidth <= 1 || element.clientHeight <= 1) continue;
+                    // The tape and the revision history scroll.
+                    if (element.tagName === 'TEXTAREA' || element.tagName === 'SCRIPT') continue;
+                    if (!element.childNodes.length && !('value' in element && element.value)) continue;
+                    if (element.scrollWidth > element.clientWidth)
+                        found.push(`#${element.id || element.tagName.toLowerCase()}: ${element.scrollWidth} > ${element.clientWidth}`);
+                }
+                return found;
+            });
+            const look = async (width, state) => {
+                await painted(page);
+                failures.push(...(await overflowing()).map((f) => `${width} px, ${state}: ${f}`));
+                await page.screenshot({ path: join(ARTIFACTS, `${name}-${width}-${state.replace(/ /g, '-')}.png`) });
+            };
             for (const width of [360, 768, 1280]) {
                 await page.setViewport({ width, height: width < 500 ? 740 : 900 });
                 // The start, the widest amounts with the memory set, and the messages.
@@ -461,25 +488,21 @@ export function defineSuite(name) {
                     ['a remainder', '10k/3='], ['division by zero', '5g/0=']]) {
                     await load(page, server.url);
                     if (keys) await runKeys(page, keys, 'keys');
-                    await painted(page);
-                    const overflowing = await page.evaluate(() => {
-                        const found = [];
-                        if (document.documentElement.scrollWidth > window.innerWidth)
-                            found.push(`the page is ${document.documentElement.scrollWidth} wide in ${window.innerWidth}`);
-                        for (const element of document.body.querySelectorAll('*')) {
-                            if (!element.getClientRects().length || element.closest('dialog:not([open])')) continue;
-                            // Text kept for screen readers only, in a box of one pixel.
-                            if (element.clientWidth <= 1 || element.clientHeight <= 1) continue;
-                            if (element.tagName === 'TEXTAREA' || element.tagName === 'SCRIPT') continue;
-                            if (!element.childNodes.length && !('value' in element && element.value)) continue;
-                            if (element.scrollWidth > element.clientWidth && element.clientWidth > 0)
-                                found.push(`#${element.id || element.tagName.toLowerCase()}: ${element.scrollWidth} > ${element.clientWidth}`);
-                        }
-                        return found;
-                    });
-                    failures.push(...overflowing.map((f) => `${width} px, ${state}: ${f}`));
-                    await page.screenshot({ path: join(ARTIFACTS, `${name}-${width}-${state.replace(/ /g, '-')}.png`) });
+                    await look(width, state);
                 }
+                // The dialogs.
+                await openRateDialog(page, { byMenu: true });
+                await look(width, 'the rate dialog');
+                await typeRate(page, '0');
+                await clickDialogButton(page, 'Set');
+                await dialogsAre(page, [RATE_DIALOG, 'MessageBox']);
+                await look(width, 'a refused rate');
+                await clickDialogButton(page, 'OK');
+                await click(page, `#${RATE_DIALOG}-close`);
+                await click(page, '#mnuHelp');
+                await click(page, '#mnuHelpAbout');
+                await until(page, () => document.getElementById('frmAbout').open, null, { what: 'the About box to open' });
+                await look(width, 'the About box');
             }
             await page.setViewport({ width: 1280, height: 800 });
             assert.deepEqual(failures, []);
