@@ -22,7 +22,7 @@ const HERE = dirname(fileURLToPath(import.meta.url));
 const ROOT = resolve(HERE, '../..');
 const WEB = process.env.WEB_ROOT ?? join(ROOT, 'build/web');
 const RUNS = Number(process.env.BENCH_WEB_RUNS ?? 15);
-const KEYS = Number(process.env.BENCH_WEB_KEYS ?? 120);
+const KEYS = Number(process.env.BENCH_WEB_KEYS ?? 240);
 const START_GOAL = 1.5;
 const KEY_GOAL = 1.2;
 const BYTES_GOAL = 300 * 1024;
@@ -198,7 +198,7 @@ try {
 
             // Keys, interleaved in blocks.
             const keys = { page: [], bare: [] };
-            const blocks = 4;
+            const blocks = 8;
             for (let i = 0; i < blocks; i++) {
                 const order = i % 2 ? ['bare', 'page'] : ['page', 'bare'];
                 for (const which of order) {

@@ -4,7 +4,7 @@
 # The web page's benchmark (bench.mjs says what it measures): builds build/web, installs the
 # test's npm packages if they are missing, and prints the figures with their goals. Exits
 # non-zero when a goal is missed.
-#   BENCH_WEB_RUNS (default 15) start-ups of each page, BENCH_WEB_KEYS (default 120) keys on
+#   BENCH_WEB_RUNS (default 15) start-ups of each page, BENCH_WEB_KEYS (default 240) keys on
 #   each, BENCH_WEB_BROWSERS (default chromium,firefox).
 set -euo pipefail
 
