@@ -243,6 +243,13 @@ TEST(PortableFloatText, WritesAndReadsWhatTheConversionsNeed) {
 // Both paths, where both exist, give the same texts for the doubles a calculation makes
 // and for doubles of any bit pattern.
 TEST(PortableFloatText, MatchesTheStandardLibrary) {
+#if defined(__MINGW32__)
+    // The portable form trusts the C library's strtod to tell whether a text reads back;
+    // MinGW's reads some numbers near 1e-230 one unit off (3.839223843572815e-239 as
+    // 3.8392238435728152e-239). It is used only where the standard library lacks
+    // floating-point to_chars, which MinGW's has.
+    GTEST_SKIP() << "MinGW's strtod misreads some very small numbers";
+#endif
     std::mt19937_64 random(20261225);
     std::vector<double> values;
     for (int i = 0; i < 6000; ++i) {
