@@ -5,9 +5,12 @@
 #include "application.h"
 #include "main_window.h"
 #include "platform/font_configuration.h"
+#include "platform/running_marker.h"
 #include "platform/window_system.h"
 
 int main(int argc, char** argv) {
+    // For the installer and the uninstaller, which will not touch a running program's files.
+    tolmark::platform::RunningMarker running;
     // Qt reads its platform when the application object is made.
     tolmark::platform::WindowSystemChoice windowSystem;
     // After the display is asked for: a second thread already running there makes the

@@ -19,6 +19,37 @@ target_sources(tolmark-calculator PRIVATE ${_tolmark_rc_dir}/tolmark.rc)
 target_sources(tolmark-calc PRIVATE ${_tolmark_rc_dir}/tolmark-calc.rc)
 # tolmark-calc joins the other programs in the build folder's root, beside the DLLs.
 set_target_properties(tolmark-calc PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+# tolmark-calc carries the compiler's run time itself, so that the program file runs when
+# copied alone (the window needs Qt's DLLs anyway).
+target_link_options(tolmark-calc PRIVATE -static)
+
+# The shipped files are stripped; their debug information goes to debug/, in the folders of
+# the installation (debug/bin/<file>.debug), and each file names its .debug file in a debug
+# link, where a debugger finds it once the archive is unpacked over the installation.
+# scripts/build-windows packs debug/ beside the installer. The programs are stripped as they
+# are installed (the build folder's keep their debug information), the DLLs as they are
+# copied into the build folder.
+set(TOLMARK_DEBUG_DIR ${CMAKE_BINARY_DIR}/debug)
+foreach(program tolmark-calculator tolmark-calc)
+    # No link time in the header: two builds of the same sources give the same program.
+    target_link_options(${program} PRIVATE LINKER:--no-insert-timestamp)
+endforeach()
+# objcopy writes the time of the copy into the header unless SOURCE_DATE_EPOCH names one.
+set(TOLMARK_OBJCOPY ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=0 ${CMAKE_OBJCOPY})
+install(CODE "set(TOLMARK_OBJCOPY \"${TOLMARK_OBJCOPY}\")
+set(TOLMARK_DEBUG_BIN \"${TOLMARK_DEBUG_DIR}/${CMAKE_INSTALL_BINDIR}\")
+set(TOLMARK_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
+install(CODE [[
+    file(MAKE_DIRECTORY ${TOLMARK_DEBUG_BIN})
+    foreach(program tolmark-calculator.exe tolmark-calc.exe)
+        set(installed "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${TOLMARK_BINDIR}/${program}")
+        set(debug "${TOLMARK_DEBUG_BIN}/${program}.debug")
+        execute_process(COMMAND ${TOLMARK_OBJCOPY} --only-keep-debug ${installed} ${debug}
+            COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND ${TOLMARK_OBJCOPY} --strip-all --add-gnu-debuglink=${debug}
+            ${installed} COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+]])
 
 # The run-time DLLs: Qt's from the Qt found, the compiler's from the MinGW toolchain.
 get_target_property(_tolmark_qt_core Qt6::Core IMPORTED_LOCATION_RELEASE)
@@ -55,9 +86,10 @@ foreach(file ${TOLMARK_RUNTIME_DLLS} ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_
     endif()
 endforeach()
 
-# The same files beside the build folder's programs, without their debug information (most
-# of libstdc++'s size); the tests need Qt Test and the offscreen plugin as well. The packages
-# take these copies.
+# The same files beside the build folder's programs, stripped (their debug information and
+# symbols are most of libstdc++'s size and much of Qt's); the tests need Qt Test and the
+# offscreen plugin as well. The packages take these copies; the shipped ones leave their
+# debug information in debug/ as the programs do.
 set(_tolmark_copies)
 set(_tolmark_test_dlls)
 if(TOLMARK_BUILD_TESTS)
@@ -73,14 +105,22 @@ foreach(file ${TOLMARK_RUNTIME_DLLS} ${TOLMARK_PLATFORM_PLUGIN} ${TOLMARK_STYLE_
         set(folder "${folder}/")
     endif()
     set(copy ${CMAKE_BINARY_DIR}/${folder}${name})
+    set(debug ${TOLMARK_DEBUG_DIR}/${CMAKE_INSTALL_BINDIR}/${folder}${name}.debug)
     list(APPEND _tolmark_copies ${copy})
-    add_custom_command(OUTPUT ${copy}
-        COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${folder}
-        COMMAND ${CMAKE_STRIP} --strip-debug -o ${copy} ${file}
-        DEPENDS ${file} VERBATIM)
     if(file IN_LIST TOLMARK_RUNTIME_DLLS OR file STREQUAL TOLMARK_PLATFORM_PLUGIN
        OR file STREQUAL TOLMARK_STYLE_PLUGIN)
+        add_custom_command(OUTPUT ${copy} ${debug}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${folder}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${TOLMARK_DEBUG_DIR}/${CMAKE_INSTALL_BINDIR}/${folder}
+            COMMAND ${TOLMARK_OBJCOPY} --only-keep-debug ${file} ${debug}
+            COMMAND ${TOLMARK_OBJCOPY} --strip-all --add-gnu-debuglink=${debug} ${file} ${copy}
+            DEPENDS ${file} VERBATIM)
         install(FILES ${copy} DESTINATION ${CMAKE_INSTALL_BINDIR}/${folder})
+    else()
+        add_custom_command(OUTPUT ${copy}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${folder}
+            COMMAND ${TOLMARK_OBJCOPY} --strip-all ${file} ${copy}
+            DEPENDS ${file} VERBATIM)
     endif()
 endforeach()
 add_custom_target(tolmark_runtime_dlls ALL DEPENDS ${_tolmark_copies})
@@ -101,23 +141,19 @@ set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/COPYING)
 set(CPACK_PACKAGE_EXECUTABLES tolmark-calculator "Tolmark Calculator")
 set(CPACK_GENERATOR NSIS ZIP)
 set(CPACK_SOURCE_GENERATOR "")
-set(CPACK_STRIP_FILES ON)
+# The files are stripped already, and keep their debug links.
+set(CPACK_STRIP_FILES OFF)
 
-# A 64-bit installer (Debian's nsis makes 32-bit ones unless told), into Program Files.
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+# The installer is made from the project's own template, cmake/nsis/NSIS.template.in (a
+# 64-bit installer into Program Files, with the checks and the Add/Remove entry described
+# there); CPack fills in the files.
+list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Tolmark Calculator")
-set(CPACK_NSIS_DISPLAY_NAME "Tolmark Calculator ${PROJECT_VERSION}")
+set(CPACK_NSIS_DISPLAY_NAME "Tolmark Calculator")
 set(CPACK_NSIS_MUI_ICON ${_tolmark_rc_dir}/tolmark.ico)
 set(CPACK_NSIS_MUI_UNIICON ${_tolmark_rc_dir}/tolmark.ico)
-set(CPACK_NSIS_INSTALLED_ICON_NAME bin\\\\tolmark-calculator.exe)
 set(CPACK_NSIS_URL_INFO_ABOUT "${CPACK_PACKAGE_HOMEPAGE_URL}")
 set(CPACK_NSIS_CONTACT "${CPACK_PACKAGE_CONTACT}")
-set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-set(CPACK_NSIS_MODIFY_PATH OFF)
-# The uninstaller removes the installation's own registry key; the vendor's key above it,
-# empty then, goes too. (The commands run once the shortcuts and that key are gone.)
-set(CPACK_NSIS_DELETE_ICONS_EXTRA
-    "DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
 
 include(CPack)
