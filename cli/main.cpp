@@ -20,6 +20,8 @@
 #include <windows.h>
 
 #include <shellapi.h>
+
+#include "console_win32.h"
 #else
 #include <signal.h>
 #include <unistd.h>
@@ -81,13 +83,21 @@ constexpr std::string_view kUsage =
     "\n"
     "Example: tolmark-calc 5g+3s=\n";
 
+// Text to standard output or error; a Windows console gets it as Unicode.
+std::size_t writeText(std::string_view text, std::FILE* stream) {
+#ifdef _WIN32
+    return tolmark::cli::writeText(text, stream);
+#else
+    return std::fwrite(text.data(), 1, text.size(), stream);
+#endif
+}
+
 // Standard output. The first write that fails is reported and ends the run.
 class Output {
   public:
     bool write(std::string_view text) {
         if (failed_) return false;
-        if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
-            fail();
+        if (!text.empty() && writeText(text, stdout) != text.size()) fail();
         return !failed_;
     }
     bool flush() {
@@ -112,7 +122,7 @@ class Output {
 bool writeMessages(Output& output, const std::string& messages) {
     if (messages.empty()) return true;
     if (!output.flush()) return false;
-    std::fputs(messages.c_str(), stderr);
+    writeText(messages, stderr);
     return true;
 }
 
@@ -228,9 +238,15 @@ InputEnd readLines(Session& session, Output& output) {
     std::string line;
     for (;;) {
         switch (reader.next(line)) {
-            case LineReader::Status::Line:
-                if (!runLine(session, output, line)) return InputEnd::End;
+            case LineReader::Status::Line: {
+                bool endOfText = false;
+#ifdef _WIN32
+                endOfText = tolmark::cli::takeEndOfText(line);
+                if (endOfText && line.empty()) return InputEnd::End;
+#endif
+                if (!runLine(session, output, line) || endOfText) return InputEnd::End;
                 break;
+            }
             case LineReader::Status::End:
                 return InputEnd::End;
             case LineReader::Status::TooLong:
@@ -319,6 +335,13 @@ InputEnd readTerminal(Session& session, Output& output) {
 InputEnd readInput(Session& session, Output& output) {
 #ifdef TOLMARK_LINE_EDITING
     if (isatty(0)) return readTerminal(session, output);
+#elif defined(_WIN32)
+    if (tolmark::cli::inputIsConsole()) {
+        tolmark::cli::readConsole(kPrompt, [&](std::string_view line) {
+            return runLine(session, output, line) && output.flush();
+        });
+        return InputEnd::End;
+    }
 #endif
     return readLines(session, output);
 }
