@@ -14,8 +14,8 @@
 namespace tolmark {
 
 ExchangeRateDialog::ExchangeRateDialog(Calculator& calculator, QWidget* owner)
-    : QDialog(owner,
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                         Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       calculator_(calculator),
       setButton_(new QPushButton(QStringLiteral("Set"), this)),
       rateBox_(new QLineEdit(this)),

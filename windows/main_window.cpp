@@ -158,8 +158,9 @@ void MainWindow::bindEvents() {
             &MainWindow::panelDoubleClicked);
     connect(menus_.revisionHistory, &QAction::triggered, this,
             [this] { secondary_.showRevisionHistory(); });
-    // Modeless and without an owner, like the revision history.
-    connect(menus_.about, &QAction::triggered, this, [this] { secondary_.showAbout(); });
+    // Modeless, owned by the main window: the box has no task-bar button of its own and stays
+    // above the window, also when that is kept on top.
+    connect(menus_.about, &QAction::triggered, this, [this] { secondary_.showAbout(this); });
     connect(menus_.keepOnTop, &QAction::triggered, this, &MainWindow::toggleKeepOnTop);
     connect(menus_.exchangeRate, &QAction::triggered, this,
             [this] { panelDoubleClicked(Panel::Dollar); });

@@ -31,9 +31,9 @@ class SecondaryWindows {
     // (raised, restored when minimized) instead of creating a second one.
     RevisionHistoryWindow* showRevisionHistory();
 
-    // Help > About: modeless, without an owner by default, not in the task bar; it opens at
-    // its fixed place on the screen. An owner would keep it above that window. Shows the open
-    // box instead of creating a second one.
+    // Help > About: modeless, not in the task bar; it opens at its fixed place on the screen.
+    // The main window passes itself as the owner, which keeps the box above it. Shows the
+    // open box instead of creating a second one.
     AboutDialog* showAbout(QWidget* owner = nullptr);
 
     // Double-click on the dollar panel: shows the exchange-rate dialog over the owner, modal to

@@ -220,6 +220,33 @@ const Case kWindowsKeys[] = {
     {"no native key", Qt::Key_Plus, kShift, 0, 187, 1},
 };
 
+// Windows' forms of the keypad's "." key and of the navigation block's Delete: the virtual
+// key, the native modifiers (NumLock, left Shift, the extended flag) and Qt's modifiers, as
+// Windows sends them. With NumLock on, Windows lets Shift go for the keypad key.
+struct WindowsCase {
+    const char* name;
+    quint32 virtualKey;
+    quint32 nativeModifiers;
+    Qt::KeyboardModifiers modifiers;
+    int code;
+    int mask;
+};
+constexpr quint32 kNumLock = tolmark::platform::kWindowsNumLock;
+constexpr quint32 kExtended = tolmark::platform::kWindowsExtendedKey;
+constexpr quint32 kLeftShift = 0x1;
+const WindowsCase kWindowsKeypadPoint[] = {
+    {"Shift+keypad . with NumLock on", 46, kNumLock, kPad, 110, 1},
+    {"Shift+keypad . with NumLock off", 46, kLeftShift, kShift | kPad, 110, 1},
+    {"Shift+keypad . with NumLock on, Shift not let go", 46, kNumLock | kLeftShift, kShift | kPad,
+     110, 1},
+    {"keypad . with NumLock on", 110, kNumLock, kPad, 110, 0},
+    {"keypad . with NumLock off", 46, 0, kPad, 46, 0},
+    {"Delete", 46, kExtended, kNone, 46, 0},
+    {"Delete with NumLock on", 46, kExtended | kNumLock, kNone, 46, 0},
+    {"Shift+Delete", 46, kExtended | kLeftShift, kShift, 46, 1},
+    {"Shift+Delete with NumLock on", 46, kExtended | kNumLock | kLeftShift, kShift, 46, 1},
+};
+
 template <std::size_t N>
 void addRows(const Case (&cases)[N]) {
     QTest::addColumn<int>("key");
@@ -340,6 +367,30 @@ class TestKeyTranslation : public QObject {
         QFETCH(int, mask);
         const VirtualKey translated =
             tolmark::platform::translateWindowsKey(key, modifiers, native);
+        QCOMPARE(translated.code, code);
+        QCOMPARE(translated.modifiers, mask);
+    }
+
+    void windowsKeypadPoint_data() {
+        QTest::addColumn<quint32>("virtualKey");
+        QTest::addColumn<quint32>("nativeModifiers");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("mask");
+        for (const WindowsCase& c : kWindowsKeypadPoint) {
+            QTest::newRow(c.name) << c.virtualKey << c.nativeModifiers << c.modifiers << c.code
+                                  << c.mask;
+        }
+    }
+    void windowsKeypadPoint() {
+        QFETCH(quint32, virtualKey);
+        QFETCH(quint32, nativeModifiers);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, code);
+        QFETCH(int, mask);
+        const int qtKey = virtualKey == 46 ? Qt::Key_Delete : Qt::Key_Period;
+        const VirtualKey translated =
+            tolmark::platform::translateWindowsKey(qtKey, modifiers, virtualKey, nativeModifiers);
         QCOMPARE(translated.code, code);
         QCOMPARE(translated.modifiers, mask);
     }

@@ -217,8 +217,17 @@ VirtualKey translateXkbKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 k
     return translateQtKey(qtKey, modifiers);
 }
 
-VirtualKey translateWindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 virtualKey) {
+VirtualKey translateWindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 virtualKey,
+                               quint32 nativeModifiers) {
     if (virtualKey == 0 || virtualKey > 254) return translateQtKey(qtKey, modifiers);
+    const int mask = modifierMask(modifiers);
+    if (virtualKey == VkDelete && !(nativeModifiers & kWindowsExtendedKey)) {
+        // The keypad's "." key as Delete. With NumLock on, Windows sends it so only while
+        // Shift is held, and lets Shift go for the key: it is Shift+keypad ".". With NumLock
+        // off, Shift+Delete is Shift+keypad "." as on X11, and Delete alone stays Delete.
+        if (nativeModifiers & kWindowsNumLock) return {VkDecimal, mask | 1};
+        return {keypadDecimalCode(Qt::Key_Delete, mask), mask};
+    }
     int code = int(virtualKey);
     // The key-down message names Shift, Ctrl and Alt without their side.
     switch (code) {
@@ -237,12 +246,13 @@ VirtualKey translateWindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint
         default:
             break;
     }
-    return {code, modifierMask(modifiers)};
+    return {code, mask};
 }
 
 VirtualKey translateKey(const QKeyEvent& event) {
 #if defined(Q_OS_WIN)
-    return translateWindowsKey(event.key(), event.modifiers(), event.nativeVirtualKey());
+    return translateWindowsKey(event.key(), event.modifiers(), event.nativeVirtualKey(),
+                               event.nativeModifiers());
 #elif defined(Q_OS_DARWIN)
     return translateQtKey(event.key(), event.modifiers());
 #else

@@ -36,7 +36,15 @@ VirtualKey translateQtKey(int qtKey, Qt::KeyboardModifiers modifiers);
 // From an XKB keycode (X11 and Wayland), falling back to the Qt key where the position does
 // not name the code; a keycode of 0 means "unknown".
 VirtualKey translateXkbKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 keycode);
-// From a Windows native virtual key, falling back to the Qt key when it is 0.
-VirtualKey translateWindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 virtualKey);
+// From a Windows native virtual key, falling back to the Qt key when it is 0. The native
+// modifiers are those Qt's Windows plugin reports: the key state when the message came
+// (NumLock 0x200) and the message's extended-key flag (0x01000000), which tells the keypad's
+// Delete (the "." key with NumLock off, or with Shift) from the navigation block's.
+VirtualKey translateWindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 virtualKey,
+                               quint32 nativeModifiers = 0);
+
+// The native modifier bits of Qt's Windows plugin that translateWindowsKey reads.
+inline constexpr quint32 kWindowsNumLock = 0x00000200;
+inline constexpr quint32 kWindowsExtendedKey = 0x01000000;
 
 }  // namespace tolmark::platform
