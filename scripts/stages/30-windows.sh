@@ -3,10 +3,11 @@
 # The Windows program: cross-built with MinGW-w64 by scripts/build-windows, then, on a private
 # Xvfb in a fresh wine prefix that is thrown away afterwards: the Windows layer's own test, the
 # engine, widget and command-line tests as Windows programs (the widget tests with Qt's real
-# windows platform plugin), and the installer installed, driven from outside and uninstalled.
+# windows platform plugin), and the installer installed, driven from outside (tolmark-calc at a
+# console too), upgraded and uninstalled, also while the calculator runs.
 # The screenshot of the window under wine is left in build/windows/artifacts/.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-ensure_packages xvfb xauth openbox xclip imagemagick python3 python3-xlib
+ensure_packages xvfb xauth openbox xclip imagemagick python3 python3-xlib unzip
 stage_start=$(date +%s)
 
 bash "$ROOT/scripts/build-windows" -DTOLMARK_WERROR=ON
@@ -15,7 +16,8 @@ BUILD="$OUT/build"
 ARTIFACTS="$OUT/artifacts"
 mkdir -p "$ARTIFACTS"
 
-# The Windows layer's test program and the system-information tool's stand-in.
+# The Windows layer's test program, the system-information tool's stand-in and the console
+# test.
 cmake -S "$ROOT/tests/win32" -B "$OUT/win32" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$OUT/win32" -j "$JOBS"
@@ -27,21 +29,49 @@ fail() {
     status=1
 }
 
-# What the program files carry: hardening in the PE header, the stack protector's library,
-# and the icon, manifest and version block among the resources.
+# What the program files carry: hardening in the PE header, the stack protector, no link time,
+# and the icon, manifest and version block among the resources. tolmark-calc carries its run
+# time (and the stack protector's library) itself.
 for program in tolmark-calculator tolmark-calc; do
     file="$BUILD/$program.exe"
     header="$(x86_64-w64-mingw32-objdump -p "$file")"
     for flag in DYNAMIC_BASE HIGH_ENTROPY_VA NX_COMPAT; do
         grep -qw "$flag" <<<"$header" || fail "$program.exe: no $flag in its PE header"
     done
-    grep -q "DLL Name: libssp-0.dll" <<<"$header" || fail "$program.exe: no stack protector"
+    grep -q "^Time/Date.*1970" <<<"$header" || fail "$program.exe: a link time in its header"
+    if [ "$program" = tolmark-calc ]; then
+        ! grep -q "DLL Name: lib" <<<"$header" || fail "$program.exe: needs the compiler's DLLs"
+        x86_64-w64-mingw32-nm "$file" | grep -q "__stack_chk_fail" \
+            || fail "$program.exe: no stack protector"
+    else
+        grep -q "DLL Name: libssp-0.dll" <<<"$header" || fail "$program.exe: no stack protector"
+    fi
     resources="$(x86_64-w64-mingw32-windres -i "$file" -O rc 2>/dev/null)"
     grep -q "Type: icon" <<<"$resources" || fail "$program.exe: no icon"
     grep -q "Common-Controls" <<<"$resources" || fail "$program.exe: no common-controls manifest"
     grep -q "\"OriginalFilename\", \"\(TolmarkCalculator\|tolmark-calc\).exe\"" <<<"$resources" \
         || fail "$program.exe: no version block"
 done
+
+# The icon in every size; the installer's own version block and DPI-aware manifest; the debug
+# archive beside it, whose files the shipped ones name in their debug links.
+/usr/bin/python3 - "$ROOT/resources/windows/tolmark.ico" <<'PYTHON' || fail "the icon's sizes"
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+count = struct.unpack_from("<H", data, 4)[0]
+sizes = sorted(data[6 + 16 * i] or 256 for i in range(count))
+sys.exit(0 if sizes == [16, 24, 32, 48, 64, 128, 256] else f"icon sizes {sizes}")
+PYTHON
+installer=("$OUT"/tolmark-calculator-*-win64.exe)
+resources="$(x86_64-w64-mingw32-windres -i "${installer[0]}" -O rc 2>/dev/null)"
+grep -q '"FileDescription", "Tolmark Calculator Setup"' <<<"$resources" \
+    || fail "the installer has no version block"
+grep -aq '<dpiAware[^>]*>true</dpiAware>' "${installer[0]}" || fail "the installer is not DPI-aware"
+debug_zip="${installer[0]%.exe}-debug.zip"
+unzip -l "$debug_zip" bin/tolmark-calculator.exe.debug bin/Qt6Core.dll.debug >/dev/null \
+    || fail "no debug archive with the programs' and DLLs' .debug files"
+x86_64-w64-mingw32-objdump -h "$BUILD/Qt6Core.dll" | grep -q "\.gnu_debuglink" \
+    || fail "the shipped DLLs have no debug link"
 
 WINE64="$(command -v wine64 || echo /usr/lib/wine/wine64)"
 WINESERVER="$(command -v wineserver || echo /usr/lib/wine/wineserver64)"
@@ -98,7 +128,8 @@ tests_end=$(date +%s)
 # The installer, in a prefix of its own made by the test.
 (unset WINEPREFIX DISPLAY
  /usr/bin/python3 "$ROOT/tests/win32/installed_program_test.py" \
-    "$OUT"/tolmark-calculator-*-win64.exe "$OUT/win32/sysinfo_standin.exe" "$ARTIFACTS") \
+    "$OUT"/tolmark-calculator-*-win64.exe "$OUT/win32/sysinfo_standin.exe" \
+    "$OUT/win32/console_wine_test.exe" "$ARTIFACTS") \
     || fail "the installed program"
 end=$(date +%s)
 

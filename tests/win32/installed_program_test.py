@@ -2,16 +2,22 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """The Windows installer under wine, on a private X display with the openbox window manager:
-installed silently into a fresh wine prefix, the installed program started and driven by real
-X11 key events (XTEST), its entry line read back through the clipboard (click it, Ctrl+A,
-Ctrl+C; wine shares the clipboard with X), keep-on-top seen on its X window, the About box's
-System Info without and with the tool's registry value, a screenshot, and the silent
-uninstall, after which nothing of the program is left.
+installed silently into a fresh wine prefix (with the programs' folder on the user's PATH),
+its Add/Remove entry read back, the installed program started and driven by real X11 key
+events (XTEST), its entry line read back through the clipboard (click it, Ctrl+A, Ctrl+C; wine
+shares the clipboard with X), Shift+keypad "." with NumLock on and off, keep-on-top seen on its
+X window, the About box owned by it and above it, the About box's System Info without and with
+the tool's registry value, a screenshot; tolmark-calc at a console, through pipes and copied
+alone; uninstalling and installing while the calculator runs (silently: status 2 and nothing
+changed; interactively: Cancel changes nothing, Retry goes on once it is closed); an upgrade,
+which stays in the folder of the installation; and the silent uninstall, after which nothing
+of the program is left, its folder gone from PATH too.
 
-    installed_program_test.py INSTALLER SYSINFO_STANDIN ARTIFACT-DIR
+    installed_program_test.py INSTALLER SYSINFO_STANDIN CONSOLE_TEST ARTIFACT-DIR
 """
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -24,12 +30,18 @@ from desktop import TestFailure, check, log, wait_for  # noqa: E402
 WINE64 = shutil.which("wine64") or "/usr/lib/wine/wine64"
 WINESERVER = shutil.which("wineserver") or "/usr/lib/wine/wineserver64"
 INSTALL_DIR = "Program Files/Tolmark Calculator"
-PROGRAM = "C:\\Program Files\\Tolmark Calculator\\bin\\tolmark-calculator.exe"
+INSTALL_ROOT = "C:\\Program Files\\Tolmark Calculator"
+PROGRAM = INSTALL_ROOT + "\\bin\\tolmark-calculator.exe"
+CONSOLE_PROGRAM = INSTALL_ROOT + "\\bin\\tolmark-calc.exe"
+UNINSTALLER = INSTALL_ROOT + "\\Uninstall.exe"
 UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Tolmark Calculator"
 VENDOR_KEY = "HKLM\\Software\\The Tolmark Calculator developers"
 MSINFO_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"
 TOOLS_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools Location"
 SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/Tolmark Calculator"
+USER_ENVIRONMENT = "HKCU\\Environment"
+# The exit status of an installer or uninstaller that stopped without changing anything.
+STOPPED = 2
 ZERO = "0 Galleons, 0 Sickles, 0 Knuts"
 
 # Pixel rectangle of the entry line in the window's client area, below the menu bar (the
@@ -56,9 +68,11 @@ STEPS = [
 
 
 class WineDesktop(desktop.Desktop):
-    def __init__(self, installer, standin, artifacts):
+    def __init__(self, installer, standin, console_test, artifacts):
         super().__init__(installer, artifacts)
         self.standin = standin
+        self.console_test = console_test
+        self.version = re.search(r"-(\d+\.\d+\.\d+)-win64\.exe$", installer).group(1)
         self.prefix = os.path.join(self.tmp, "prefix")
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
                         WINEDLLOVERRIDES="mscoree,mshtml=")
@@ -82,9 +96,44 @@ class WineDesktop(desktop.Desktop):
         self.wine("wineboot", "--init", timeout=300, wait=True)
         log(f"wine prefix made in {time.monotonic() - started:.1f} s")
 
+    def batch(self, name, *lines, timeout=120, wait=True):
+        """Runs lines of a batch file through cmd (a command line exactly as written: NSIS's
+        _?= and /D= must not be quoted); its status is the last command's. Without wait, the
+        cmd process is returned running."""
+        with open(self.drive_c(name + ".bat"), "w", newline="\r\n") as out:
+            out.write("\n".join(["@echo off", *lines, "exit /b %ERRORLEVEL%"]) + "\n")
+        args = [WINE64, "cmd", "/c", f"C:\\{name}.bat"]
+        if not wait:
+            return subprocess.Popen(args, env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        return subprocess.run(args, env=self.env, capture_output=True, timeout=timeout,
+                              stdin=subprocess.DEVNULL)
+
+    def registry_values(self, key):
+        """The values of a registry key: name -> (type, data as reg prints it)."""
+        result = self.wine("reg", "query", key)
+        values = {}
+        for line in result.stdout.decode("utf-8", "replace").splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) >= 2 and parts[1].startswith("REG_"):
+                values[parts[0]] = (parts[1], parts[2] if len(parts) > 2 else "")
+        return values
+
+    def snapshot(self):
+        """What an installer or uninstaller would change: the installed files and their
+        times, the Add/Remove entry, the shortcut."""
+        installed = self.drive_c(INSTALL_DIR)
+        files = {}
+        for folder, _, names in os.walk(installed):
+            for name in names:
+                path = os.path.join(folder, name)
+                files[os.path.relpath(path, installed)] = os.stat(path).st_mtime_ns
+        return (files, self.registry_values(UNINSTALL_KEY),
+                os.path.isfile(os.path.join(self.drive_c(SHORTCUT), "Tolmark Calculator.lnk")))
+
     def install(self):
         started = time.monotonic()
-        result = self.wine(self.program, "/S", timeout=300, wait=True)
+        result = self.wine(self.program, "/S", "/ADDTOPATH", timeout=300, wait=True)
         check(result.returncode == 0, f"the installer exited with {result.returncode}")
         log(f"installed in {time.monotonic() - started:.1f} s")
         installed = self.drive_c(INSTALL_DIR)
@@ -101,6 +150,9 @@ class WineDesktop(desktop.Desktop):
         shortcut = self.drive_c(SHORTCUT)
         check(os.path.isfile(os.path.join(shortcut, "Tolmark Calculator.lnk")),
               "no Start menu shortcut")
+
+    def user_path(self):
+        return self.registry_values(USER_ENVIRONMENT).get("Path", ("", ""))[1]
 
     def start_calculator(self):
         self.app = subprocess.Popen([WINE64, PROGRAM], env=self.env, stdin=subprocess.DEVNULL,
@@ -177,9 +229,83 @@ class WineDesktop(desktop.Desktop):
             self.press("Down")
         self.press("Return")
 
-    def window_titled(self, title, timeout=20):
+    def window_titled(self, title, timeout=20, other_than=()):
         return wait_for(f'a window "{title}"',
-                        lambda: next(iter(self.windows_titled(title)), None), timeout=timeout)
+                        lambda: next((w for w in self.windows_titled(title) if w not in other_than),
+                                     None), timeout=timeout)
+
+
+def check_add_remove_entry(d):
+    values = d.registry_values(UNINSTALL_KEY)
+    expected = {
+        "DisplayName": ("REG_SZ", "Tolmark Calculator"),
+        "DisplayVersion": ("REG_SZ", d.version),
+        "Publisher": ("REG_SZ", "Tolmark Calculator Project"),
+        "InstallLocation": ("REG_SZ", INSTALL_ROOT),
+        "DisplayIcon": ("REG_SZ", PROGRAM + ",0"),
+        "UninstallString": ("REG_SZ", f'"{UNINSTALLER}"'),
+        "NoModify": ("REG_DWORD", "0x1"),
+        "NoRepair": ("REG_DWORD", "0x1"),
+    }
+    for name, value in expected.items():
+        check(values.get(name) == value, f"Add/Remove {name} is {values.get(name)}, not {value}")
+    check(values.get("URLInfoAbout", ("", ""))[1].startswith("https://"), "no URLInfoAbout")
+    kind, size = values.get("EstimatedSize", ("", "0"))
+    installed = sum(os.path.getsize(os.path.join(folder, name))
+                    for folder, _, names in os.walk(d.drive_c(INSTALL_DIR)) for name in names)
+    check(kind == "REG_DWORD" and abs(int(size, 16) - installed / 1024) < installed / 1024 / 20,
+          f"EstimatedSize {kind} {size}, installed {installed // 1024} KB")
+    check(INSTALL_ROOT + "\\bin" in d.user_path().split(";"),
+          f"the programs' folder is not on the user's PATH: {d.user_path()!r}")
+    log(f"Add/Remove entry complete; installed {installed // 1024} KB; bin on PATH")
+
+
+def check_console(d):
+    """tolmark-calc at a console of its own, through pipes, and copied alone."""
+    result = d.wine(d.console_test, CONSOLE_PROGRAM, timeout=120)
+    output = result.stdout.decode("utf-8", "replace")
+    with open(os.path.join(d.artifacts, "console.txt"), "w") as out:
+        out.write(output)
+    check(result.returncode == 0, f"at a console:\n{output}")
+
+    def run(stdin, *args, program=CONSOLE_PROGRAM):
+        result = subprocess.run([WINE64, program, *args], env=d.env, input=stdin,
+                                capture_output=True, timeout=60)
+        return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+
+    # Bytes from a pipe: UTF-8 both ways, and a final Ctrl+Z is the end of the text.
+    status, out, err = run(b"5\xc3\xa9\r\n5g\r\n\x1a")
+    check(status == 2 and out == coins(5, 0, 0) + "\n$36.65\n\n"
+          and 'unknown key "\u00e9"' in err and "\\x1a" not in err,
+          f"through pipes: status {status}, {out!r}, {err!r}")
+    status, out, err = run(b"5g\n\x1a\r\n")
+    check(status == 0 and err == "", f"a final Ctrl+Z: status {status}, {err!r}")
+
+    alone = d.drive_c("alone")
+    os.makedirs(alone, exist_ok=True)
+    shutil.copy(d.drive_c(INSTALL_DIR + "/bin/tolmark-calc.exe"), alone)
+    status, out, err = run(None, "5g+3s=", program="C:\\alone\\tolmark-calc.exe")
+    check(status == 0 and out.startswith(coins(5, 3, 0)),
+          f"tolmark-calc.exe alone: status {status}, {out!r}, {err!r}")
+    log("tolmark-calc: console round trip, pipes, alone in a folder")
+
+
+def check_keypad_point(d):
+    """Shift+keypad "." assigns to Knuts whatever NumLock says; Shift+Delete does not."""
+    d.activate(d.window)
+    was = d.numlock()
+    for numlock in (True, False):
+        d.set_numlock(numlock)
+        d.focus_window()
+        d.press("S-BackSpace")
+        d.type_keys("5 S-KP_Decimal")
+        d.entry_line(coins(0, 0, 5))
+        d.focus_window()
+        d.press("S-BackSpace")
+        d.type_keys("5 S-Delete")
+        d.entry_line("5")
+    d.set_numlock(was)
+    log('Shift+keypad ".": Knuts with NumLock on and off; Shift+Delete: nothing')
 
 
 def check_keys(d):
@@ -205,9 +331,22 @@ def check_keep_on_top(d):
 
 
 def check_system_info(d):
+    # The About box belongs to the main window: no task-bar entry of its own, and above the
+    # window also while that is kept on top.
     d.activate(d.window)
+    d.menu_item(1, 0)  # Options > Keep window on top
+    wait_for("_NET_WM_STATE_ABOVE on the window",
+             lambda: "_NET_WM_STATE_ABOVE" in d.window_states(d.window), timeout=10)
     d.menu_item(0, 1)  # Help > About
     about = d.window_titled("About TolmarkCalculator")
+    owner = d.x.create_resource_object("window", about).get_wm_transient_for()
+    check(owner is not None and owner.id == d.window,
+          f"the About box's owner is {owner and hex(owner.id)}, not the main window")
+    check("_NET_WM_STATE_SKIP_TASKBAR" in d.window_states(about),
+          "the About box has a task-bar entry of its own")
+    wait_for("the About box above the kept-on-top window",
+             lambda: d.stacking().index(about) > d.stacking().index(d.window), timeout=10)
+    d.screenshot("about-over-kept-on-top")
     d.activate(about)
 
     # Neither registry value: the program says the tool is unavailable.
@@ -235,7 +374,68 @@ def check_system_info(d):
     d.activate(about)
     d.press("Return")  # OK, the default button
     wait_for("the About box to close", lambda: not d.windows_titled("About TolmarkCalculator"))
+    d.activate(d.window)
+    d.menu_item(1, 0)
+    wait_for("_NET_WM_STATE_ABOVE gone from the window",
+             lambda: "_NET_WM_STATE_ABOVE" not in d.window_states(d.window), timeout=10)
+    log("About box: owned by the window, above it when kept on top; no task-bar entry")
     log("system information: unavailable without the value, started with it")
+
+
+def check_while_running(d):
+    """The calculator runs: nothing is changed by a silent uninstallation or installation,
+    which end with status 2, nor by an interactive one the user cancels; one the user retries
+    once the calculator is closed goes on. Ends with the calculator closed."""
+    before = d.snapshot()
+    result = d.batch("uninstall-in-place", f'"{UNINSTALLER}" /S _?={INSTALL_ROOT}')
+    check(result.returncode == STOPPED,
+          f"silent uninstall while running: status {result.returncode}")
+    check(d.snapshot() == before, "a silent uninstall while running changed the installation")
+    result = d.wine(d.program, "/S", timeout=300)
+    check(result.returncode == STOPPED,
+          f"silent install while running: status {result.returncode}")
+    check(d.snapshot() == before, "a silent install while running changed the installation")
+    log("silent uninstall and install while running: status 2, nothing changed")
+
+    title = f"Tolmark Calculator {d.version} Uninstall"
+    uninstaller = d.batch("uninstall-asking", f'"{UNINSTALLER}" _?={INSTALL_ROOT}', wait=False)
+    question = d.window_titled(title)
+    d.screenshot("uninstall-while-running")
+    d.activate(question)
+    d.press("Escape")  # Cancel
+    check(uninstaller.wait(timeout=60) == STOPPED,
+          f"cancelled uninstall: status {uninstaller.returncode}")
+    check(d.snapshot() == before, "a cancelled uninstall changed the installation")
+
+    uninstaller = d.batch("uninstall-asking", f'"{UNINSTALLER}" _?={INSTALL_ROOT}', wait=False)
+    question = d.window_titled(title)
+    d.activate(d.window)
+    d.press("A-F4")
+    wait_for("the calculator to close", lambda: d.app.poll() is not None, timeout=30)
+    d.activate(question)
+    d.press("Return")  # Retry
+    page = d.window_titled(title, other_than=(question,))
+    d.activate(page)
+    d.press("Escape")  # the confirmation page's Cancel: nothing is removed after all
+    uninstaller.wait(timeout=60)
+    check(d.snapshot()[0] == before[0], "a retried, then cancelled uninstall removed files")
+    log("interactive uninstall while running: Cancel changes nothing, Retry goes on once closed")
+
+
+def check_upgrade(d):
+    """Installing again, asked for another folder, goes into the installation's folder."""
+    result = d.batch("upgrade", f'"Z:{d.program.replace("/", chr(92))}" /S /D=C:\\Elsewhere',
+                     timeout=300)
+    subprocess.run([WINESERVER, "-w"], env=d.env, timeout=120)
+    check(result.returncode == 0, f"the upgrade exited with {result.returncode}")
+    check(not os.path.exists(d.drive_c("Elsewhere")), "the upgrade made a second folder")
+    check(os.path.isfile(d.drive_c(INSTALL_DIR + "/bin/tolmark-calculator.exe")),
+          "the upgrade left no program")
+    check(d.registry_values(UNINSTALL_KEY).get("InstallLocation") == ("REG_SZ", INSTALL_ROOT),
+          "the upgrade moved the installation")
+    check(d.user_path().split(";").count(INSTALL_ROOT + "\\bin") == 1,
+          f"the programs' folder is not on PATH once: {d.user_path()!r}")
+    log("upgrade: into the installation's folder, no second one")
 
 
 def uninstall(d):
@@ -251,12 +451,17 @@ def uninstall(d):
           "the Add/Remove Programs entry is left")
     check(d.wine("reg", "query", VENDOR_KEY).returncode != 0,
           "the installation's registry key is left")
+    check(INSTALL_ROOT + "\\bin" not in d.user_path().split(";"),
+          f"the programs' folder is left on PATH: {d.user_path()!r}")
     log("uninstalled, nothing left")
 
 
 def test(d):
     started = time.monotonic()
+    check_add_remove_entry(d)
+    check_console(d)
     check_keys(d)
+    check_keypad_point(d)
     # The screenshot for the documentation: the first calculation's result.
     d.focus_window()
     d.press("S-BackSpace")
@@ -272,21 +477,22 @@ def test(d):
     log("screenshot:", window_shot)
     check_keep_on_top(d)
     check_system_info(d)
-    d.app.terminate()
+    check_while_running(d)
     subprocess.run([WINESERVER, "-k"], env=d.env, capture_output=True, timeout=60)
-    d.app.wait(timeout=30)
+    check_upgrade(d)
     uninstall(d)
     log(f"driven in {time.monotonic() - started:.1f} s")
 
 
 def main():
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         log(__doc__.strip().splitlines()[-1])
         return 2
-    installer, standin, artifacts = (os.path.abspath(a) for a in sys.argv[1:])
+    installer, standin, console_test, artifacts = (os.path.abspath(a) for a in sys.argv[1:])
     name = "installed_program"
     try:
-        with WineDesktop(installer, standin, os.path.join(artifacts, name)) as d:
+        with WineDesktop(installer, standin, console_test,
+                         os.path.join(artifacts, name)) as d:
             test(d)
     except TestFailure as failure:
         log("FAIL:", failure)
