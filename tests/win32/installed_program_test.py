@@ -271,7 +271,9 @@ def check_console(d):
     def run(stdin, *args, program=CONSOLE_PROGRAM):
         result = subprocess.run([WINE64, program, *args], env=d.env, input=stdin,
                                 capture_output=True, timeout=60)
-        return result.returncode, result.stdout.decode("utf-8"), result.stderr.decode("utf-8")
+        # Its lines end in CR LF, as Windows text does.
+        text = [out.decode("utf-8").replace("\r\n", "\n") for out in (result.stdout, result.stderr)]
+        return result.returncode, text[0], text[1]
 
     # Bytes from a pipe: UTF-8 both ways, and a final Ctrl+Z is the end of the text.
     status, out, err = run(b"5\xc3\xa9\r\n5g\r\n\x1a")
