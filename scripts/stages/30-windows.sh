@@ -41,7 +41,7 @@ for program in tolmark-calculator tolmark-calc; do
     grep -q "^Time/Date.*1970" <<<"$header" || fail "$program.exe: a link time in its header"
     if [ "$program" = tolmark-calc ]; then
         ! grep -q "DLL Name: lib" <<<"$header" || fail "$program.exe: needs the compiler's DLLs"
-        x86_64-w64-mingw32-nm "$file" | grep -q "__stack_chk_fail" \
+        grep -q "__stack_chk_fail" <<<"$(x86_64-w64-mingw32-nm "$file")" \
             || fail "$program.exe: no stack protector"
     else
         grep -q "DLL Name: libssp-0.dll" <<<"$header" || fail "$program.exe: no stack protector"

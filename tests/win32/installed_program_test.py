@@ -10,10 +10,13 @@ X window, the About box owned by it and above it, the About box's System Info wi
 the tool's registry value, a screenshot; tolmark-calc at a console, through pipes and copied
 alone; uninstalling and installing while the calculator runs (silently: status 2 and nothing
 changed; interactively: Cancel changes nothing, Retry goes on once it is closed); an upgrade,
-which stays in the folder of the installation; and the silent uninstall, after which nothing
-of the program is left, its folder gone from PATH too.
+which stays in the folder of the installation; an uninstallation that cannot remove a file
+(status 2, its entry kept); and the silent uninstall, after which nothing of the program is
+left, its folder gone from PATH too.
 
     installed_program_test.py INSTALLER SYSINFO_STANDIN CONSOLE_TEST ARTIFACT-DIR
+
+(file_holder.exe is taken from the console test's folder.)
 """
 
 import os
@@ -72,6 +75,7 @@ class WineDesktop(desktop.Desktop):
         super().__init__(installer, artifacts)
         self.standin = standin
         self.console_test = console_test
+        self.file_holder = os.path.join(os.path.dirname(console_test), "file_holder.exe")
         self.version = re.search(r"-(\d+\.\d+\.\d+)-win64\.exe$", installer).group(1)
         self.prefix = os.path.join(self.tmp, "prefix")
         self.env.update(WINEPREFIX=self.prefix, WINEDEBUG="-all",
@@ -234,6 +238,13 @@ class WineDesktop(desktop.Desktop):
                         lambda: next((w for w in self.windows_titled(title) if w not in other_than),
                                      None), timeout=timeout)
 
+    def window_titled_from(self, start, other_than=(), timeout=20):
+        """A window whose title starts with the text (NSIS's pages add to their caption)."""
+        def find():
+            return next((w for w in self.client_windows()
+                         if self.window_title(w).startswith(start) and w not in other_than), None)
+        return wait_for(f'a window "{start}..."', find, timeout=timeout)
+
 
 def check_add_remove_entry(d):
     values = d.registry_values(UNINSTALL_KEY)
@@ -377,6 +388,9 @@ def check_system_info(d):
     d.press("Return")  # OK, the default button
     wait_for("the About box to close", lambda: not d.windows_titled("About TolmarkCalculator"))
     d.activate(d.window)
+    # wine gives the owner back its focus a little after the box has gone; a key before that
+    # is lost.
+    time.sleep(0.5)
     d.menu_item(1, 0)
     wait_for("_NET_WM_STATE_ABOVE gone from the window",
              lambda: "_NET_WM_STATE_ABOVE" not in d.window_states(d.window), timeout=10)
@@ -416,7 +430,7 @@ def check_while_running(d):
     wait_for("the calculator to close", lambda: d.app.poll() is not None, timeout=30)
     d.activate(question)
     d.press("Return")  # Retry
-    page = d.window_titled(title, other_than=(question,))
+    page = d.window_titled_from(title, other_than=(question,))
     d.activate(page)
     d.press("Escape")  # the confirmation page's Cancel: nothing is removed after all
     uninstaller.wait(timeout=60)
@@ -438,6 +452,27 @@ def check_upgrade(d):
     check(d.user_path().split(";").count(INSTALL_ROOT + "\\bin") == 1,
           f"the programs' folder is not on PATH once: {d.user_path()!r}")
     log("upgrade: into the installation's folder, no second one")
+
+
+def check_uninstall_failure(d):
+    """A file in use that the uninstaller cannot remove: it says so with status 2 and keeps
+    itself, its Add/Remove entry and the shortcut, so that it can be run again."""
+    holder = subprocess.Popen([WINE64, d.file_holder, INSTALL_ROOT + "\\bin\\Qt6Core.dll"],
+                              env=d.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL)
+    try:
+        check(holder.stdout.readline().strip() == b"held", "Qt6Core.dll could not be held")
+        result = d.batch("uninstall-held", f'"{UNINSTALLER}" /S _?={INSTALL_ROOT}')
+    finally:
+        holder.stdin.close()
+        holder.wait(timeout=30)
+    check(result.returncode == STOPPED,
+          f"an uninstall that left a file exited with {result.returncode}")
+    _, entry, shortcut = d.snapshot()
+    check(os.path.isfile(d.drive_c(INSTALL_DIR + "/Uninstall.exe")), "the uninstaller went")
+    check("UninstallString" in entry, "the Add/Remove entry went although a file was left")
+    check(shortcut, "the shortcut went although a file was left")
+    log("uninstall with a file in use: status 2, uninstaller, entry and shortcut kept")
 
 
 def uninstall(d):
@@ -482,6 +517,7 @@ def test(d):
     check_while_running(d)
     subprocess.run([WINESERVER, "-k"], env=d.env, capture_output=True, timeout=60)
     check_upgrade(d)
+    check_uninstall_failure(d)
     uninstall(d)
     log(f"driven in {time.monotonic() - started:.1f} s")
 
