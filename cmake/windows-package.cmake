@@ -11,8 +11,10 @@
 
 # The icon, the version block and the manifest (common controls 6) in each program file.
 set(_tolmark_rc_dir ${PROJECT_SOURCE_DIR}/resources/windows)
+# (Source properties belong to a folder: set for the folders of the two programs' targets.)
 foreach(rc tolmark.rc tolmark-calc.rc)
-    set_source_files_properties(${_tolmark_rc_dir}/${rc} PROPERTIES
+    set_source_files_properties(${_tolmark_rc_dir}/${rc}
+        TARGET_DIRECTORY tolmark-calculator tolmark-calc PROPERTIES
         OBJECT_DEPENDS "${_tolmark_rc_dir}/tolmark.rc;${_tolmark_rc_dir}/tolmark.manifest;${_tolmark_rc_dir}/tolmark.ico")
 endforeach()
 target_sources(tolmark-calculator PRIVATE ${_tolmark_rc_dir}/tolmark.rc)
