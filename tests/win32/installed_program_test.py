@@ -288,8 +288,10 @@ def check_console(d):
 
     # Bytes from a pipe: UTF-8 both ways, and a final Ctrl+Z is the end of the text.
     status, out, err = run(b"5\xc3\xa9\r\n5g\r\n\x1a")
-    check(status == 2 and out == coins(5, 0, 0) + "\n$36.65\n\n"
-          and 'unknown key "\u00e9"' in err and "\\x1a" not in err,
+    # The skipped line is answered too, and names the key as the message does.
+    check(status == 2 and out.endswith(coins(5, 0, 0) + "\n$36.65\n\n")
+          and 'unknown key "\u00e9"' in out and 'unknown key "\u00e9"' in err
+          and "\\x1a" not in out + err,
           f"through pipes: status {status}, {out!r}, {err!r}")
     status, out, err = run(b"5g\n\x1a\r\n")
     check(status == 0 and err == "", f"a final Ctrl+Z: status {status}, {err!r}")
