@@ -3,13 +3,68 @@
 #include "accessible_menu_item.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
+#include <QProxyStyle>
 
 #include "layout_table.h"
 
 namespace tolmark {
+namespace {
+
+// The application's style, but for menus whose disabled items can be active.
+class ReachableDisabledItems : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+// Left and Right in a menu of the menu bar.
+class NeighbourMenus : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
+        if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        auto* menu = qobject_cast<QMenu*>(watched);
+        QAction* active = menu ? menu->activeAction() : nullptr;
+        if (active && active->menu() && step == 1) return false;  // it opens its own submenu
+        QMenuBar* bar = nullptr;
+        for (QObject* holder : menu->menuAction()->associatedObjects())
+            if ((bar = qobject_cast<QMenuBar*>(holder))) break;
+        if (!bar) return false;
+        const QList<QAction*> menus = bar->actions();
+        const qsizetype count = menus.size();
+        qsizetype at = menus.indexOf(menu->menuAction());
+        for (qsizetype tried = 0; at >= 0 && tried < count; ++tried) {
+            at = (at + step + count) % count;
+            QAction* next = menus.at(at);
+            if (next->isVisible() && next->isEnabled() && !next->isSeparator()) {
+                bar->setActiveAction(next);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+void makeMenuReadable(QMenu* menu) {
+    auto* style = new ReachableDisabledItems;
+    style->setParent(menu);
+    menu->setStyle(style);
+    menu->installEventFilter(new NeighbourMenus(menu));
+}
 
 MenuAccessible::MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
 

@@ -63,4 +63,11 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
 // The interface of a menu, or of an action shown in a menu; nullptr for anything else.
 QAccessibleInterface* menuAccessible(QObject* object);
 
+// A menu of a menu bar as readers follow it with the keys: the arrow keys stop at its disabled
+// items too, so that a reader reads what such an item is and why it is disabled (its
+// description; Return does not choose one); Left and Right open the neighbouring menu as F10
+// opens the first, with none of its items chosen yet, so that the reader says the menu's name
+// before its items.
+void makeMenuReadable(QMenu* menu);
+
 }  // namespace tolmark

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+#include "accessible_button.h"
+#include "accessible_events.h"
 #include "accessible_menu_item.h"
 #include "spoken_results.h"
 #include "status_bar.h"
@@ -290,14 +292,14 @@ QAccessibleInterface* accessibleTextFactory(const QString& key, QObject* object)
     if (auto* edit = qobject_cast<QLineEdit*>(object)) return new LineEditAccessible(edit);
     if (auto* panel = dynamic_cast<StatusPanel*>(object)) return new PanelAccessible(panel);
     if (QAccessibleInterface* menu = menuAccessible(object)) return menu;
-    if (auto* notice = dynamic_cast<SpokenNotice*>(object))
-        return new QAccessibleWidget(notice, QAccessible::Notification);
-    return nullptr;
+    if (auto* notice = dynamic_cast<SpokenNotice*>(object)) return new NoticeAccessible(notice);
+    return buttonAccessible(object);
 }
 
 void installAccessibleText() {
     static const bool installed = [] {
         QAccessible::installFactory(accessibleTextFactory);
+        installAccessibleEventRules();
         return true;
     }();
     Q_UNUSED(installed);

@@ -80,11 +80,12 @@ class LineEditAccessible : public QAccessibleWidget,
 };
 
 // The factory for QAccessible::installFactory: this program's interface for any QLineEdit, and
-// the status panels' and the spoken notice's (spoken_results.h), and the menus'
-// (accessible_menu_item.h).
+// the status panels' and the spoken notices' (spoken_results.h), the menus'
+// (accessible_menu_item.h) and the main window's push buttons' (accessible_button.h).
 QAccessibleInterface* accessibleTextFactory(const QString& key, QObject* object);
 
-// Installs the factory, once per process; call it before the first line edit is made.
+// Installs the factory and the rules of which events readers are told (accessible_events.h),
+// once per process; call it before the first line edit is made.
 void installAccessibleText();
 
 }  // namespace tolmark

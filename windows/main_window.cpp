@@ -13,6 +13,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include "accessible_events.h"
+#include "accessible_menu_item.h"
 #include "accessible_text.h"
 #include "application_font.h"
 #include "device_frame.h"
@@ -55,12 +57,16 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent) {
     applySpokenNames(controls_);
     installTapeContextMenu(controls_.tape, tapeSaver_, [this] { return calc_.tape(); });
     menus_ = createMainMenus(*this);
+    makeMenuReadable(menus_.help);
+    makeMenuReadable(menus_.options);
     // The window manager may have changed since the last look.
     connect(menus_.options, &QMenu::aboutToShow, this,
             [this] { offerKeepOnTop(*menus_.keepOnTop); });
     bindEvents();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
+    notices_ = new SpokenNotices(centralWidget());
+    speech_.speakThrough(notices_);
     calc_.takeTapeDelta();
     calc_.setObserver([this](ChangeSet changed) { refresh(changed); });
     keyPreview_ =
@@ -96,14 +102,17 @@ QPlainTextEdit* MainWindow::tape() const {
 namespace {
 
 // A button's Click and the operation it runs; the keys call the operations, not the buttons.
+// `spoken` is what the reader is told after it.
 struct ButtonBinding {
     QPushButton* (*button)(const MainWindowControls& controls);
     void (*operation)(Calculator& calculator);
+    SpokenOperation spoken = SpokenOperation::Other;
 };
 // A control array's Click, with the element's index.
 struct ArrayBinding {
     QButtonGroup* MainWindowControls::*array;
     void (*operation)(Calculator& calculator, int element);
+    SpokenOperation spoken = SpokenOperation::Other;
 };
 
 using C = MainWindowControls;
@@ -118,11 +127,16 @@ constexpr ButtonBinding kButtonBindings[] = {
      [](Calculator& calc) { calc.assign(CoinBox::Knuts); }},
     {[](const C& c) { return c.clear; }, [](Calculator& calc) { calc.clear(); }},
     {[](const C& c) { return c.clearEntry; }, [](Calculator& calc) { calc.clearEntry(); }},
-    {[](const C& c) { return c.memoryAdd; }, [](Calculator& calc) { calc.memoryAdd(); }},
-    {[](const C& c) { return c.memoryStore; }, [](Calculator& calc) { calc.memoryStore(); }},
+    {[](const C& c) { return c.memoryAdd; }, [](Calculator& calc) { calc.memoryAdd(); },
+     SpokenOperation::MemoryAdd},
+    {[](const C& c) { return c.memoryStore; }, [](Calculator& calc) { calc.memoryStore(); },
+     SpokenOperation::MemoryStore},
+    {[](const C& c) { return c.memoryRecall; }, [](Calculator& calc) { calc.memoryRecall(); },
+     SpokenOperation::Result},
 };
 constexpr ArrayBinding kArrayBindings[] = {
-    {&C::numericKeys, [](Calculator& calc, int i) { calc.digit(numericKeyDigit(i)); }},
+    {&C::numericKeys, [](Calculator& calc, int i) { calc.digit(numericKeyDigit(i)); },
+     SpokenOperation::Typing},
     {&C::signKeys, [](Calculator& calc, int) { calc.sign(); }},
 };
 // clang-format on
@@ -136,23 +150,21 @@ constexpr ArrayBinding kArrayBindings[] = {
 void MainWindow::bindEvents() {
     for (const ButtonBinding& binding : kButtonBindings) {
         connect(binding.button(controls_), &QAbstractButton::clicked, this,
-                [this, operation = binding.operation] { operation(calc_); });
+                [this, operation = binding.operation, spoken = binding.spoken] {
+                    speech_.run(spoken, [&] { operation(calc_); });
+                });
     }
     for (const ArrayBinding& binding : kArrayBindings) {
         connect(controls_.*binding.array, &QButtonGroup::idClicked, this,
-                [this, operation = binding.operation](int element) { operation(calc_, element); });
+                [this, operation = binding.operation, spoken = binding.spoken](int element) {
+                    speech_.run(spoken, [&] { operation(calc_, element); });
+                });
     }
-    // "=" and a memory recall end with a result the reader is told.
+    // "=" ends with a result the reader is told even when it is the amount shown.
     connect(controls_.operatorKeys, &QButtonGroup::idClicked, this, [this](int element) {
         const auto op = static_cast<Operator>(element);
-        if (op == Operator::Equals) speech_.expectResult();
-        calc_.op(op);
-        speech_.endOperation();
-    });
-    connect(controls_.memoryRecall, &QAbstractButton::clicked, this, [this] {
-        speech_.expectResult();
-        calc_.memoryRecall();
-        speech_.endOperation();
+        speech_.run(op == Operator::Equals ? SpokenOperation::Result : SpokenOperation::Other,
+                    [&] { calc_.op(op); });
     });
     connect(controls_.statusBar, &StatusBar::panelDoubleClicked, this,
             &MainWindow::panelDoubleClicked);
@@ -188,6 +200,7 @@ void MainWindow::refresh(ChangeSet changed) {
         // start with the sign; a typed number keeps the designed font and shows its newest
         // digits.
         const bool coinString = calc_.shownAmount().has_value();
+        const QuietWrite spokenByNotice(controls_.entryLine);
         controls_.entryLine->showText(fromEngine(calc_.entryLine()), coinString, coinString);
     }
     if (changed & kEqualsButton)
@@ -198,7 +211,7 @@ void MainWindow::refresh(ChangeSet changed) {
     controls_.statusBar->panel(Panel::Memory)->setTag(fromEngine(calc_.savedOperators()));
     if (changed & kTextOperands) tapeView_->refresh(calc_);
 
-    announcer_.say(centralWidget(), speech_.phrase(changed));
+    speech_.changed(changed);
 }
 
 // ---- Keys
@@ -217,14 +230,7 @@ bool MainWindow::previewKey(QKeyEvent* event, bool shortcutOverride) {
     }
     if (openMenuByKey(*event)) return true;
     if (!command) return false;
-    // "=", a closing parenthesis and a memory recall end with a result the reader is told.
-    if (const KeyAction* action = std::get_if<KeyAction>(&*command);
-        action && (*action == KeyAction::Equals || *action == KeyAction::CloseParenthesis ||
-                   *action == KeyAction::MemoryRecall))
-        speech_.expectResult();
-    const bool consumed = perform(calc_, *command);
-    speech_.endOperation();
-    return consumed;
+    return speech_.run(spokenOperation(*command), [&] { return perform(calc_, *command); });
 }
 
 bool MainWindow::openMenuByKey(const QKeyEvent& event) {
@@ -261,6 +267,7 @@ void MainWindow::panelDoubleClicked(Panel panel) {
 void MainWindow::toggleKeepOnTop() {
     // The menu item has already turned its check mark over; read it back.
     platform::setKeepOnTop(this, menus_.keepOnTop->isChecked());
+    notices_->say(keepOnTopPhrase(menus_.keepOnTop->isChecked()));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -46,6 +46,8 @@ class MainWindow : public QMainWindow {
     SecondaryWindows& secondaryWindows() { return secondary_; }
     // What "Save Tape As..." of the tape's context menu saves with.
     TapeSaver& tapeSaver() { return tapeSaver_; }
+    // What the window says to a screen reader.
+    SpokenNotices& spokenNotices() { return *notices_; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,7 +73,7 @@ class MainWindow : public QMainWindow {
     std::unique_ptr<TapeView> tapeView_;
     SecondaryWindows secondary_;
     SpokenResults speech_{calc_};
-    Announcer announcer_;
+    SpokenNotices* notices_ = nullptr;
     TapeSaver tapeSaver_;
     std::unique_ptr<KeyPreviewFilter> keyPreview_;
 };

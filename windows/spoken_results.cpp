@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <utility>
+#include <variant>
 
 #include "engine_text.h"
 #include "soft_assert.h"
@@ -23,23 +25,74 @@ void applySpokenNames(const MainWindowControls& controls) {
     }
 }
 
+SpokenOperation spokenOperation(const KeyCommand& command) {
+    const KeyAction* action = std::get_if<KeyAction>(&command);
+    if (!action) return SpokenOperation::Typing;  // a digit
+    switch (*action) {
+        case KeyAction::Equals:
+        case KeyAction::CloseParenthesis:
+        case KeyAction::MemoryRecall:
+            return SpokenOperation::Result;
+        case KeyAction::MemoryAdd:
+            return SpokenOperation::MemoryAdd;
+        case KeyAction::MemoryStore:
+            return SpokenOperation::MemoryStore;
+        default:
+            return SpokenOperation::Other;
+    }
+}
+
 SpokenResults::SpokenResults(const Calculator& calculator)
-    : calc_(calculator), memorySet_(calculator.showsMemoryIndicator()) {}
+    : calc_(calculator),
+      memorySet_(calculator.showsMemoryIndicator()),
+      rate_(calculator.exchangeRate()) {}
 
 QString SpokenResults::phrase(ChangeSet changed) {
     QStringList parts;
-    const bool refused = calc_.lastOperationRefused();
-    if (resultExpected_ && !refused) parts << fromEngine(calc_.entryLine());
-    resultExpected_ = false;
-    if (refused)
+    if (calc_.lastOperationRefused()) {
         parts << QString::fromLatin1(kOverflowMessage);  // said again when shown again
-    else if ((changed & kPanelMessage) && !calc_.panel(Panel::Message).empty())
-        parts << fromEngine(calc_.panel(Panel::Message));
+    } else {
+        // The new amount, never the one it replaced; a typed number is echoed key by key.
+        const bool amount = operation_ == SpokenOperation::Result ||
+                            ((changed & kTextResults) && operation_ != SpokenOperation::Typing);
+        if (amount) parts << fromEngine(calc_.entryLine());
+        // A new exchange rate shows in the dollar value alone.
+        const double rate = calc_.exchangeRate();
+        if ((changed & kPanelDollar) && !(changed & kTextResults) && rate != rate_)
+            parts << panelSpokenName(Panel::Dollar, fromEngine(calc_.panel(Panel::Dollar)));
+        if (changed & kPanelDollar) rate_ = rate;
+        if ((changed & kPanelMessage) && !calc_.panel(Panel::Message).empty())
+            parts << fromEngine(calc_.panel(Panel::Message));
+    }
     const bool memory = calc_.showsMemoryIndicator();
     if (memory != memorySet_)
         parts << (memory ? QStringLiteral("Memory set") : QStringLiteral("Memory cleared"));
+    else if (memory && operation_ == SpokenOperation::MemoryAdd)
+        parts << QStringLiteral("Memory added");
+    else if (memory && operation_ == SpokenOperation::MemoryStore)
+        parts << QStringLiteral("Memory set");
     memorySet_ = memory;
     return parts.join(QStringLiteral(". "));
+}
+
+void SpokenResults::changed(ChangeSet changed) {
+    if (running_) {
+        changes_ |= changed;
+        return;
+    }
+    operation_ = SpokenOperation::Other;
+    if (notices_) notices_->say(phrase(changed));
+}
+
+void SpokenResults::finish(bool performed) {
+    running_ = false;
+    // A key with no effect changes nothing and says nothing.
+    if ((performed || changes_) && notices_) notices_->say(phrase(changes_));
+    operation_ = SpokenOperation::Other;
+}
+
+QString keepOnTopPhrase(bool on) {
+    return on ? QStringLiteral("Keep window on top on") : QStringLiteral("Keep window on top off");
 }
 
 SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
@@ -48,15 +101,59 @@ SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 1, 1);
     hide();
+    emptying_.setSingleShot(true);
+    emptying_.setInterval(10000);
+    // No event tells of it: the notice is read only when shown.
+    QObject::connect(&emptying_, &QTimer::timeout, this, [this] { phrase_.clear(); });
 }
 
-void Announcer::say(QWidget* window, const QString& phrase) {
-    if (!window || phrase.isEmpty()) return;
-    if (!notice_) notice_ = new SpokenNotice(window);
-    // Each phrase is a new showing, the same phrase again too.
-    notice_->hide();
-    notice_->setAccessibleName(phrase);
-    notice_->show();
+void SpokenNotice::setPhrase(const QString& phrase) {
+    phrase_ = phrase;
+    emptying_.start();
+}
+
+NoticeAccessible::NoticeAccessible(SpokenNotice* notice)
+    : QAccessibleWidget(notice, QAccessible::Notification) {}
+
+QString NoticeAccessible::text(QAccessible::Text which) const {
+    if (which == QAccessible::Name) return static_cast<SpokenNotice*>(widget())->phrase();
+    return QAccessibleWidget::text(which);
+}
+
+SpokenNotices::SpokenNotices(QWidget* window) : QObject(window), window_(window) {
+    setObjectName(QStringLiteral("spokenNotices"));
+    for (QWidget*& notice : notices_) notice = new SpokenNotice(window);
+}
+
+void SpokenNotices::say(const QString& phrase) {
+    if (phrase.isEmpty()) return;
+    if (!window_->isActiveWindow()) {
+        if (pending_.isEmpty()) window_->window()->installEventFilter(this);
+        pending_ = phrase;  // only the latest counts
+        return;
+    }
+    show(phrase);
+}
+
+bool SpokenNotices::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && watched == window_->window()) {
+        watched->removeEventFilter(this);
+        // After the window has given its focus back, which the reader then presents.
+        QTimer::singleShot(0, this, [this] {
+            const QString phrase = std::exchange(pending_, QString());
+            if (!phrase.isEmpty()) show(phrase);
+        });
+    }
+    return false;
+}
+
+void SpokenNotices::show(const QString& phrase) {
+    auto* notice = static_cast<SpokenNotice*>(notices_[next_]);
+    next_ = (next_ + 1) % notices_.size();
+    notice->setPhrase(phrase);
+    QAccessibleEvent shown(notice, QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    emit spoken(phrase);
 }
 
 PanelAccessible::PanelAccessible(StatusPanel* panel)

@@ -1,16 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-// What a screen reader says of the calculator beyond what it reads by itself: the result after
-// "=", a closing parenthesis or a memory recall, the messages, the memory indicator in words,
-// the symbol buttons by their meaning and the status panels with theirs.
+// What a screen reader says of the calculator beyond what it reads by itself: the new amount
+// after every operation that changes the entry line but a typed digit, results, messages,
+// memory changes, a new exchange rate's dollar value and the keep-on-top option in words; the
+// symbol buttons by their meaning and the status panels with theirs.
 #pragma once
 
 #include <QAccessibleWidget>
+#include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
+#include <array>
+#include <cstddef>
+#include <type_traits>
 
 #include "calculator.h"
+#include "keyboard_map.h"
 
 namespace tolmark {
 
@@ -21,41 +28,113 @@ struct MainWindowControls;
 // the keys that press them as their descriptions.
 void applySpokenNames(const MainWindowControls& controls);
 
-// The phrase to speak after an operation, from what the calculator shows.
+// What the operation about to run is, for what is said after it.
+enum class SpokenOperation {
+    Typing,       // a digit: the reader echoes the key, nothing more is said
+    Result,       // "=", a closing parenthesis, a memory recall: the amount even if unchanged
+    MemoryAdd,    // M+
+    MemoryStore,  // MS
+    Other,
+};
+
+// The kind of a key's operation.
+SpokenOperation spokenOperation(const KeyCommand& command);
+
+class SpokenNotices;
+
+// What is said after each operation, from what the calculator shows: one phrase at most.
 class SpokenResults {
   public:
     explicit SpokenResults(const Calculator& calculator);
+    void speakThrough(SpokenNotices* notices) { notices_ = notices; }
 
-    // The operation about to run ends with a result to read out.
-    void expectResult() { resultExpected_ = true; }
-    // The operation has run, whether or not anything changed.
-    void endOperation() { resultExpected_ = false; }
-    // After the window mirrored an operation: the phrase, or empty for none (digits, coins
-    // and operators are echoed by the screen reader as they are typed).
+    // Runs one operation of that kind (a key's or a button's) and says what follows it. An
+    // operation that returns false had no effect: nothing is said.
+    template <class Operation>
+    auto run(SpokenOperation kind, Operation&& operation) {
+        operation_ = kind;
+        running_ = true;
+        changes_ = 0;
+        if constexpr (std::is_void_v<std::invoke_result_t<Operation>>) {
+            operation();
+            finish(true);
+        } else {
+            const bool performed = operation();
+            finish(performed);
+            return performed;
+        }
+    }
+    // The window mirrored an operation that changed these controls. Outside run (a change the
+    // window made itself, after the exchange-rate dialog), the phrase is said at once.
+    void changed(ChangeSet changed);
+
+    // The phrase after an operation of the kind being run; empty for none.
     QString phrase(ChangeSet changed);
 
   private:
+    void finish(bool performed);
+
     const Calculator& calc_;
-    bool resultExpected_ = false;
+    SpokenNotices* notices_ = nullptr;
+    SpokenOperation operation_ = SpokenOperation::Other;
+    bool running_ = false;
+    ChangeSet changes_ = 0;
     bool memorySet_ = false;
+    double rate_ = 0;  // the exchange rate of the dollar value last shown
 };
 
-// Speaks phrases as notifications. Orca 43 reads a notification when it is shown, wherever the
-// focus is; it drops text changes it did not cause, and the name and description changes of
-// Qt 6.4 reach it without their new text.
-class Announcer {
+// What is said when the keep-on-top option is switched.
+QString keepOnTopPhrase(bool on);
+
+// The notices a window speaks through. Orca 43 reads a notification when it is shown, wherever
+// the focus is. Each phrase is one accessibility event, the notice's showing: the notice's name
+// is its phrase without a change event of its own, and the window's writes that the phrase
+// tells are not told again (QuietWrite). The notices stay hidden, out of a reader's review of
+// the window, and are emptied once read. A reader reads a notice's name when it comes to the
+// event, which at a fast typist's pace is some phrases later; so the notices take turns, each
+// keeping its phrase until it is read or its turn comes again.
+class SpokenNotices : public QObject {
+    Q_OBJECT
   public:
-    // Shows the phrase as a notice in `window` (made the first time).
-    void say(QWidget* window, const QString& phrase);
+    explicit SpokenNotices(QWidget* window);
+
+    // Shows the phrase (none when it is empty); while the window is not the active one (a dialog
+    // has just closed), once it is again, after the reader has been told where the focus is.
+    void say(const QString& phrase);
+
+  signals:
+    void spoken(const QString& phrase);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    QPointer<QWidget> notice_;
+    void show(const QString& phrase);
+
+    QWidget* window_;
+    std::array<QWidget*, 32> notices_{};
+    std::size_t next_ = 0;
+    QString pending_;
 };
 
-// The notice's widget: it takes no room, no focus and no mouse, and draws nothing.
+// A notice: it takes no room, no focus and no mouse, draws nothing and is never shown; its
+// accessible name is its phrase, which it keeps for some seconds, long enough for a reader
+// that is behind to read it.
 class SpokenNotice : public QWidget {
   public:
     explicit SpokenNotice(QWidget* parent);
+    const QString& phrase() const { return phrase_; }
+    void setPhrase(const QString& phrase);
+
+  private:
+    QString phrase_;
+    QTimer emptying_;
+};
+
+class NoticeAccessible : public QAccessibleWidget {
+  public:
+    explicit NoticeAccessible(SpokenNotice* notice);
+    QString text(QAccessible::Text which) const override;
 };
 
 // A status panel over AT-SPI: its spoken name, and the panel's double-click as an action where

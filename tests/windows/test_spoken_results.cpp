@@ -23,24 +23,18 @@ using namespace tolmark;
 
 namespace {
 
-// The phrases the window shows as notices, in order, as the screen reader would hear them.
-class Listener : public QObject {
+// The phrases the window says to a screen reader, in order.
+class Listener {
   public:
-    Listener() { QCoreApplication::instance()->installEventFilter(this); }
-    ~Listener() override { QCoreApplication::instance()->removeEventFilter(this); }
+    explicit Listener(MainWindow& window) {
+        connection_ = QObject::connect(&window.spokenNotices(), &SpokenNotices::spoken,
+                                       [this](const QString& phrase) { said << phrase; });
+    }
+    ~Listener() { QObject::disconnect(connection_); }
     QStringList said;
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Show &&
-            watched->objectName() == QStringLiteral("spokenNotice")) {
-            auto* notice = static_cast<QWidget*>(watched);
-            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(notice);
-            said << (face->role() == QAccessible::Notification ? face->text(QAccessible::Name)
-                                                               : QStringLiteral("(no notice)"));
-        }
-        return false;
-    }
+  private:
+    QMetaObject::Connection connection_;
 };
 
 // Keys as the tests write them: characters ("\b" Backspace), "^" before Ctrl, "%" before Shift,
@@ -97,6 +91,8 @@ class TestSpokenResults : public QObject {
         window_ = std::make_unique<MainWindow>();
         window_->show();
         QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
         window_->entryLine()->setFocus();
     }
     void cleanup() { window_.reset(); }
@@ -115,30 +111,55 @@ class TestSpokenResults : public QObject {
 void TestSpokenResults::phrases_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QStringList>("said");
-    QTest::newRow("equals") << "5g+3s=" << QStringList{"5 Galleons, 3 Sickles, 0 Knuts"};
-    QTest::newRow("digits and coins are not spoken") << "12g3s" << QStringList{};
+    QTest::newRow("equals") << "5g+3s="
+                            << QStringList{"5 Galleons, 0 Sickles, 0 Knuts",
+                                           "0 Galleons, 3 Sickles, 0 Knuts",
+                                           "5 Galleons, 3 Sickles, 0 Knuts"};
+    QTest::newRow("digits typed stay quiet") << "123" << QStringList{};
+    QTest::newRow("a coin key says the amount")
+        << "12g3s"
+        << QStringList{"12 Galleons, 0 Sickles, 0 Knuts", "12 Galleons, 3 Sickles, 0 Knuts"};
+    QTest::newRow("a coin key says the sorted amount")
+        << "500k" << QStringList{"1 Galleons, 0 Sickles, 7 Knuts"};
+    QTest::newRow("clear entry and clear say what is left, not what went")
+        << "5g+3s=\b%\b"
+        << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "0 Galleons, 3 Sickles, 0 Knuts",
+                       "5 Galleons, 3 Sickles, 0 Knuts", "0 Galleons, 3 Sickles, 0 Knuts",
+                       "0 Galleons, 0 Sickles, 0 Knuts"};
     QTest::newRow("a remainder after the result")
-        << "10k/3=" << QStringList{"0 Galleons, 0 Sickles, 3 Knuts. 1 knuts left over"};
+        << "10k/3="
+        << QStringList{"0 Galleons, 0 Sickles, 10 Knuts",
+                       "0 Galleons, 0 Sickles, 3 Knuts. 1 knuts left over"};
     QTest::newRow("division by zero")
-        << "5g/0=" << QStringList{"0 Galleons, 0 Sickles, 0 Knuts. Division by zero"};
+        << "5g/0="
+        << QStringList{"5 Galleons, 0 Sickles, 0 Knuts",
+                       "0 Galleons, 0 Sickles, 0 Knuts. Division by zero"};
     QTest::newRow("overflow, and again")
         << "4355951g4355951g" << QStringList{"Overflow", "Overflow"};
     QTest::newRow("the same result twice")
-        << "5g=5g="
-        << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "5 Galleons, 0 Sickles, 0 Knuts"};
+        << "5g=5g=" << QStringList(4, "5 Galleons, 0 Sickles, 0 Knuts");
     QTest::newRow("memory set, recalled and cleared")
         << "5g^m%\b%m^!m"
-        << QStringList{"Memory set", "5 Galleons, 0 Sickles, 0 Knuts", "Memory cleared"};
+        << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "Memory set",
+                       "0 Galleons, 0 Sickles, 0 Knuts", "5 Galleons, 0 Sickles, 0 Knuts",
+                       "Memory cleared"};
+    QTest::newRow("memory added to, and stored again")
+        << "5g^m2g!m3g^m" << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "Memory set",
+                                         "2 Galleons, 0 Sickles, 0 Knuts", "Memory added",
+                                         "3 Galleons, 0 Sickles, 0 Knuts", "Memory set"};
     QTest::newRow("closing parenthesis")
-        << "2g+(1g+1s)" << QStringList{"1 Galleons, 1 Sickles, 0 Knuts"};
+        << "2g+(1g+1s)"
+        << QStringList{"2 Galleons, 0 Sickles, 0 Knuts", "1 Galleons, 0 Sickles, 0 Knuts",
+                       "0 Galleons, 1 Sickles, 0 Knuts", "1 Galleons, 1 Sickles, 0 Knuts"};
 }
 
 void TestSpokenResults::phrases() {
     QFETCH(QString, keys);
     QFETCH(QStringList, said);
-    Listener listener;
+    Listener listener(*window_);
     type(window_->entryLine(), keys);
-    QCOMPARE(listener.said, said);
+    // As one text, so that a failure shows every phrase.
+    QCOMPARE(listener.said.join(u" | "), said.join(u" | "));
 }
 
 // With the focus on a button, its click is spoken as the key is.
@@ -146,7 +167,7 @@ void TestSpokenResults::aClickedButtonIsSpokenToo() {
     type(window_->entryLine(), QStringLiteral("5g+3s"));
     auto* equals = window_->findChild<QPushButton*>(QStringLiteral("cmdKeyOP_0"));
     equals->setFocus();
-    Listener listener;
+    Listener listener(*window_);
     QTest::keyClick(equals, Qt::Key_Space);
     QCOMPARE(listener.said, QStringList{"5 Galleons, 3 Sickles, 0 Knuts"});
     QCOMPARE(equals->accessibleDescription(), QStringLiteral("Equals"));
