@@ -122,27 +122,37 @@ QString NoticeAccessible::text(QAccessible::Text which) const {
 
 SpokenNotices::SpokenNotices(QWidget* window) : QObject(window), window_(window) {
     setObjectName(QStringLiteral("spokenNotices"));
+    // A desktop that does not give the window its activation back is not waited for long.
+    waiting_.setSingleShot(true);
+    waiting_.setInterval(500);
+    connect(&waiting_, &QTimer::timeout, this, &SpokenNotices::sayPending);
     for (QWidget*& notice : notices_) notice = new SpokenNotice(window);
 }
 
 void SpokenNotices::say(const QString& phrase) {
     if (phrase.isEmpty()) return;
     if (!window_->isActiveWindow()) {
-        if (pending_.isEmpty()) window_->window()->installEventFilter(this);
+        if (pending_.isEmpty()) {
+            window_->window()->installEventFilter(this);
+            waiting_.start();
+        }
         pending_ = phrase;  // only the latest counts
         return;
     }
     show(phrase);
 }
 
+void SpokenNotices::sayPending() {
+    waiting_.stop();
+    window_->window()->removeEventFilter(this);
+    const QString phrase = std::exchange(pending_, QString());
+    if (!phrase.isEmpty()) show(phrase);
+}
+
 bool SpokenNotices::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::WindowActivate && watched == window_->window()) {
-        watched->removeEventFilter(this);
         // After the window has given its focus back, which the reader then presents.
-        QTimer::singleShot(0, this, [this] {
-            const QString phrase = std::exchange(pending_, QString());
-            if (!phrase.isEmpty()) show(phrase);
-        });
+        QTimer::singleShot(0, this, &SpokenNotices::sayPending);
     }
     return false;
 }

@@ -98,8 +98,9 @@ class SpokenNotices : public QObject {
   public:
     explicit SpokenNotices(QWidget* window);
 
-    // Shows the phrase (none when it is empty); while the window is not the active one (a dialog
-    // has just closed), once it is again, after the reader has been told where the focus is.
+    // Shows the phrase (none when it is empty); while the window is not the active one (a
+    // dialog has just closed), once it is again, after the reader has been told where the focus
+    // is, or half a second later.
     void say(const QString& phrase);
 
   signals:
@@ -110,11 +111,13 @@ class SpokenNotices : public QObject {
 
   private:
     void show(const QString& phrase);
+    void sayPending();
 
     QWidget* window_;
     std::array<QWidget*, 32> notices_{};
     std::size_t next_ = 0;
     QString pending_;
+    QTimer waiting_;
 };
 
 // A notice: it takes no room, no focus and no mouse, draws nothing and is never shown; its

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -16,7 +17,9 @@
 
 #include <vector>
 
+#include "accessible_events.h"
 #include "main_window.h"
+#include "message_prompt.h"
 #include "status_bar.h"
 
 using namespace tolmark;
@@ -28,17 +31,21 @@ class Listener {
   public:
     explicit Listener(MainWindow& window) {
         connection_ = QObject::connect(&window.spokenNotices(), &SpokenNotices::spoken,
-                                       [this](const QString& phrase) { said << phrase; });
+                                       [this, &window](const QString& phrase) {
+                                           said << phrase;
+                                           shown << window.entryLine()->text();
+                                       });
     }
     ~Listener() { QObject::disconnect(connection_); }
     QStringList said;
+    QStringList shown;  // the entry line as each phrase was said
 
   private:
     QMetaObject::Connection connection_;
 };
 
 // Keys as the tests write them: characters ("\b" Backspace), "^" before Ctrl, "%" before Shift,
-// "!" before Alt.
+// "!" before Alt; "~" clicks the sign button, which has no key.
 void type(QWidget* target, const QString& keys) {
     Qt::KeyboardModifiers held;
     for (QChar c : keys) {
@@ -58,6 +65,14 @@ void type(QWidget* target, const QString& keys) {
         switch (key) {
             case '+':
                 QTest::keyClick(target, Qt::Key_Plus, held | Qt::KeypadModifier);
+                break;
+            case '*':
+                QTest::keyClick(target, Qt::Key_Asterisk, held | Qt::KeypadModifier);
+                break;
+            case '~':
+                target->window()
+                    ->findChild<QPushButton*>(QStringLiteral("cmdNumericKeySign_0"))
+                    ->click();
                 break;
             case '/':
                 QTest::keyClick(target, Qt::Key_Slash, held | Qt::KeypadModifier);
@@ -99,6 +114,13 @@ class TestSpokenResults : public QObject {
 
     void phrases_data();
     void phrases();
+    void noWrongAmount_data();
+    void noWrongAmount();
+    void newExchangeRateSaysTheDollarValue();
+    void keepOnTopIsSpokenWhenSwitched();
+    void arrowKeysMoveBetweenMenusAndReachDisabledItems();
+    void writesToldByANoticeAreNotToldAgain();
+    void noButtonIsTheDefault();
     void aClickedButtonIsSpokenToo();
     void exchangeRateFromTheMenuAndThePanelsAction();
     void functionKeysOpenTheMenus();
@@ -160,6 +182,134 @@ void TestSpokenResults::phrases() {
     type(window_->entryLine(), keys);
     // As one text, so that a failure shows every phrase.
     QCOMPARE(listener.said.join(u" | "), said.join(u" | "));
+}
+
+// The command-line table's key sequences typed into the window: every amount said is the one
+// the entry line shows as it is said, and a sequence ending in "=" or ")" ends with it.
+void TestSpokenResults::noWrongAmount_data() {
+    QTest::addColumn<QString>("keys");
+    for (const char* keys : {"5g+3s=", "500k", "29n", "10k/3=", "5g/0=", "10k/0=2=", "5g+(1k/0)",
+                             "5g+(3s*2)=", "5~g", "12\b3g", "5g+3s=%\b", "999999999g",
+                             "5g*999999=", "4356000g+1g=", "5g^m%\b%m", "1g!m!m%\b%m", "1g^m^!m%m"})
+        QTest::newRow(keys) << QString::fromLatin1(keys);
+}
+
+void TestSpokenResults::noWrongAmount() {
+    QFETCH(QString, keys);
+    Listener listener(*window_);
+    type(window_->entryLine(), keys);
+    QVERIFY(!listener.said.isEmpty());
+    for (qsizetype i = 0; i < listener.said.size(); ++i) {
+        const QString& phrase = listener.said[i];
+        if (!phrase.contains(QStringLiteral(" Galleons, "))) continue;
+        QVERIFY2(phrase.startsWith(listener.shown[i]),
+                 qPrintable(phrase + QStringLiteral(" said while showing ") + listener.shown[i]));
+    }
+    if ((keys.endsWith(u'=') || keys.endsWith(u')')) &&
+        listener.said.constLast() != QLatin1String(kOverflowMessage))
+        QVERIFY(listener.said.constLast().startsWith(window_->entryLine()->text()));
+}
+
+// The dialog closes with a new rate: the window says the dollar value once it is active again.
+void TestSpokenResults::newExchangeRateSaysTheDollarValue() {
+    type(window_->entryLine(), QStringLiteral("1g"));
+    window_->secondaryWindows().setMessageAsker(
+        [](QWidget*, const MessagePrompt&) { return QMessageBox::Yes; });
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        poll.stop();
+        dialog->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("44"));
+        dialog->findChild<QPushButton*>(QStringLiteral("Command1"))->click();
+    });
+    poll.start(10);
+    Listener listener(*window_);
+    window_->findChild<QAction*>(QStringLiteral("mnuOptionsRate"))->trigger();
+    QTRY_COMPARE(listener.said, QStringList{"Dollar value $44.00"});
+    // The same rate again says nothing new.
+    poll.start(10);
+    window_->findChild<QAction*>(QStringLiteral("mnuOptionsRate"))->trigger();
+    QTest::qWait(50);
+    QCOMPARE(listener.said, QStringList{"Dollar value $44.00"});
+}
+
+void TestSpokenResults::keepOnTopIsSpokenWhenSwitched() {
+    auto* onTop = window_->findChild<QAction*>(QStringLiteral("mnuOptionsOnTop"));
+    onTop->setEnabled(true);  // whatever this desktop can do
+    Listener listener(*window_);
+    onTop->trigger();
+    onTop->trigger();
+    QCOMPARE(listener.said, (QStringList{"Keep window on top on", "Keep window on top off"}));
+}
+
+// Right from the first menu opens the next with none of its items chosen, as F10 opens the
+// first; Down then stops at a disabled item, which reads why it is disabled.
+void TestSpokenResults::arrowKeysMoveBetweenMenusAndReachDisabledItems() {
+    auto* onTop = window_->findChild<QAction*>(QStringLiteral("mnuOptionsOnTop"));
+    auto* options = window_->findChild<QMenu*>(QStringLiteral("mnuOptions"));
+    QTest::keyClick(window_->entryLine(), Qt::Key_F10);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget(), options);
+    QCOMPARE(options->activeAction(), nullptr);
+    onTop->setEnabled(false);
+    QTest::keyClick(options, Qt::Key_Down);
+    QCOMPARE(options->activeAction(), onTop);
+    QTest::keyClick(options, Qt::Key_Left);
+    QTRY_COMPARE(QApplication::activePopupWidget(),
+                 window_->findChild<QMenu*>(QStringLiteral("mnuHelp")));
+    QApplication::activePopupWidget()->close();
+}
+
+void TestSpokenResults::writesToldByANoticeAreNotToldAgain() {
+    QLineEdit* entry = window_->entryLine();
+    QAccessibleTextUpdateEvent update(entry, 0, QStringLiteral("1"), QStringLiteral("2"));
+    QVERIFY(toldToReaders(update));
+    {
+        const QuietWrite quiet(entry);
+        QVERIFY(!toldToReaders(update));
+        QAccessibleTextCursorEvent caret(entry, 1);
+        QVERIFY(!toldToReaders(caret));
+    }
+    QVERIFY(toldToReaders(update));
+
+    // The tape's caret and selection, and its new lines, are told only while it has the focus.
+    QPlainTextEdit* tape = window_->tape();
+    QAccessibleTextSelectionEvent selection(tape, 0, 5);
+    QAccessibleTextInsertEvent line(tape, 0, QStringLiteral("  5\t0\t0"));
+    QVERIFY(!toldToReaders(selection));
+    QVERIFY(!toldToReaders(line));
+    tape->setFocus();
+    QVERIFY(toldToReaders(selection));
+    QVERIFY(toldToReaders(line));
+
+    // While a menu is open the window's controls do not take the reader's focus.
+    QAccessibleEvent focus(entry, QAccessible::Focus);
+    QVERIFY(toldToReaders(focus));
+    QTest::keyClick(tape, Qt::Key_F10);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QVERIFY(!toldToReaders(focus));
+    QApplication::activePopupWidget()->close();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(toldToReaders(focus));
+}
+
+// Return presses the focused button, which Qt then marks as the default one; readers are not
+// told so.
+void TestSpokenResults::noButtonIsTheDefault() {
+    auto* add = window_->findChild<QPushButton*>(QStringLiteral("cmdMemoryAdd"));
+    add->setFocus();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(add);
+    QCOMPARE(face->role(), QAccessible::Button);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Memory add"));
+    QVERIFY(!face->state().defaultButton);
+    QVERIFY(face->actionInterface());
+    QCOMPARE(face->actionInterface()->actionNames(),
+             QStringList{QAccessibleActionInterface::pressAction()});
+    auto* galleons = window_->findChild<QPushButton*>(QStringLiteral("CommandGalleons"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(galleons)->text(QAccessible::Accelerator),
+             QKeySequence(Qt::ALT | Qt::Key_G).toString(QKeySequence::NativeText));
 }
 
 // With the focus on a button, its click is spoken as the key is.
