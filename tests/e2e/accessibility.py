@@ -156,3 +156,55 @@ def dump_tree(root=None, limit=400):
     for node in roots:
         walk(node, 0)
     return "\n".join(lines)
+
+
+class EventCounter:
+    """Counts the accessibility events of one process (pid) of the given types while it is
+    active, as a screen reader listening to them receives them. The events are only collected
+    while keys are typed; where they come from is asked afterwards, so that counting adds no
+    calls to the program while it works."""
+
+    def __init__(self, pid, types):
+        from gi.repository import GLib
+        self.pid = pid
+        self.types = types
+        self.events = []  # (type, source)
+        self._context = GLib.MainContext.default()
+        self._listener = Atspi.EventListener.new(self._on_event)
+
+    def _on_event(self, event):
+        self.events.append((event.type, event.source))
+
+    def __enter__(self):
+        for kind in self.types:
+            self._listener.register(kind)
+        self.pump(0.2)
+        self.events.clear()
+        return self
+
+    def __exit__(self, *exc):
+        for kind in self.types:
+            self._listener.deregister(kind)
+        return False
+
+    def pump(self, seconds):
+        """Takes the events delivered so far (they wait on the bus until asked for)."""
+        deadline = time.monotonic() + seconds
+        while True:
+            while self._context.iteration(False):
+                pass
+            if time.monotonic() >= deadline:
+                return
+            time.sleep(0.01)
+
+    def of_program(self):
+        """(type, role name, name) of each event the program sent."""
+        result = []
+        for kind, source in self.events:
+            try:
+                if source.get_process_id() != self.pid:
+                    continue
+                result.append((kind, source.get_role_name(), source.get_name()))
+            except Exception:
+                result.append((kind, "?", "?"))
+        return result

@@ -3,9 +3,14 @@
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """The calculator with the Orca screen reader, as a blind user meets it: the keys typed as real
 X11 events (XTEST) and what Orca says read from its log. The entry line is read whole at
-start; word moves in every line edit are answered at once and read the word; results and
-messages are spoken; the symbol buttons say what they do; the exchange rate opens from the
-keyboard, and Shift+F10 opens the tape's menu, whose file dialog's name box reads whole too."""
+start; word moves in every line edit are answered at once and read the word; after each
+operation Orca says the new amount and the message, never the amount removed, and nothing
+while digits are typed; the tape is not read aloud when an operation selects it; at a fast
+typist's pace every result is still said, the window sending at most one event per key for
+it; the symbol buttons say what they do and none is called the default button; Left and Right
+move between the menus by name; the exchange rate opens from the keyboard and its new dollar
+value is said; keep-on-top says its state, and says why it is disabled where it is; Shift+F10
+opens the tape's menu, whose file dialog's name box reads whole too."""
 
 import sys
 import time
@@ -42,6 +47,94 @@ def type_keys(d, keys):
     for word in keys.split():
         *held, name = word.split("-") if word != "minus" else ["minus"]
         d.chord(*[d.keycode(MODIFIERS[m]) for m in held], d.keycode(name))
+
+
+def amount(galleons, sickles, knuts):
+    return f"{galleons} Galleons, {sickles} Sickles, {knuts} Knuts"
+
+
+# The tape's own words, which Orca must not read while the tape does not have the focus.
+TAPE_WORDS = ["Galleon Sickle", "Galleon\tSickle", "Parenthesis", "selected", "**", "star"]
+
+# What the window says, row by row from a fresh calculator: the keys typed (a "press:NAME"
+# presses the button of that accessible name, as Orca's own commands can), exactly the notices
+# Orca then reads, in order (without its "notification" and full stop), and words none of its
+# utterances may hold.
+SPEECH = [
+    ("a result", "5 g S-equal 3 s equal",
+     [amount(5, 0, 0), amount(0, 3, 0), amount(5, 3, 0)], []),
+    ("clear entry says what is left", "BackSpace", [amount(0, 3, 0)], ["5 Galleons, 3"]),
+    ("clear says the zeros", "S-BackSpace", [ZERO], ["3 Sickles"]),
+    ("digits stay quiet; a coin key says the sorted amount", "5 0 0 k", [amount(1, 0, 7)], []),
+    ("the sign", "S-BackSpace 5 press:Change-sign g", [ZERO, "-5", amount(-5, 0, 0)], []),
+    ("memory store", "C-m", ["Memory set"], []),
+    ("memory add to a set memory", "S-BackSpace 2 g A-m",
+     [ZERO, amount(2, 0, 0), "Memory added"], []),
+    ("memory recall", "S-m", [amount(-3, 0, 0)], []),
+    ("memory clear", "C-A-m", ["Memory cleared"], []),
+    ("a remainder", "S-BackSpace 1 0 k slash 3 equal",
+     [ZERO, amount(0, 0, 10), amount(0, 0, 3) + ". 1 knuts left over"], []),
+    ("a division by zero, the tape selected and not read", "S-BackSpace 5 g slash 0 equal",
+     [ZERO, amount(5, 0, 0), ZERO + ". Division by zero"], TAPE_WORDS),
+    ("parentheses, the tape selected and not read", "S-BackSpace 2 g S-equal p 1 g S-equal 1 s C-p",
+     [amount(2, 0, 0), amount(1, 0, 0), amount(0, 1, 0), amount(1, 1, 0)], TAPE_WORDS),
+    ("the result after them", "equal", [amount(3, 1, 0)], TAPE_WORDS),
+]
+
+# About 100 keys a second, from a cleared calculator: five results among coin keys.
+FAST_KEYS = ("S-BackSpace 1 g S-equal 2 s equal 3 k S-equal 4 g equal 5 s S-equal 6 k equal "
+             "7 g S-equal 8 s equal 9 k S-equal 1 0 g equal")
+FAST_NOTICES = [ZERO, amount(1, 0, 0), amount(0, 2, 0), amount(1, 2, 0), amount(0, 0, 3),
+                amount(4, 0, 0), amount(4, 0, 3), amount(0, 5, 0), amount(0, 0, 6),
+                amount(0, 5, 6), amount(7, 0, 0), amount(0, 8, 0), amount(7, 8, 0),
+                amount(0, 0, 9), amount(10, 0, 0), amount(10, 0, 9)]
+# The events a screen reader listens to.
+EVENT_TYPES = ["object:text-changed", "object:text-caret-moved", "object:text-selection-changed",
+               "object:state-changed", "object:property-change", "object:children-changed",
+               "object:value-changed", "object:selection-changed", "window:"]
+
+
+def notices(lines):
+    """The notices among Orca's utterances, as the window worded them."""
+    found = []
+    for line in lines:
+        line = line.strip()
+        if line.startswith("notification "):
+            found.append(line.removeprefix("notification ").removesuffix("."))
+    return found
+
+
+def speaks(d, reader, app, what, keys, expected, never, pace=0.0):
+    """Types the keys and compares the notices Orca reads after them with the expected ones."""
+    import accessibility as a11y
+    reader.settle()
+    reader.mark()
+    start = reader.read_from
+    for word in keys.split():
+        if word.startswith("press:"):
+            # A press runs after its animation: the keys after it wait for its change, and it
+            # for the keys before it.
+            reader.settle()
+            entry = a11y.find(app, name="Entry line")
+            before = a11y.text(entry)
+            a11y.press(a11y.find(app, name=word.removeprefix("press:").replace("-", " ")))
+            wait_for(f"the {word} to change the entry line", lambda: a11y.text(entry) != before,
+                     timeout=5)
+        else:
+            type_keys(d, word)
+        if pace:
+            time.sleep(pace)
+    wait_for(f"Orca to read {len(expected)} notices after {what}",
+             lambda: len(notices(reader.utterances()[start:])) >= len(expected), timeout=15)
+    reader.settle(quiet=0.5)
+    said = reader.utterances()[start:]
+    check(notices(said) == expected,
+          f"after {what} ({keys}) Orca read the notices {notices(said)}, expected {expected}")
+    for words in never:
+        heard = [line for line in said if words in line]
+        check(not heard, f"after {what} Orca said {heard!r}")
+    log(f"ok: {what}: {expected}")
+    return said
 
 
 def said_exactly(text):
@@ -90,6 +183,34 @@ def word_moves(d, reader, field, word):
         reader.settle()
 
 
+REASON = "This desktop does not let programs keep a window on top"
+
+
+def set_supported(d, atoms):
+    """The window manager's list of what it supports, as the program reads it."""
+    from Xlib import Xatom
+    d.root.change_property(d.atom("_NET_SUPPORTED"), Xatom.ATOM, 32, atoms)
+    d.x.sync()
+
+
+def open_options(d, reader):
+    """F10 and Right: the Options menu, said by its name; Down: its first item, whose
+    utterance is returned."""
+    reader.settle()
+    reader.mark()
+    type_keys(d, "F10")
+    reader.wait_spoken("the menu bar", said_exactly("Help"))
+    reader.settle()
+    reader.mark()
+    type_keys(d, "Right")
+    reader.wait_spoken("the Options menu", said_exactly("Options"), timeout=5)
+    entry = [line for line in reader.spoken_since_mark() if "Entry line" in line]
+    check(not entry, f"Right between the menus said {entry}")
+    reader.mark()
+    type_keys(d, "Down")
+    return reader.wait_spoken("the keep-on-top item", lambda line: "Keep window on top" in line)
+
+
 def run(d):
     import accessibility as a11y
     reader = d.reader
@@ -102,16 +223,26 @@ def run(d):
     log("ok: the entry line is read whole at start")
     word_moves(d, reader, entry, "Knuts")
 
-    # Results and messages are spoken; the keys of a number are echoed by Orca alone.
-    # Shift+= for "+": Orca's desktop layout takes keypad keys for its own commands.
-    reader.mark()
-    type_keys(d, "5 g S-equal 3 s")
-    a11y.wait_text(entry, "0 Galleons, 3 Sickles, 0 Knuts")
-    type_keys(d, "equal")
-    # Spoken as a notification: "notification 5 Galleons, 3 Sickles, 0 Knuts."
-    reader.wait_spoken("the result", lambda line: "5 Galleons, 3 Sickles, 0 Knuts" in line)
-    log("ok: 5g+3s= speaks the result")
+    # After each operation the new amount and the message; the keys of a number are echoed by
+    # Orca alone. Shift+= for "+": Orca's desktop layout takes keypad keys for its own commands.
+    for what, keys, expected, never in SPEECH:
+        speaks(d, reader, app, what, keys, expected, never)
 
+    # A fast typist: every result is still said, and the window sends at most one event per
+    # key for what is said (the entry line's and the notices').
+    with a11y.EventCounter(d.app.pid, EVENT_TYPES) as counter:
+        speaks(d, reader, app, "fast typing", FAST_KEYS, FAST_NOTICES, [], pace=0.01)
+        counter.pump(0.5)
+        events = counter.of_program()
+    keys = len(FAST_KEYS.split())
+    spoken = [e for e in events if e[1] == "notification" or e[2] == "Entry line"]
+    log(f"fast typing: {keys} keys, {len(events)} events ({len(events) / keys:.2f} a key), "
+        f"{len(spoken)} for what is said")
+    check(len(spoken) <= keys, f"{len(spoken)} events for what is said for {keys} keys: {spoken}")
+
+    # A coin box holding one digit: read with its number; its word moves read it.
+    speaks(d, reader, app, "a result again", "S-BackSpace 5 g S-equal 3 s equal",
+           [ZERO, amount(5, 0, 0), amount(0, 3, 0), amount(5, 3, 0)], [])
     # A coin box holding one digit: read with its number; its word moves read it.
     type_keys(d, "S-Tab")
     galleons = a11y.find(app, name="Galleons amount")
@@ -194,39 +325,68 @@ def run(d):
     check("Change exchange rate" in names, f"the dollar panel offers the actions {names}")
     log("ok: the dollar panel offers", names)
 
-    # The exchange rate from the keyboard: F10, the Options menu, its new item.
-    reader.mark()
-    type_keys(d, "F10")
-    reader.wait_spoken("the menu bar", lambda line: "Help" in line)
-    # Right opens the Options menu on its first item. (Qt gives the entry line the focus
-    # for a moment between the two menus, and Orca follows it there; the next move in the
-    # menu brings it back.)
-    type_keys(d, "Right")
-    wait_for("the Options menu", lambda: a11y.find(app, name="Exchange Rate...",
-                                                   role="menu item").getState().contains(
-        a11y.pyatspi.STATE_SHOWING), timeout=5)
+    # The exchange rate from the keyboard: F10, the Options menu, its new item. Right says the
+    # next menu by name, as F10 says the first.
+    keep_on_top = open_options(d, reader)
+    check("not checked" in keep_on_top,
+          f"the keep-on-top item is not read as a toggle: {keep_on_top!r}")
+    log(f"ok: the keep-on-top item is read as a toggle: {keep_on_top!r}")
     reader.mark()
     type_keys(d, "Down")
     reader.wait_spoken("the exchange-rate item", lambda line: "Exchange Rate" in line)
     log("ok: Options > Exchange Rate... reached from the keyboard")
     reader.mark()
-    type_keys(d, "Up")
-    said = reader.wait_spoken("the keep-on-top item", lambda line: "Keep window on top" in line)
-    check("not checked" in said, f"the keep-on-top item is not read as a toggle: {said!r}")
-    log(f"ok: the keep-on-top item is read as a toggle: {said!r}")
-    reader.mark()
-    type_keys(d, "Down")
-    reader.wait_spoken("the exchange-rate item", lambda line: "Exchange Rate" in line)
-    reader.mark()
     type_keys(d, "Return")
     dialog = wait_for("the exchange-rate dialog", lambda: d.windows_titled("Exchange Rate"))
     log("ok: the exchange-rate dialog opened from the keyboard", dialog)
     rate = a11y.find(app, name="Exchange rate")
-    reader.wait_spoken("the rate whole", said_exactly("7.33"))
+    # Its text is selected, as a box entered by Tab is: "7.33." or "7.33 selected."
+    reader.wait_spoken("the rate whole",
+                       lambda line: line.strip().rstrip(".").removesuffix(" selected") == "7.33")
     log("ok: the rate box is read whole")
     # The line edit's own word moves stop at the decimal point: Orca reads what the caret
     # passed over.
     word_moves(d, reader, rate, "33")
+
+    # A new rate: once the dialog has closed, the new dollar value of the amount shown.
+    reader.mark()
+    type_keys(d, "C-a 4 4 Tab")
+    reader.wait_spoken("the Set button", lambda line: line.startswith("Set"))
+    type_keys(d, "space")
+    wait_for("the question", lambda: len(d.windows_titled("Exchange Rate")) > 1 or any(
+        "44" in line for line in reader.spoken_since_mark()), timeout=10)
+    reader.settle()
+    reader.mark()
+    type_keys(d, "Return")
+    wait_for("the dialog to close", lambda: not d.windows_titled("Exchange Rate"), timeout=10)
+    reader.wait_spoken("the new dollar value",
+                       lambda line: line.strip() == "notification Dollar value $44.00.")
+    log("ok: the new rate says the new dollar value")
+
+    # Keep window on top says its state when switched.
+    for state in ("on", "off"):
+        open_options(d, reader)
+        reader.mark()
+        type_keys(d, "Return")
+        reader.wait_spoken(f"keep-on-top {state}", lambda line: line.strip() ==
+                           f"notification Keep window on top {state}.")
+        log(f"ok: keep-on-top says it is {state}")
+
+    # Where the desktop cannot keep a window on top, the disabled item is still reached by the
+    # arrow keys and reads why it is disabled.
+    supported = d.root_property("_NET_SUPPORTED")
+    set_supported(d, [atom for atom in supported if atom != d.atom("_NET_WM_STATE_ABOVE")])
+    try:
+        open_options(d, reader)
+        reader.wait_spoken("why keep-on-top is disabled", lambda line: REASON in line, timeout=5)
+        log("ok: the disabled keep-on-top item is reached and reads why it is disabled")
+        type_keys(d, "Escape Escape")
+    finally:
+        set_supported(d, supported)
+
+    heard = [line for line in reader.utterances() if "Default button" in line]
+    check(not heard, f"Orca called a button the default one: {heard}")
+    log("ok: no button is called the default one")
     d.screenshot("screen-reader")
 
 
