@@ -95,14 +95,14 @@ QString keepOnTopPhrase(bool on) {
     return on ? QStringLiteral("Keep window on top on") : QStringLiteral("Keep window on top off");
 }
 
-SpokenNotice::SpokenNotice(QWidget* parent) : QWidget(parent) {
+SpokenNotice::SpokenNotice(QWidget* parent, std::chrono::milliseconds keep) : QWidget(parent) {
     setObjectName(QStringLiteral("spokenNotice"));
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 1, 1);
     hide();
     emptying_.setSingleShot(true);
-    emptying_.setInterval(10000);
+    emptying_.setInterval(keep);
     // No event tells of it: the notice is read only when shown.
     QObject::connect(&emptying_, &QTimer::timeout, this, [this] { phrase_.clear(); });
 }
@@ -120,13 +120,14 @@ QString NoticeAccessible::text(QAccessible::Text which) const {
     return QAccessibleWidget::text(which);
 }
 
-SpokenNotices::SpokenNotices(QWidget* window) : QObject(window), window_(window) {
+SpokenNotices::SpokenNotices(QWidget* window, std::chrono::milliseconds keep)
+    : QObject(window), window_(window) {
     setObjectName(QStringLiteral("spokenNotices"));
     // A desktop that does not give the window its activation back is not waited for long.
     waiting_.setSingleShot(true);
     waiting_.setInterval(500);
     connect(&waiting_, &QTimer::timeout, this, &SpokenNotices::sayPending);
-    for (QWidget*& notice : notices_) notice = new SpokenNotice(window);
+    for (QWidget*& notice : notices_) notice = new SpokenNotice(window, keep);
 }
 
 void SpokenNotices::say(const QString& phrase) {

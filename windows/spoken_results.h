@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <type_traits>
 
@@ -41,6 +42,8 @@ enum class SpokenOperation {
 SpokenOperation spokenOperation(const KeyCommand& command);
 
 class SpokenNotices;
+
+inline constexpr std::chrono::milliseconds kNoticeKept{10000};
 
 // What is said after each operation, from what the calculator shows: one phrase at most.
 class SpokenResults {
@@ -96,7 +99,8 @@ QString keepOnTopPhrase(bool on);
 class SpokenNotices : public QObject {
     Q_OBJECT
   public:
-    explicit SpokenNotices(QWidget* window);
+    // Each notice keeps its phrase for `keep`, long enough for a reader that is behind.
+    explicit SpokenNotices(QWidget* window, std::chrono::milliseconds keep = kNoticeKept);
 
     // Shows the phrase (none when it is empty); while the window is not the active one (a
     // dialog has just closed), once it is again, after the reader has been told where the focus
@@ -121,11 +125,10 @@ class SpokenNotices : public QObject {
 };
 
 // A notice: it takes no room, no focus and no mouse, draws nothing and is never shown; its
-// accessible name is its phrase, which it keeps for some seconds, long enough for a reader
-// that is behind to read it.
+// accessible name is its phrase, which it keeps for a while.
 class SpokenNotice : public QWidget {
   public:
-    explicit SpokenNotice(QWidget* parent);
+    SpokenNotice(QWidget* parent, std::chrono::milliseconds keep);
     const QString& phrase() const { return phrase_; }
     void setPhrase(const QString& phrase);
 

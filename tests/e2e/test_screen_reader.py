@@ -384,6 +384,11 @@ def run(d):
     finally:
         set_supported(d, supported)
 
+    # The notices are never shown: a review of the window does not meet them.
+    shown = [node.name for node in a11y.descendants(app) if node.getRoleName() == "notification"
+             and node.getState().contains(a11y.pyatspi.STATE_SHOWING)]
+    check(not shown, f"notices shown in the window: {shown}")
+
     heard = [line for line in reader.utterances() if "Default button" in line]
     check(not heard, f"Orca called a button the default one: {heard}")
     log("ok: no button is called the default one")

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 #include "accessible_events.h"
@@ -121,6 +122,7 @@ class TestSpokenResults : public QObject {
     void arrowKeysMoveBetweenMenusAndReachDisabledItems();
     void writesToldByANoticeAreNotToldAgain();
     void noButtonIsTheDefault();
+    void noticesAreHiddenAndEmptiedOnceRead();
     void aClickedButtonIsSpokenToo();
     void exchangeRateFromTheMenuAndThePanelsAction();
     void functionKeysOpenTheMenus();
@@ -310,6 +312,30 @@ void TestSpokenResults::noButtonIsTheDefault() {
     auto* galleons = window_->findChild<QPushButton*>(QStringLiteral("CommandGalleons"));
     QCOMPARE(QAccessible::queryAccessibleInterface(galleons)->text(QAccessible::Accelerator),
              QKeySequence(Qt::ALT | Qt::Key_G).toString(QKeySequence::NativeText));
+}
+
+// A notice is a notification that is never shown, so that a reader's review of the window does
+// not meet it, and that loses its phrase once a reader has had time to read it. Phrases take
+// turns between the notices: a reader that comes to an event late still reads its phrase.
+void TestSpokenResults::noticesAreHiddenAndEmptiedOnceRead() {
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    SpokenNotices notices(&window, std::chrono::milliseconds(100));
+    notices.say(QStringLiteral("first"));
+    notices.say(QStringLiteral("second"));
+    QStringList names;
+    for (auto* notice : window.findChildren<SpokenNotice*>()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(notice);
+        QCOMPARE(face->role(), QAccessible::Notification);
+        QVERIFY(face->state().invisible);
+        if (const QString name = face->text(QAccessible::Name); !name.isEmpty()) names << name;
+    }
+    QCOMPARE(names, (QStringList{"first", "second"}));
+    QTRY_VERIFY(std::ranges::all_of(window.findChildren<SpokenNotice*>(), [](SpokenNotice* notice) {
+        return notice->phrase().isEmpty();
+    }));
 }
 
 // With the focus on a button, its click is spoken as the key is.
