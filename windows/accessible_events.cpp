@@ -2,12 +2,14 @@
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 #include "accessible_events.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
 
@@ -62,6 +64,13 @@ bool toldToReaders(const QAccessibleEvent& event) {
     if (textEvent(type) && widget->property(kQuietWrite).toBool()) return false;
     if (textEvent(type) && !widget->hasFocus() && (caretOrSelection(type) || readOnly(*widget)))
         return false;
+    if (type == QAccessible::ValueChanged && qobject_cast<const QScrollBar*>(widget)) {
+        // A box's scroll bar, moved as the program writes the box.
+        const QWidget* holder =
+            widget->parentWidget() ? widget->parentWidget()->parentWidget() : nullptr;
+        const auto* area = qobject_cast<const QAbstractScrollArea*>(holder);
+        if (area && !area->hasFocus() && readOnly(*area)) return false;
+    }
     if (type == QAccessible::Focus && !inMenus(widget) &&
         qobject_cast<QMenu*>(QApplication::activePopupWidget()))
         return false;

@@ -7,8 +7,8 @@
 //   not told again as a text change, a caret move or a selection;
 // - the caret and the selection of a text box without the focus are not told (the tape selects
 //   its lines as it grows; a reader would read them aloud wherever the focus is), nor the
-//   text changes of a read-only box without the focus (the coin boxes, the tape): a reader
-//   reads such a box's text when it gets there;
+//   text changes of a read-only box without the focus (the coin boxes, the tape), nor the
+//   moves of its scroll bar: a reader reads such a box's text when it gets there;
 // - while a menu is open, a control of a window does not take the reader's focus: the menu has
 //   the keys (moving from one menu to the next, Qt gives the window its focus back for a
 //   moment, after the next menu has opened).

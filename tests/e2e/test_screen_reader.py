@@ -12,6 +12,7 @@ move between the menus by name; the exchange rate opens from the keyboard and it
 value is said; keep-on-top says its state, and says why it is disabled where it is; Shift+F10
 opens the tape's menu, whose file dialog's name box reads whole too."""
 
+import collections
 import sys
 import time
 
@@ -237,7 +238,8 @@ def run(d):
     keys = len(FAST_KEYS.split())
     spoken = [e for e in events if e[1] == "notification" or e[2] == "Entry line"]
     log(f"fast typing: {keys} keys, {len(events)} events ({len(events) / keys:.2f} a key), "
-        f"{len(spoken)} for what is said")
+        f"{len(spoken)} for what is said; by kind and role:",
+        dict(collections.Counter((kind, role) for kind, role, _ in events)))
     check(len(spoken) <= keys, f"{len(spoken)} events for what is said for {keys} keys: {spoken}")
 
     # A coin box holding one digit: read with its number; its word moves read it.
@@ -362,6 +364,7 @@ def run(d):
     reader.wait_spoken("the new dollar value",
                        lambda line: line.strip() == "notification Dollar value $44.00.")
     log("ok: the new rate says the new dollar value")
+    d.activate(d.window)  # the window manager may not have yet
 
     # Keep window on top says its state when switched.
     for state in ("on", "off"):

@@ -12,6 +12,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
@@ -276,15 +277,19 @@ void TestSpokenResults::writesToldByANoticeAreNotToldAgain() {
     }
     QVERIFY(toldToReaders(update));
 
-    // The tape's caret and selection, and its new lines, are told only while it has the focus.
+    // The tape's caret and selection, its new lines and its scrolling, are told only while it
+    // has the focus.
     QPlainTextEdit* tape = window_->tape();
     QAccessibleTextSelectionEvent selection(tape, 0, 5);
     QAccessibleTextInsertEvent line(tape, 0, QStringLiteral("  5\t0\t0"));
+    QAccessibleValueChangeEvent scrolled(tape->verticalScrollBar(), 3);
     QVERIFY(!toldToReaders(selection));
     QVERIFY(!toldToReaders(line));
+    QVERIFY(!toldToReaders(scrolled));
     tape->setFocus();
     QVERIFY(toldToReaders(selection));
     QVERIFY(toldToReaders(line));
+    QVERIFY(toldToReaders(scrolled));
 
     // While a menu is open the window's controls do not take the reader's focus.
     QAccessibleEvent focus(entry, QAccessible::Focus);
