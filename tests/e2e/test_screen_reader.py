@@ -284,6 +284,23 @@ def run(d):
     check(said.startswith("Divide"), f'the "/" button is spoken {said!r}')
     log('ok: the "/" button is spoken "Divide"')
 
+    # Orca's status-bar command (Insert+KP_Enter twice) reads the panels and the window's
+    # default button: with the focus on a button, there is none to name.
+    reader.settle()
+    reader.mark()
+    insert = d.keycode("Insert")
+    d.key(insert, True)
+    try:
+        d.chord(d.keycode("KP_Enter"))
+        d.chord(d.keycode("KP_Enter"))
+    finally:
+        d.key(insert, False)
+    reader.wait_spoken("the status bar", lambda line: "Dollar value" in line)
+    reader.settle(quiet=0.5)
+    heard = [line for line in reader.spoken_since_mark() if "Default button" in line]
+    check(not heard, f"Orca called the focused button the default one: {heard}")
+    log("ok: the status bar is read, and no button is called the default one")
+
     # Shift+F10 opens the tape's menu, as the Menu key does; its "Save Tape As..." opens the
     # file dialog, whose file-name box reads whole and answers word moves.
     for _ in range(20):
