@@ -127,7 +127,7 @@ SpokenNotices::SpokenNotices(QWidget* window, std::chrono::milliseconds keep)
     waiting_.setSingleShot(true);
     waiting_.setInterval(500);
     connect(&waiting_, &QTimer::timeout, this, &SpokenNotices::sayPending);
-    for (QWidget*& notice : notices_) notice = new SpokenNotice(window, keep);
+    for (SpokenNotice*& notice : notices_) notice = new SpokenNotice(window, keep);
 }
 
 void SpokenNotices::say(const QString& phrase) {
@@ -159,7 +159,7 @@ bool SpokenNotices::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SpokenNotices::show(const QString& phrase) {
-    auto* notice = static_cast<SpokenNotice*>(notices_[next_]);
+    SpokenNotice* notice = notices_[next_];
     next_ = (next_ + 1) % notices_.size();
     notice->setPhrase(phrase);
     QAccessibleEvent shown(notice, QAccessible::ObjectShow);

@@ -8,7 +8,6 @@
 
 #include <QAccessibleWidget>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -49,6 +48,7 @@ inline constexpr std::chrono::milliseconds kNoticeKept{10000};
 class SpokenResults {
   public:
     explicit SpokenResults(const Calculator& calculator);
+    // Where the phrases are said.
     void speakThrough(SpokenNotices* notices) { notices_ = notices; }
 
     // Runs one operation of that kind (a key's or a button's) and says what follows it. An
@@ -71,10 +71,9 @@ class SpokenResults {
     // window made itself, after the exchange-rate dialog), the phrase is said at once.
     void changed(ChangeSet changed);
 
+  private:
     // The phrase after an operation of the kind being run; empty for none.
     QString phrase(ChangeSet changed);
-
-  private:
     void finish(bool performed);
 
     const Calculator& calc_;
@@ -89,13 +88,26 @@ class SpokenResults {
 // What is said when the keep-on-top option is switched.
 QString keepOnTopPhrase(bool on);
 
+// A notice: it takes no room, no focus and no mouse, draws nothing and is never shown; its
+// accessible name is its phrase, which it keeps for a while.
+class SpokenNotice : public QWidget {
+  public:
+    SpokenNotice(QWidget* parent, std::chrono::milliseconds keep);
+    const QString& phrase() const { return phrase_; }
+    void setPhrase(const QString& phrase);
+
+  private:
+    QString phrase_;
+    QTimer emptying_;
+};
+
 // The notices a window speaks through. Orca 43 reads a notification when it is shown, wherever
 // the focus is. Each phrase is one accessibility event, the notice's showing: the notice's name
 // is its phrase without a change event of its own, and the window's writes that the phrase
 // tells are not told again (QuietWrite). The notices stay hidden, out of a reader's review of
-// the window, and are emptied once read. A reader reads a notice's name when it comes to the
-// event, which at a fast typist's pace is some phrases later; so the notices take turns, each
-// keeping its phrase until it is read or its turn comes again.
+// the window. A reader reads a notice's name when it comes to the event, which at a fast
+// typist's pace is some phrases later; so the notices take turns, each keeping its phrase until
+// a reader has had time to read it.
 class SpokenNotices : public QObject {
     Q_OBJECT
   public:
@@ -118,25 +130,14 @@ class SpokenNotices : public QObject {
     void sayPending();
 
     QWidget* window_;
-    std::array<QWidget*, 32> notices_{};
+    // More phrases than a reader falls behind by in a burst of fast typing.
+    std::array<SpokenNotice*, 32> notices_{};
     std::size_t next_ = 0;
     QString pending_;
     QTimer waiting_;
 };
 
-// A notice: it takes no room, no focus and no mouse, draws nothing and is never shown; its
-// accessible name is its phrase, which it keeps for a while.
-class SpokenNotice : public QWidget {
-  public:
-    SpokenNotice(QWidget* parent, std::chrono::milliseconds keep);
-    const QString& phrase() const { return phrase_; }
-    void setPhrase(const QString& phrase);
-
-  private:
-    QString phrase_;
-    QTimer emptying_;
-};
-
+// A notice over AT-SPI: a notification named by its phrase.
 class NoticeAccessible : public QAccessibleWidget {
   public:
     explicit NoticeAccessible(SpokenNotice* notice);
