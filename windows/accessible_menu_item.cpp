@@ -36,7 +36,8 @@ class NeighbourMenus : public QObject {
         const int step = key->key() == Qt::Key_Right ? 1 : key->key() == Qt::Key_Left ? -1 : 0;
         if (step == 0 || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
         auto* menu = qobject_cast<QMenu*>(watched);
-        QAction* active = menu ? menu->activeAction() : nullptr;
+        if (!menu) return false;
+        QAction* active = menu->activeAction();
         if (active && active->menu() && step == 1) return false;  // it opens its own submenu
         QMenuBar* bar = nullptr;
         for (QObject* holder : menu->menuAction()->associatedObjects())
