@@ -233,7 +233,8 @@ void TestSpokenResults::newExchangeRateSaysTheDollarValue() {
     // The same rate again says nothing new.
     poll.start(10);
     window_->findChild<QAction*>(QStringLiteral("mnuOptionsRate"))->trigger();
-    QTest::qWait(50);
+    QTRY_VERIFY(!poll.isActive() && !QApplication::activeModalWidget());
+    QTest::qWait(600);  // longer than a phrase waits for the window to be active again
     QCOMPARE(listener.said, QStringList{"Dollar value $44.00"});
 }
 
