@@ -561,6 +561,9 @@ function onKeyDown(event) {
     if (!code) return;
     const reply = engine.key(code, mask);
     apply(reply);
+    // A chord of the keyboard map is the calculator's, used or not: Ctrl+P with no parenthesis
+    // open closes none and goes on to the entry line, as in the window, but does not print.
+    if (reply.mapped) event.preventDefault();
     if (reply.ok) {
         event.preventDefault();
         event.stopPropagation();

@@ -81,7 +81,9 @@ class Page {
                                   *action == KeyAction::MemoryRecall;
         }
         const bool consumed = keyDown(calc_, chord);
-        return report(consumed);
+        // A chord of the map is the calculator's even when it does nothing now (a closing
+        // with no parenthesis open): the page keeps it from the browser.
+        return report(consumed, lookupKey(chord).has_value());
     }
 
     // A key that the window let through while the entry line has the focus.
@@ -185,11 +187,12 @@ class Page {
   private:
     // The reply to an operation: {"ok": ..., "changed": mask, then the values that changed,
     // and "say" with the phrase to announce, if any}.
-    const char* report(bool ok) {
+    const char* report(bool ok, bool mapped = false) {
         const ChangeSet changed = changed_;
         changed_ = 0;
         out_ = "{\"ok\":";
         appendBool(out_, ok);
+        if (mapped) out_ += ",\"mapped\":true";
         out_ += ",\"changed\":";
         out_ += std::to_string(changed);
         if (changed & kTextResults) {

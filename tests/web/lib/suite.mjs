@@ -208,7 +208,7 @@ export function defineSuite(name) {
             await press(page, 'Control+KeyP');
             await painted(page);
             assert.equal(await page.evaluate(() => window.__prevented), true, "Ctrl+P reached the browser's Print");
-        }, { todo: 'the page lets Ctrl+P through to the browser when no parenthesis is open' });
+        });
 
         check('the tab order is the window\'s, and the menus open from the keyboard', async () => {
             // The window's table as the page's build wrote it out from the C++ table.
