@@ -118,50 +118,99 @@ const tape = $("TextOperands");
 const spoken = $("spoken");
 const measure = document.createElement("canvas").getContext("2d");
 
-// The width the text needs in the element's font at the given size.
-function textWidth(element, text, size) {
-    const style = getComputedStyle(element);
-    measure.font = `${style.fontWeight} ${size}px ${style.fontFamily}`;
+// The measures of a fitted box that stay while the page keeps its size: its designed font and
+// the room inside its padding. Read once, so that a key writes to the page and reads nothing
+// of its layout; read again after a resize.
+const boxes = new Map();
+
+function boxOf(element) {
+    let box = boxes.get(element);
+    if (!box) {
+        element.style.fontSize = "";
+        const style = getComputedStyle(element);
+        const weight = style.fontWeight;
+        const family = style.fontFamily;
+        box = {
+            design: parseFloat(style.fontSize),
+            font: (size) => `${weight} ${size}px ${family}`,
+            room: element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+        };
+        boxes.set(element, box);
+    }
+    return box;
+}
+
+// The width the text needs in the box's font at the given size.
+function textWidth(box, text, size) {
+    measure.font = box.font(size);
     return measure.measureText(text).width;
 }
 
-function room(element) {
-    const style = getComputedStyle(element);
-    return element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+// What each box was last fitted to: its text and whether it fits.
+const fitted = new Map();
+
+function setFontSize(element, css) {
+    if (element.style.fontSize !== css) element.style.fontSize = css;
 }
 
 // Steps the font down for a text wider than its box, as the window does; true when it fits.
 function fitText(element, text) {
-    element.style.fontSize = "";
-    const design = parseFloat(getComputedStyle(element).fontSize);
-    const available = room(element);
-    let size = design;
-    while (size > 6 && textWidth(element, text, size) > available) size -= 0.5;
-    if (size !== design) element.style.fontSize = `${size}px`;
-    return textWidth(element, text, size) <= available;
+    const last = fitted.get(element);
+    if (last && last.text === text) return last.fits;
+    const box = boxOf(element);
+    let size = box.design;
+    let width = textWidth(box, text, size);
+    while (size > 6 && width > box.room) {
+        size -= 0.5;
+        width = textWidth(box, text, size);
+    }
+    setFontSize(element, size !== box.design ? `${size}px` : "");
+    const fits = width <= box.room;
+    fitted.set(element, { text, fits });
+    return fits;
 }
 
-function showEntry(text) {
-    entry.value = text;
-    // A coin string is fitted and shows its start; a typed number keeps the designed font and
-    // shows its newest digits.
-    if (text.includes(",")) {
-        fitText(entry, text);
-        entry.scrollLeft = 0;
-    } else {
-        entry.style.fontSize = "";
-        entry.scrollLeft = entry.scrollWidth;
+// Fits every box again, after the page changed its size or its fonts came.
+function refitAll() {
+    const elements = [...fitted.keys()];
+    boxes.clear();
+    fitted.clear();
+    for (const element of elements) {
+        if (element === entry) showEntry(entry.value);
+        else if (element.classList.contains("panel")) showPanel(element, element.textContent);
+        else fitText(element, element.value);
     }
+    flushScrolls();
+}
+
+// Scrolls wait until every text of a change is written: each one reads the layout.
+let entryScroll = null;  // "start" or "end" when the entry line must be scrolled
+let tapeScroll = null;   // the tape's selection to keep in view
+
+function showEntry(text) {
+    if (entry.value !== text) entry.value = text;
+    // A coin string is fitted and shows its start; a typed number keeps the designed font and
+    // shows its newest digits. A text that fits its box with a pixel to spare has nothing to
+    // scroll (the browser keeps no scroll beyond the text).
+    const coins = text.includes(",");
+    if (coins) fitText(entry, text);
+    else {
+        setFontSize(entry, "");
+        fitted.set(entry, { text: null, fits: true });  // not fitted: a coin string is fitted anew
+    }
+    const box = boxOf(entry);
+    const size = parseFloat(entry.style.fontSize) || box.design;
+    if (textWidth(box, text, size) > box.room - 1) entryScroll = coins ? "start" : "end";
 }
 
 function showPanel(panel, text) {
-    panel.textContent = text;
+    if (panel.textContent !== text) panel.textContent = text;
     const meaning = panel.dataset.description;
     // A message is a sentence of its own; the other panels read as a value of their name.
-    panel.setAttribute("aria-label", text === "" ? meaning
-        : meaning + (panel.id.endsWith("4") ? ": " : " ") + text);
+    const label = text === "" ? meaning : meaning + (panel.id.endsWith("4") ? ": " : " ") + text;
+    if (panel.getAttribute("aria-label") !== label) panel.setAttribute("aria-label", label);
     if (fitText(panel, text)) panel.removeAttribute("title");
-    else panel.title = text;
+    else if (panel.title !== text) panel.title = text;
 }
 
 // A new text node each time, so that the same phrase twice is announced twice.
@@ -184,6 +233,18 @@ function showTapeSelection(start, end) {
     else if (bottom - lineHeight < tape.scrollTop) tape.scrollTop = Math.max(0, bottom - lineHeight);
 }
 
+// The scrolls a change asked for, after all its writes: one layout for all of them.
+function flushScrolls() {
+    if (entryScroll) {
+        entry.scrollLeft = entryScroll === "end" ? entry.scrollWidth : 0;
+        entryScroll = null;
+    }
+    if (tapeScroll) {
+        showTapeSelection(tapeScroll[0], tapeScroll[1]);
+        tapeScroll = null;
+    }
+}
+
 function apply(reply) {
     const focused = document.activeElement;
     if ("entry" in reply) showEntry(reply.entry);
@@ -192,17 +253,18 @@ function apply(reply) {
         if (!element) continue;
         if (element.classList.contains("panel")) showPanel(element, text);
         else {
-            element.value = text;
+            if (element.value !== text) element.value = text;
             fitText(element, text);
         }
     }
     for (const [id, enabled] of Object.entries(reply.enabled || {})) {
         const element = $(id);
-        if (element) element.disabled = !enabled;
+        if (element && element.disabled === enabled) element.disabled = !enabled;
     }
     if (reply.tape) tape.setRangeText(reply.tape.text, reply.tape.from, tape.value.length, "end");
-    if (reply.selection) showTapeSelection(reply.selection[0], reply.selection[1]);
+    if (reply.selection) tapeScroll = reply.selection;
     if (reply.say) announce(reply.say);
+    flushScrolls();
     // A control that was disabled under the focus hands it on to the next one.
     if (focused && focused.disabled && $("Tolmark").contains(focused)) focusNext(focused);
 }
@@ -684,6 +746,7 @@ function bind() {
     $("TolmarkRevision-close").addEventListener("click", () => $("TolmarkRevision").close());
     // A page made narrower keeps its open windows inside it.
     window.addEventListener("resize", () => {
+        refitAll();
         for (const [dialog, owner] of modalOwners) if (dialog.open) centreOver(dialog, owner);
         for (const dialog of [$("frmAbout"), $("TolmarkRevision")]) {
             if (dialog.open) placeModeless(dialog, Number(dialog.dataset.left), Number(dialog.dataset.top));
@@ -734,6 +797,8 @@ async function start() {
         });
         engine = new Engine(module);
         apply(engine.everything());
+        // Texts fitted before the fonts came are fitted again in them.
+        if (document.fonts && document.fonts.status !== "loaded") document.fonts.ready.then(guarded(refitAll));
         bind();
         if (document.activeElement === document.body || !document.activeElement) entry.focus();
         root.dataset.ready = "true";
