@@ -141,8 +141,13 @@ function boxOf(element) {
 }
 
 // The width the text needs in the box's font at the given size.
+let measureFont = "";
 function textWidth(box, text, size) {
-    measure.font = box.font(size);
+    const font = box.font(size);
+    if (font !== measureFont) {
+        measure.font = font;
+        measureFont = font;
+    }
     return measure.measureText(text).width;
 }
 
@@ -180,27 +185,30 @@ function refitAll() {
         else if (element.classList.contains("panel")) showPanel(element, element.textContent);
         else fitText(element, element.value);
     }
-    flushScrolls();
+    scrollLater();
 }
 
-// Scrolls wait until every text of a change is written: each one reads the layout.
-let entryScroll = null;  // "start" or "end" when the entry line must be scrolled
-let tapeScroll = null;   // the tape's selection to keep in view
+// Scrolls wait for the next frame, when its layout is made anyway: each one reads the layout.
+let entryScroll = null;  // "start" or "end": where the entry line shows its text
+let tapeScroll = null;   // the end of the tape's selection, to keep in view
+let scrollFrame = 0;
+
+function scrollLater() {
+    if (!scrollFrame && (entryScroll || tapeScroll !== null)) scrollFrame = requestAnimationFrame(flushScrolls);
+}
 
 function showEntry(text) {
     if (entry.value !== text) entry.value = text;
     // A coin string is fitted and shows its start; a typed number keeps the designed font and
-    // shows its newest digits. A text that fits its box with a pixel to spare has nothing to
-    // scroll (the browser keeps no scroll beyond the text).
-    const coins = text.includes(",");
-    if (coins) fitText(entry, text);
-    else {
+    // shows its newest digits.
+    if (text.includes(",")) {
+        fitText(entry, text);
+        entryScroll = "start";
+    } else {
         setFontSize(entry, "");
         fitted.set(entry, { text: null, fits: true });  // not fitted: a coin string is fitted anew
+        entryScroll = "end";
     }
-    const box = boxOf(entry);
-    const size = parseFloat(entry.style.fontSize) || box.design;
-    if (textWidth(box, text, size) > box.room - 1) entryScroll = coins ? "start" : "end";
 }
 
 function showPanel(panel, text) {
@@ -220,7 +228,11 @@ function announce(phrase) {
 
 function showTapeSelection(start, end) {
     tape.setSelectionRange(start, end);
-    // Keep the selection's end in view, as the window's tape does; it is mostly the end.
+    tapeScroll = end;
+}
+
+// Keeps the selection's end in view, as the window's tape does; it is mostly the end.
+function scrollTapeTo(end) {
     if (end >= tape.value.length) {
         tape.scrollTop = tape.scrollHeight;
         return;
@@ -233,14 +245,15 @@ function showTapeSelection(start, end) {
     else if (bottom - lineHeight < tape.scrollTop) tape.scrollTop = Math.max(0, bottom - lineHeight);
 }
 
-// The scrolls a change asked for, after all its writes: one layout for all of them.
+// The scrolls the changes since the last frame asked for.
 function flushScrolls() {
+    scrollFrame = 0;
     if (entryScroll) {
         entry.scrollLeft = entryScroll === "end" ? entry.scrollWidth : 0;
         entryScroll = null;
     }
-    if (tapeScroll) {
-        showTapeSelection(tapeScroll[0], tapeScroll[1]);
+    if (tapeScroll !== null) {
+        scrollTapeTo(tapeScroll);
         tapeScroll = null;
     }
 }
@@ -262,9 +275,9 @@ function apply(reply) {
         if (element && element.disabled === enabled) element.disabled = !enabled;
     }
     if (reply.tape) tape.setRangeText(reply.tape.text, reply.tape.from, tape.value.length, "end");
-    if (reply.selection) tapeScroll = reply.selection;
+    if (reply.selection) showTapeSelection(reply.selection[0], reply.selection[1]);
     if (reply.say) announce(reply.say);
-    flushScrolls();
+    scrollLater();
     // A control that was disabled under the focus hands it on to the next one.
     if (focused && focused.disabled && $("Tolmark").contains(focused)) focusNext(focused);
 }
