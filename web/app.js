@@ -24,6 +24,14 @@
 
 import createEngine from "./tolmark.mjs";
 
+// The engine's module is fetched (the page preloads it) and compiled from here on, while the
+// browser lays out and paints the page's first frame.
+const compiledEngine = WebAssembly.compileStreaming(fetch("tolmark.wasm", { credentials: "same-origin" }))
+    // A host that serves the module with another type: compiled from its bytes.
+    .catch(() => fetch("tolmark.wasm", { credentials: "same-origin" })
+        .then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+compiledEngine.catch(() => {});  // its failure is reported where it is awaited
+
 const $ = (id) => document.getElementById(id);
 const root = document.documentElement;
 
@@ -802,6 +810,13 @@ function bind() {
 async function start() {
     try {
         const module = await createEngine({
+            instantiateWasm: (imports, done) => {
+                compiledEngine.then((compiled) => WebAssembly.instantiate(compiled, imports)
+                    .then((instance) => done(instance, compiled)))
+                    .catch((error) => fail("The calculator could not be loaded: " +
+                        (error && error.message ? error.message : String(error))));
+                return {};
+            },
             onAbort: (what) => {
                 const why = String(what).replace(/\s*Build with .*$/s, "").replace(/\.$/, "");
                 fail((engine ? "The calculator stopped" : "The calculator could not be loaded") +
