@@ -22,15 +22,8 @@
 //   mirrors it, or "error" with a visible message;
 // - no JavaScript error and no unhandled rejection, ever.
 
+import { compiledEngine } from "./compile.mjs";
 import createEngine from "./tolmark.mjs";
-
-// The engine's module is fetched (the page preloads it) and compiled from here on, while the
-// browser lays out and paints the page's first frame.
-const compiledEngine = WebAssembly.compileStreaming(fetch("tolmark.wasm", { credentials: "same-origin" }))
-    // A host that serves the module with another type: compiled from its bytes.
-    .catch(() => fetch("tolmark.wasm", { credentials: "same-origin" })
-        .then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
-compiledEngine.catch(() => {});  // its failure is reported where it is awaited
 
 const $ = (id) => document.getElementById(id);
 const root = document.documentElement;

@@ -1,0 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// The engine's module, fetched (the page preloads it) and compiled from the moment the page's
+// head names this script, while the page is still read, laid out and painted; app.js, which
+// runs after that, instantiates it. One module for the page: app.js imports this same one.
+export const compiledEngine = WebAssembly.compileStreaming(fetch("tolmark.wasm", { credentials: "same-origin" }))
+    // A host that serves the module with another type: compiled from its bytes.
+    .catch(() => fetch("tolmark.wasm", { credentials: "same-origin" })
+        .then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+compiledEngine.catch(() => {});  // its failure is reported where it is awaited
