@@ -1,29 +1,37 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The program's identity, kept in one place for every build (the program, the tests, the
-# Windows layer, the package):
-# - the version and the date of each release are those of debian/changelog, newest first;
-# - the contact address is the one of the Maintainer field in debian/control;
-# - the application name is the one below.
+# Windows layer, the packages):
+# - the version is the one line of VERSION;
+# - the releases, newest first, each with its date and notes, are those of NEWS, whose newest
+#   release must be that version;
+# - the application name and the contact address are below.
+# Nothing here reads debian/: a distribution's own version (a Debian revision, a rebuild, a
+# backport) is its packaging's business, and the upstream tarball has no debian/ folder.
 # Including this file sets TOLMARK_VERSION (and its _MAJOR, _MINOR, _REVISION parts),
 # TOLMARK_RELEASE_DATE (YYYY-MM-DD), TOLMARK_RELEASE_MONTH ("December 2026", as manual pages
 # date themselves), TOLMARK_APPSTREAM_RELEASES (the metainfo's <release> elements),
-# TOLMARK_APPLICATION_NAME and TOLMARK_CONTACT_ADDRESS. It may be included before project().
+# TOLMARK_MAN_HISTORY (the manual pages' HISTORY section), TOLMARK_APPLICATION_NAME and
+# TOLMARK_CONTACT_ADDRESS. It may be included before project().
 include_guard(GLOBAL)
 
 set(TOLMARK_APPLICATION_NAME TolmarkCalculator)
+set(TOLMARK_CONTACT_ADDRESS calc@tolmark.example)
 
 get_filename_component(_tolmark_identity_root "${CMAKE_CURRENT_LIST_DIR}/.." ABSOLUTE)
-set(TOLMARK_CHANGELOG "${_tolmark_identity_root}/debian/changelog")
-set(TOLMARK_CONTROL "${_tolmark_identity_root}/debian/control")
+set(TOLMARK_VERSION_FILE "${_tolmark_identity_root}/VERSION")
+set(TOLMARK_NEWS "${_tolmark_identity_root}/NEWS")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-    "${TOLMARK_CHANGELOG}" "${TOLMARK_CONTROL}")
+    "${TOLMARK_VERSION_FILE}" "${TOLMARK_NEWS}")
 
-file(READ "${TOLMARK_CONTROL}" _tolmark_control)
-if(NOT _tolmark_control MATCHES "(^|\n)Maintainer:[^\n<]*<([^>\n]+)>")
-    message(FATAL_ERROR "${TOLMARK_CONTROL}: no Maintainer address")
+file(STRINGS "${TOLMARK_VERSION_FILE}" TOLMARK_VERSION LIMIT_COUNT 1)
+if(NOT TOLMARK_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+    message(FATAL_ERROR "${TOLMARK_VERSION_FILE}: \"${TOLMARK_VERSION}\" is not "
+                        "major.minor.revision")
 endif()
-set(TOLMARK_CONTACT_ADDRESS "${CMAKE_MATCH_2}")
+set(TOLMARK_VERSION_MAJOR ${CMAKE_MATCH_1})
+set(TOLMARK_VERSION_MINOR ${CMAKE_MATCH_2})
+set(TOLMARK_VERSION_REVISION ${CMAKE_MATCH_3})
 
 # Escapes the text for XML.
 function(_tolmark_xml_escape var text)
@@ -33,84 +41,94 @@ function(_tolmark_xml_escape var text)
     set(${var} "${text}" PARENT_SCOPE)
 endfunction()
 
-# Each entry: a heading "package (version) distribution; urgency=...", items "  * text" whose
-# further lines are indented by four blanks, and the trailer " -- name <address>  date".
-# Semicolons and brackets are list syntax to CMake: they are taken out of the lines first.
-file(READ "${TOLMARK_CHANGELOG}" _tolmark_changelog)
-string(REGEX REPLACE "[][;]" " " _tolmark_changelog "${_tolmark_changelog}")
-string(REPLACE "\n" ";" _tolmark_changelog "${_tolmark_changelog}")
+# Escapes the text for roff: backslashes and hyphens printed as such, and a line that would
+# start with a control character made text.
+function(_tolmark_roff_escape var text)
+    string(REPLACE "\\" "\\e" text "${text}")
+    string(REPLACE "-" "\\-" text "${text}")
+    set(${var} "\\&${text}" PARENT_SCOPE)
+endfunction()
+
 set(_tolmark_months January February March April May June July August September October
     November December)
-set(_tolmark_month_abbreviations Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+
+# Each release: a heading "Tolmark Calculator N.N.N (YYYY-MM-DD)", then items "  * text" whose
+# further lines are indented by four blanks; blank lines between. Semicolons and brackets are
+# list syntax to CMake: they are taken out of the lines first.
 set(TOLMARK_APPSTREAM_RELEASES "")
-set(TOLMARK_VERSION "")
-set(_tolmark_entry_version "")
+set(TOLMARK_MAN_HISTORY "")
+set(_tolmark_releases "")
+set(_tolmark_release "")
 set(_tolmark_items "")
 set(_tolmark_item "")
-foreach(line IN LISTS _tolmark_changelog)
-    if(line MATCHES "^[a-z0-9][a-z0-9.+-]* \\(([^)]+)\\)")
-        set(_tolmark_entry_version "${CMAKE_MATCH_1}")
-        set(_tolmark_items "")
-        set(_tolmark_item "")
-    elseif(line MATCHES "^  \\* (.*)$")
-        if(NOT _tolmark_item STREQUAL "")
-            list(APPEND _tolmark_items "${_tolmark_item}")
-        endif()
-        set(_tolmark_item "${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^    +(.*)$")
-        string(APPEND _tolmark_item " ${CMAKE_MATCH_1}")
-    elseif(line MATCHES "^ -- [^<]*<[^>]+>  [A-Z][a-z][a-z], ([0-9][0-9]?) ([A-Z][a-z][a-z]) ([0-9][0-9][0-9][0-9]) ")
-        if(_tolmark_entry_version STREQUAL "")
-            message(FATAL_ERROR "${TOLMARK_CHANGELOG}: a trailer without its heading")
-        endif()
-        if(NOT _tolmark_item STREQUAL "")
-            list(APPEND _tolmark_items "${_tolmark_item}")
-        endif()
-        set(day "${CMAKE_MATCH_1}")
-        set(year "${CMAKE_MATCH_3}")
-        list(FIND _tolmark_month_abbreviations "${CMAKE_MATCH_2}" month)
-        if(month LESS 0)
-            message(FATAL_ERROR "${TOLMARK_CHANGELOG}: unknown month in \"${line}\"")
-        endif()
-        list(GET _tolmark_months ${month} month_name)
-        math(EXPR month "${month} + 1")
-        if(month LESS 10)
-            set(month "0${month}")
-        endif()
-        if(day LESS 10)
-            set(day "0${day}")
-        endif()
-        if(TOLMARK_VERSION STREQUAL "")
-            set(TOLMARK_VERSION "${_tolmark_entry_version}")
-            set(TOLMARK_RELEASE_DATE "${year}-${month}-${day}")
-            set(TOLMARK_RELEASE_MONTH "${month_name} ${year}")
+# Writes the release read so far, if any, into the metainfo's and the manual pages' texts.
+macro(_tolmark_end_release)
+    if(NOT _tolmark_item STREQUAL "")
+        list(APPEND _tolmark_items "${_tolmark_item}")
+    endif()
+    if(NOT _tolmark_release STREQUAL "")
+        if(_tolmark_items STREQUAL "")
+            message(FATAL_ERROR "${TOLMARK_NEWS}: release ${_tolmark_release} has no notes")
         endif()
         string(APPEND TOLMARK_APPSTREAM_RELEASES
-            "    <release version=\"${_tolmark_entry_version}\" date=\"${year}-${month}-${day}\">\n"
+            "    <release version=\"${_tolmark_release}\" date=\"${_tolmark_date}\">\n"
             "      <description>\n"
             "        <ul>\n")
+        string(APPEND TOLMARK_MAN_HISTORY ".TP\n.B ${_tolmark_release} (${_tolmark_date})\n")
+        set(_tolmark_first_item TRUE)
         foreach(item IN LISTS _tolmark_items)
-            _tolmark_xml_escape(item "${item}")
-            string(APPEND TOLMARK_APPSTREAM_RELEASES "          <li>${item}</li>\n")
+            _tolmark_xml_escape(xml "${item}")
+            string(APPEND TOLMARK_APPSTREAM_RELEASES "          <li>${xml}</li>\n")
+            _tolmark_roff_escape(roff "${item}")
+            if(NOT _tolmark_first_item)
+                string(APPEND TOLMARK_MAN_HISTORY ".br\n")
+            endif()
+            string(APPEND TOLMARK_MAN_HISTORY "${roff}\n")
+            set(_tolmark_first_item FALSE)
         endforeach()
         string(APPEND TOLMARK_APPSTREAM_RELEASES
             "        </ul>\n"
             "      </description>\n"
             "    </release>\n")
-        set(_tolmark_entry_version "")
-        set(_tolmark_items "")
-        set(_tolmark_item "")
+    endif()
+    set(_tolmark_items "")
+    set(_tolmark_item "")
+endmacro()
+file(READ "${TOLMARK_NEWS}" _tolmark_news)
+string(REGEX REPLACE "[][;]" " " _tolmark_news "${_tolmark_news}")
+string(REPLACE "\n" ";" _tolmark_news "${_tolmark_news}")
+foreach(line IN LISTS _tolmark_news)
+    if(line MATCHES "^Tolmark Calculator ([0-9]+\\.[0-9]+\\.[0-9]+) \\(([0-9][0-9][0-9][0-9])-([0-9][0-9])-([0-9][0-9])\\)$")
+        _tolmark_end_release()
+        set(_tolmark_release "${CMAKE_MATCH_1}")
+        set(_tolmark_date "${CMAKE_MATCH_2}-${CMAKE_MATCH_3}-${CMAKE_MATCH_4}")
+        if(_tolmark_releases STREQUAL "")
+            set(TOLMARK_RELEASE_DATE "${_tolmark_date}")
+            math(EXPR month "${CMAKE_MATCH_3} - 1")
+            list(GET _tolmark_months ${month} month)
+            set(TOLMARK_RELEASE_MONTH "${month} ${CMAKE_MATCH_2}")
+        endif()
+        list(APPEND _tolmark_releases "${_tolmark_release}")
+    elseif(line MATCHES "^  \\* (.*)$" AND NOT _tolmark_release STREQUAL "")
+        if(NOT _tolmark_item STREQUAL "")
+            list(APPEND _tolmark_items "${_tolmark_item}")
+        endif()
+        set(_tolmark_item "${CMAKE_MATCH_1}")
+    elseif(line MATCHES "^    +(.*)$" AND NOT _tolmark_item STREQUAL "")
+        string(APPEND _tolmark_item " ${CMAKE_MATCH_1}")
+    elseif(NOT line MATCHES "^ *$")
+        message(FATAL_ERROR "${TOLMARK_NEWS}: not a release heading, note or blank: \"${line}\"")
     endif()
 endforeach()
+_tolmark_end_release()
 string(REGEX REPLACE "\n$" "" TOLMARK_APPSTREAM_RELEASES "${TOLMARK_APPSTREAM_RELEASES}")
+string(REGEX REPLACE "\n$" "" TOLMARK_MAN_HISTORY "${TOLMARK_MAN_HISTORY}")
 
-if(NOT TOLMARK_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
-    message(FATAL_ERROR "${TOLMARK_CHANGELOG}: the newest version \"${TOLMARK_VERSION}\" is not "
-                        "major.minor.revision")
+list(GET _tolmark_releases 0 _tolmark_newest)
+if(NOT _tolmark_newest STREQUAL TOLMARK_VERSION)
+    message(FATAL_ERROR "${TOLMARK_NEWS}: the newest release is ${_tolmark_newest}, "
+                        "VERSION says ${TOLMARK_VERSION}")
 endif()
-set(TOLMARK_VERSION_MAJOR ${CMAKE_MATCH_1})
-set(TOLMARK_VERSION_MINOR ${CMAKE_MATCH_2})
-set(TOLMARK_VERSION_REVISION ${CMAKE_MATCH_3})
 
 # The version texts of the Windows version block: "1.00.0004", the minor number in two digits
 # and the revision in four.

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-# The manual pages, dated and versioned from debian/changelog, installed as they are: a
-# Debian package build compresses them, and man reads them either way.
+# The manual pages, dated and versioned from VERSION and NEWS, with the releases of NEWS in
+# their HISTORY section, installed as they are: a Debian package build compresses them, and
+# man reads them either way.
 if(UNIX AND NOT APPLE)
     set(_tolmark_pages tolmark-calc.1)
     if(TOLMARK_BUILD_APP)

@@ -20,7 +20,7 @@ CHROOT_CACHE="$OUT/chroot"
 SUITE=bookworm
 PROGRAM_TITLE="Tolmark Calculator"
 DESKTOP_ID=tolmark-calculator.desktop
-METAINFO=io.github.tolmark.Calculator.metainfo.xml
+METAINFO=io.github.tolmark.calculator.metainfo.xml
 # Each binary package and the programs it installs in /usr/bin, each with the source file of
 # its main(): one line per program.
 PROGRAMS=(

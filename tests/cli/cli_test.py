@@ -347,8 +347,14 @@ def run_case(program, args, stdin, where):
             if "memory_mb" in where:
                 limit = where["memory_mb"] << 20
                 resource.setrlimit(resource.RLIMIT_DATA, (limit, limit))
+        # A library preloaded into every program (libfaketime, as a build under a faked
+        # clock has) opens a file of its own at start, which would take the free descriptor 1:
+        # the program with a closed output runs without it.
+        env = None
+        if where.get("stdout", "") is None and "LD_PRELOAD" in os.environ:
+            env = {k: v for k, v in os.environ.items() if k != "LD_PRELOAD"}
         run = subprocess.run(
-            program + args,
+            program + args, env=env,
             input=None if stdin_file is not None else
             stdin if isinstance(stdin, bytes) else (stdin or "").encode(),
             stdin=stdin_file, stdout=stdout_file or subprocess.PIPE, stderr=subprocess.PIPE,
