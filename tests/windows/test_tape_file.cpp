@@ -22,6 +22,7 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <cerrno>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -217,8 +218,9 @@ void TestTapeFile::failureKeepsTheEarlierFileAndSaysWhy_data() {
     QTest::newRow("folder gone") << Fault::FolderGone << "No such file or directory";
     QTest::newRow("writing fails") << Fault::WriterFails << "No space left on device";
     // The system refuses the bytes past a file size limit: a real write failure, as from a
-    // full disk, that no buffering may hide.
-    QTest::newRow("file size limit") << Fault::FileSizeLimit << "File too large";
+    // full disk, that no buffering may hide. The system's words for it are in the user's
+    // language ("File too large" in English).
+    QTest::newRow("file size limit") << Fault::FileSizeLimit << qt_error_string(EFBIG);
 }
 
 void TestTapeFile::failureKeepsTheEarlierFileAndSaysWhy() {
