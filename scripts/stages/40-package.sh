@@ -45,7 +45,8 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # reprotest's variations of locale, file order and clock need locales-all, disorderfs and
 # faketime.
-ensure_packages reuse reprotest disorderfs faketime locales-all autopkgtest fakeroot
+ensure_packages reuse reprotest disorderfs faketime locales-all autopkgtest fakeroot \
+    libdistro-info-perl
 
 scratch="$(mktemp -d)"
 installed=()
@@ -321,9 +322,10 @@ for version in "${suffixed_versions[@]}"; do
     echo "$version: ${PACKAGES[*]}; tolmark-calc --version: $shown"
 done
 
-# The binary packages as the clean chroot made them, with their .changes.
-changes=("$OUT/${SOURCE_PACKAGE}_${VERSION}_source.changes"
-    "$OUT/clean-chroot/${SOURCE_PACKAGE}_${VERSION}_$ARCH.changes")
+# The source package and reprotest's binary packages. (The clean chroot's differ with the
+# point release of the mirror: there its C library leaves fortified calls that the host's
+# does not, and the override for them would go unused.)
+changes=("$OUT/${SOURCE_PACKAGE}_${VERSION}_source.changes" "${debs[@]}")
 echo "--- lintian --pedantic on the source and the binary packages"
 # Every override in debian/ says why in the comment line(s) just above it.
 while IFS= read -r -d '' overrides; do
@@ -382,7 +384,7 @@ if [ "${LINTIAN_UNSTABLE:-0}" = 1 ]; then
         tar -C "$sid" -xzf "$sid_tgz"
     fi
     mkdir -p "$sid/check"
-    cp "$OUT/"*.changes "$OUT/"*.dsc "$OUT/"*.tar.* "$OUT/"*.buildinfo "$OUT/clean-chroot/"* "$sid/check/"
+    cp "${source_files[@]}" "${debs[@]}" "$sid/check/"
     sid_status=0
     unshare --mount --propagation private sh -euc '
         mount -t proc proc "$1/proc"
@@ -390,8 +392,8 @@ if [ "${LINTIAN_UNSTABLE:-0}" = 1 ]; then
         exec chroot "$@"' sh "$sid" sh -c 'cd /check && lintian --version &&
             lintian --pedantic --display-experimental --display-info \
                 --fail-on error,warning,info,pedantic,experimental --suppress-tags "$1" \
-                "${2}_${3}_source.changes" "${2}_${3}_$4.changes"' \
-        sh "$(IFS=,; echo "${UNSTABLE_TAGS[*]}")" "$SOURCE_PACKAGE" "$VERSION" "$ARCH" \
+                "${2}_${3}_source.changes" ./*.deb' \
+        sh "$(IFS=,; echo "${UNSTABLE_TAGS[*]}")" "$SOURCE_PACKAGE" "$VERSION" \
         >"$scratch/lintian-sid.txt" 2>&1 || sid_status=$?
     grep -v 'running with root privileges' "$scratch/lintian-sid.txt" || true
     [ "$sid_status" -eq 0 ] || fail "unstable's lintian reported the tags above"
