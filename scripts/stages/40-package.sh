@@ -66,19 +66,19 @@ SOURCE_PACKAGE="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Source)"
 VERSION="$(dpkg-parsechangelog -l "$ROOT/debian/changelog" -S Version)"
 UPSTREAM_VERSION="$(cat "$ROOT/VERSION")"
 ARCH="$(dpkg-architecture -qDEB_HOST_ARCH)"
-echo "--- $SOURCE_PACKAGE $VERSION ($ARCH), upstream $UPSTREAM_VERSION"
+echo "--- [${SECONDS}s] $SOURCE_PACKAGE $VERSION ($ARCH), upstream $UPSTREAM_VERSION"
 mkdir -p "$OUT"
 find "$OUT" -maxdepth 1 -type f -delete
 rm -rf "$OUT/autopkgtest" "$OUT/clean-chroot"
 
-echo "--- reuse lint"
+echo "--- [${SECONDS}s] reuse lint"
 (cd "$ROOT" && reuse lint) >"$scratch/reuse.txt" 2>&1 || {
     cat "$scratch/reuse.txt" >&2
     fail "reuse lint: files without licence or copyright information (above)"
 }
 tail -1 "$scratch/reuse.txt"
 
-echo "--- debian/rules refuses a changelog of another upstream version"
+echo "--- [${SECONDS}s] debian/rules refuses a changelog of another upstream version"
 # A copy of debian/ beside a VERSION that is not the changelog's.
 mismatch="$scratch/mismatch"
 mkdir -p "$mismatch"
@@ -91,7 +91,7 @@ grep -q "is not of the upstream version 9.9.9 in VERSION" "$scratch/mismatch.txt
     { cat "$scratch/mismatch.txt" >&2; fail "debian/rules failed, but not for the version"; }
 echo "refused: $(grep -o "debian/changelog's version.*" "$scratch/mismatch.txt")"
 
-echo "--- the upstream tarball, twice alike, and the source package made from it"
+echo "--- [${SECONDS}s] the upstream tarball, twice alike, and the source package made from it"
 src="$scratch/source"
 tarball="$("$ROOT/scripts/make-orig-tarball" --work-tree "$src")"
 again="$("$ROOT/scripts/make-orig-tarball" --work-tree "$scratch/again")"
@@ -114,7 +114,7 @@ source_files=("$DSC" "$tarball" "$src/${SOURCE_PACKAGE}_$VERSION".debian.tar.*
 cp "${source_files[@]}" "$OUT/"
 echo "source package: $(cd "$src" && echo *.dsc *.debian.tar.*)"
 
-echo "--- reprotest: two builds of the source package with its default variations, tests on"
+echo "--- [${SECONDS}s] reprotest: two builds of the source package with its default variations, tests on"
 # reprotest builds its first copy on --min-cpus processors (1 unless told) and the second on
 # more: half of them, then more than half.
 store="$scratch/reprotest"
@@ -139,7 +139,7 @@ for package in "${PACKAGES[@]}"; do
     binaries+=("$OUT/${package}_${VERSION}_$ARCH.deb")
 done
 
-echo "--- the packages' contents"
+echo "--- [${SECONDS}s] the packages' contents"
 unpacked="$scratch/unpacked"
 for deb in "${debs[@]}"; do
     dpkg-deb --info "$deb" | grep -E '^ (Package|Version|Section|Depends|Recommends):'
@@ -180,7 +180,7 @@ calc_version="$("$unpacked/usr/bin/tolmark-calc" --version)"
     fail "tolmark-calc --version says \"$calc_version\", VERSION $UPSTREAM_VERSION"
 echo "packages hold what they should; tolmark-calc depends on: $calc_depends"
 
-echo "--- no RUNPATH or RPATH in any installed program"
+echo "--- [${SECONDS}s] no RUNPATH or RPATH in any installed program"
 # Every ELF file of the packages but the detached debug symbols.
 runpaths=0
 while IFS= read -r -d '' file; do
@@ -194,7 +194,7 @@ done < <(find "$unpacked" -type f -print0)
 [ "$runpaths" -eq 0 ] || fail "installed programs with a RUNPATH (above)"
 echo "none"
 
-echo "--- piuparts in a Debian 12 chroot"
+echo "--- [${SECONDS}s] piuparts in a Debian 12 chroot"
 # The Debian mirror apt is configured with, for the suite itself (not -updates or -security).
 mirror="$(apt-cache policy | awk -v suite="$SUITE/main" '$3 == suite && $2 ~ /^https?:/ { print $2; exit }')"
 if [ -z "$mirror" ]; then
@@ -231,7 +231,7 @@ for package in "${PACKAGES[@]}"; do
     fi
 done
 
-echo "--- the source package builds in a clean chroot with nothing but its Build-Depends"
+echo "--- [${SECONDS}s] the source package builds in a clean chroot with nothing but its Build-Depends"
 # The piuparts chroot, with build-essential and what debian/control asks for from the mirror,
 # in a mount namespace of its own, so that its mounts end with the build. The build runs the
 # tests, which need a /proc and a pseudo-terminal. Then the same build tree makes the
@@ -306,7 +306,7 @@ done
 cp "$buildd/build/first/${SOURCE_PACKAGE}_${VERSION}_$ARCH.changes" \
     "$buildd/build/first/${SOURCE_PACKAGE}_${VERSION}_$ARCH.buildinfo" "$OUT/clean-chroot/"
 
-echo "--- the suffixed versions: their packages, with the upstream version in the programs"
+echo "--- [${SECONDS}s] the suffixed versions: their packages, with the upstream version in the programs"
 for version in "${suffixed_versions[@]}"; do
     for package in "${PACKAGES[@]}"; do
         deb="$buildd/build/${package}_${version}_$ARCH.deb"
@@ -326,7 +326,7 @@ done
 # point release of the mirror: there its C library leaves fortified calls that the host's
 # does not, and the override for them would go unused.)
 changes=("$OUT/${SOURCE_PACKAGE}_${VERSION}_source.changes" "${debs[@]}")
-echo "--- lintian --pedantic on the source and the binary packages"
+echo "--- [${SECONDS}s] lintian --pedantic on the source and the binary packages"
 # Every override in debian/ says why in the comment line(s) just above it.
 while IFS= read -r -d '' overrides; do
     awk -v file="${overrides#"$ROOT/"}" '
@@ -365,9 +365,16 @@ UNSTABLE_TAGS=(
     # "Priority: optional", the default in unstable's dpkg, is a recommended field for Debian
     # 12's lintian (a warning without it).
     redundant-priority-optional-field
+    # "Rules-Requires-Root: no", unstable's default, is missed by Debian 12's lintian
+    # (silent-on-rules-requiring-root) and changes what Debian 12's dpkg does.
+    redundant-rules-requires-root-no-field
+    # The overrides are for the tags of Debian 12's lintian (initial-upload-closes-no-bugs),
+    # which unstable's no longer gives; Debian 12's run above fails on an override it does
+    # not use.
+    unused-override
 )
 if [ "${LINTIAN_UNSTABLE:-0}" = 1 ]; then
-    echo "--- lintian of Debian's unstable"
+    echo "--- [${SECONDS}s] lintian of Debian's unstable"
     sid_tgz="$CHROOT_CACHE/sid-lintian-$ARCH.tar.gz"
     sid="$scratch/sid"
     if [ ! -s "$sid_tgz" ]; then
@@ -388,7 +395,6 @@ if [ "${LINTIAN_UNSTABLE:-0}" = 1 ]; then
     sid_status=0
     unshare --mount --propagation private sh -euc '
         mount -t proc proc "$1/proc"
-        shift
         exec chroot "$@"' sh "$sid" sh -c 'cd /check && lintian --version &&
             lintian --pedantic --display-experimental --display-info \
                 --fail-on error,warning,info,pedantic,experimental --suppress-tags "$1" \
@@ -401,7 +407,7 @@ if [ "${LINTIAN_UNSTABLE:-0}" = 1 ]; then
     rm -rf --one-file-system "$sid"
 fi
 
-echo "--- hardening of every program"
+echo "--- [${SECONDS}s] hardening of every program"
 BUILD_TREE="$buildd/build/source/build/debian"
 # Whether every compilation of the build had the flag ($1).
 flag_in_build() {
@@ -462,7 +468,7 @@ done
 [ "$hardening_failed" -eq 0 ] || exit 1
 rm -rf --one-file-system "$buildd"
 
-echo "--- autopkgtest (debian/tests) in a throwaway copy of the $SUITE chroot"
+echo "--- [${SECONDS}s] autopkgtest (debian/tests) in a throwaway copy of the $SUITE chroot"
 # The tests' own dependencies come from the mirror; the packages are the ones checked above.
 testbed="$scratch/testbed"
 mkdir -p "$testbed"
@@ -486,14 +492,14 @@ grep -q '^command-line *PASS' "$OUT/autopkgtest/summary" && grep -q '^window *PA
     fail "autopkgtest did not pass the command-line and window tests"
 rm -rf --one-file-system "$testbed"
 
-echo "--- install the packages here with apt"
+echo "--- [${SECONDS}s] install the packages here with apt"
 cp "${debs[@]}" "$scratch/"
 (cd "$scratch" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
     "./tolmark-calculator_${VERSION}_$ARCH.deb" "./tolmark-calc_${VERSION}_$ARCH.deb")
 installed=("${PACKAGES[@]}")
 dpkg-query -W "${PACKAGES[@]}"
 
-echo "--- debug symbols: gdb finds main() of every program once the -dbgsym packages are in"
+echo "--- [${SECONDS}s] debug symbols: gdb finds main() of every program once the -dbgsym packages are in"
 # Where main() is, as gdb tells it for the installed program.
 main_line() {
     gdb -batch -nx -iex 'set debuginfod enabled off' -ex 'info line main' "$1" 2>&1 || true
