@@ -265,7 +265,7 @@ mount -t tmpfs tmpfs "$1/dev/shm"
 SCRIPT
 if unshare --mount --propagation private sh -euc '
     root="$1" dsc="$2" jobs="$3"
-    . "$4" "$root"
+    sh "$4" "$root"
     chroot "$root" env DEBIAN_FRONTEND=noninteractive sh -euc "
         apt-get update -q
         apt-get install -y -q --no-install-recommends build-essential dpkg-dev
@@ -476,7 +476,7 @@ tar -C "$testbed" -xzf "$basetgz"
 cp /etc/resolv.conf "$testbed/etc/resolv.conf" 2>/dev/null || true
 autopkgtest_status=0
 unshare --mount --propagation private sh -euc '
-    . "$1" "$2"
+    sh "$1" "$2"
     shift 2
     exec autopkgtest "$@"' sh "$scratch/mounts.sh" "$testbed" \
     --output-dir "$OUT/autopkgtest" --setup-commands "apt-get update -q" \
