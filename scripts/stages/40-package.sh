@@ -538,4 +538,4 @@ for program in "${PROGRAMS[@]}"; do
         exit 1
     fi
 done
-echo "packages built alike three times and in every version, checked, tested, installed, debugged and purged"
+echo "packages built twice alike by reprotest, again in a clean chroot and in every version; checked, tested, installed, debugged and purged"
