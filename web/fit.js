@@ -7,11 +7,14 @@
 (function () {
     const root = document.documentElement;
     const desk = document.getElementById("desk");
-    // The window's own size, at a scale of 1.
-    const width = desk.offsetWidth;
-    const height = desk.offsetHeight;
+    // The window's own size, at a scale of 1, as the build wrote it: measuring it here would lay
+    // the page out once at that scale before the zoom lays it out again.
+    const width = Number(desk.dataset.width);
+    const height = Number(desk.dataset.height);
     function fit() {
-        const room = Math.min(root.clientWidth / width, window.innerHeight / height);
+        // The view's width less a scroll bar's, if any, when known without a layout.
+        const view = document.readyState === "loading" ? window.innerWidth : root.clientWidth;
+        const room = Math.min(view / width, window.innerHeight / height);
         const zoom = Math.max(0.25, Math.min(2, Math.floor(room * 100) / 100));
         root.style.setProperty("--zoom", String(zoom));
     }

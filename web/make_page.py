@@ -217,7 +217,15 @@ def main():
             controls.append(control_html(row))
     app = data["application"]
     about = data["about"]
+    # The window's outer size at a scale of 1, which fit.js scales to the screen without
+    # measuring it: the client area with style.css's frame around it (the desk's padding of 8,
+    # the window's border of 1, the title bar of 20, the menu bar of 19 and its line of 1).
+    client = data["client"]
+    desk_width = px(client["width"]) + 2 * (8 + 1)
+    desk_height = px(client["height"]) + 20 + 19 + 1 + 2 * (8 + 1)
     values = {
+        "@DESK_WIDTH@": str(desk_width),
+        "@DESK_HEIGHT@": str(desk_height),
         "@CONTROLS@": "\n".join(controls),
         "@MENUS@": menus_html(data["menus"]),
         "@APPLICATION_NAME@": html.escape(app["name"]),

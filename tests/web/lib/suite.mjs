@@ -481,6 +481,18 @@ export function defineSuite(name) {
                 failures.push(...(await overflowing()).map((f) => `${width} px, ${state}: ${f}`));
                 await page.screenshot({ path: join(ARTIFACTS, `${name}-${width}-${state.replace(/ /g, '-')}.png`) });
             };
+            // fit.js scales the window by the size the build wrote, not by measuring it.
+            await load(page, server.url);
+            const size = await page.evaluate(() => {
+                const desk = document.getElementById('desk');
+                const root = document.documentElement.style;
+                const zoom = root.getPropertyValue('--zoom');
+                root.setProperty('--zoom', '1');
+                const measured = [desk.offsetWidth, desk.offsetHeight];
+                root.setProperty('--zoom', zoom);
+                return { written: [Number(desk.dataset.width), Number(desk.dataset.height)], measured };
+            });
+            assert.deepEqual(size.measured, size.written, 'the window\'s size at a scale of 1');
             for (const width of [360, 768, 1280]) {
                 await page.setViewport({ width, height: width < 500 ? 740 : 900 });
                 // The start, the widest amounts with the memory set, and the messages.
