@@ -514,6 +514,11 @@ export function defineSuite(name) {
                 await click(page, '#mnuHelp');
                 await click(page, '#mnuHelpAbout');
                 await until(page, () => document.getElementById('frmAbout').open, null, { what: 'the About box to open' });
+                // The picture, loaded when the box first shows it.
+                await until(page, () => {
+                    const picture = document.getElementById('frmAbout-picIcon');
+                    return picture.complete && picture.naturalWidth > 0;
+                }, null, { what: 'the About box\'s picture' });
                 await look(width, 'the About box');
             }
             await page.setViewport({ width: 1280, height: 800 });
