@@ -821,7 +821,8 @@ async function start() {
         // Texts fitted before the fonts came are fitted again in them.
         if (document.fonts && document.fonts.status !== "loaded") document.fonts.ready.then(guarded(refitAll));
         bind();
-        if (document.activeElement === document.body || !document.activeElement) entry.focus();
+        // The window fits the view, so the entry line is in it: no scroll to work out.
+        if (document.activeElement === document.body || !document.activeElement) entry.focus({ preventScroll: true });
         root.dataset.ready = "true";
     } catch (error) {
         fail("The calculator could not be loaded: " + (error && error.message ? error.message : String(error)));
