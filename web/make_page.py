@@ -161,8 +161,31 @@ def menus_html(menus):
     return "".join(out)
 
 
+def desk_size(data):
+    """The window's outer size at a scale of 1: the client area with style.css's frame around
+    it (the desk's padding of 8, the window's border of 1, the title bar of 20, the menu bar of
+    19 and its line of 1)."""
+    client = data["client"]
+    return (px(client["width"]) + 2 * (8 + 1), px(client["height"]) + 20 + 19 + 1 + 2 * (8 + 1))
+
+
+def zoom_css(width, height):
+    """Scales the window as one picture to the screen: smaller on a narrow phone, larger on a
+    wide desktop, never wider or taller than the view, in steps of 0.01 from 0.25 to 2, so
+    nothing scrolls sideways and every text keeps the room it has at the window's own size.
+    The browser picks the rule as it lays out the first frame and again on each resize: the
+    last that holds, the largest scale that fits."""
+    rules = [":root { --zoom: 0.25; }"]
+    for step in range(26, 201):
+        rules.append(
+            f"@media (min-width: {width * step / 100:g}px) and (min-height: {height * step / 100:g}px)"
+            f" {{ :root {{ --zoom: {step / 100:g}; }} }}"
+        )
+    return rules
+
+
 def layout_css(data):
-    rules = []
+    rules = zoom_css(*desk_size(data))
     client = data["client"]
     rules.append(
         f"#client {{ width: {px(client['width'])}px; height: {px(client['height'])}px; }}"
@@ -217,12 +240,7 @@ def main():
             controls.append(control_html(row))
     app = data["application"]
     about = data["about"]
-    # The window's outer size at a scale of 1, which fit.js scales to the screen without
-    # measuring it: the client area with style.css's frame around it (the desk's padding of 8,
-    # the window's border of 1, the title bar of 20, the menu bar of 19 and its line of 1).
-    client = data["client"]
-    desk_width = px(client["width"]) + 2 * (8 + 1)
-    desk_height = px(client["height"]) + 20 + 19 + 1 + 2 * (8 + 1)
+    desk_width, desk_height = desk_size(data)
     values = {
         "@DESK_WIDTH@": str(desk_width),
         "@DESK_HEIGHT@": str(desk_height),

@@ -481,7 +481,7 @@ export function defineSuite(name) {
                 failures.push(...(await overflowing()).map((f) => `${width} px, ${state}: ${f}`));
                 await page.screenshot({ path: join(ARTIFACTS, `${name}-${width}-${state.replace(/ /g, '-')}.png`) });
             };
-            // fit.js scales the window by the size the build wrote, not by measuring it.
+            // The window is scaled by zoom rules the build wrote from its size.
             await load(page, server.url);
             const size = await page.evaluate(() => {
                 const desk = document.getElementById('desk');
