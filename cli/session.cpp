@@ -12,6 +12,18 @@ namespace tolmark::cli {
 constexpr std::string_view kInterrupted =
     "interrupted: this key and the rest of the line did not run";
 
+namespace {
+
+// "position N: " before a message about the key at N; nothing for a whole line.
+void appendPosition(std::string& text, std::optional<std::size_t> position) {
+    if (!position) return;
+    text += "position ";
+    text += std::to_string(*position);
+    text += ": ";
+}
+
+}  // namespace
+
 void Session::report(std::string& messages, std::optional<std::size_t> position,
                      std::string_view what) const {
     messages += "tolmark-calc: ";
@@ -20,11 +32,7 @@ void Session::report(std::string& messages, std::optional<std::size_t> position,
         messages += std::to_string(lineNumber_);
         messages += position ? ", " : ": ";
     }
-    if (position) {
-        messages += "position ";
-        messages += std::to_string(*position);
-        messages += ": ";
-    }
+    appendPosition(messages, position);
     messages += what;
     messages += '\n';
 }
@@ -40,7 +48,7 @@ void Session::skip(std::optional<std::size_t> position, std::string_view why, st
             out += '\n';
             out += calculator_.panel(Panel::Dollar);
             out += "\nskipped: ";
-            if (position) out += "position " + std::to_string(*position) + ": ";
+            appendPosition(out, position);
             out += why;
             out += '\n';
             break;
