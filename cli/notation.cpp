@@ -180,20 +180,19 @@ Refusal runKey(Calculator& calculator, const Key& key) {
 }
 
 // The operator after which the coin buttons are off: the pending one, or the one pending
-// outside the parenthesis opened right after it.
-std::string_view multiplyingOperator(const Calculator& calculator) {
+// outside the parenthesis opened right after it; '\0' when there is none.
+char multiplyingOperator(const Calculator& calculator) {
     switch (calculator.pendingOperator()) {
         case PendingOperator::Multiply:
-            return "*";
+            return '*';
         case PendingOperator::Divide:
-            return "/";
+            return '/';
         default:
             break;
     }
     const std::string& outer = calculator.savedOperators();
-    if (!outer.empty() && (outer.back() == '*' || outer.back() == '/'))
-        return std::string_view(outer).substr(outer.size() - 1);
-    return {};
+    if (!outer.empty() && (outer.back() == '*' || outer.back() == '/')) return outer.back();
+    return '\0';
 }
 
 }  // namespace
@@ -216,9 +215,9 @@ std::string refusalMessage(Refusal refusal, const Key& key, const Calculator& ca
             return kDivisionByZeroMessage;
         case Refusal::CoinButtonOff: {
             const std::string coin = guardedCoin(key) == CoinBox::Galleons ? "Galleons" : "Sickles";
-            const std::string_view op = multiplyingOperator(calculator);
-            if (op.empty()) return coin + " is not available: its button is off";
-            return coin + " is not available after " + std::string(op);
+            const char op = multiplyingOperator(calculator);
+            if (op == '\0') return coin + " is not available: its button is off";
+            return coin + " is not available after " + op;
         }
         case Refusal::NothingToClose:
             return ") is not available: no parenthesis is open";
