@@ -388,6 +388,11 @@ function menuKey(event) {
 
 // ---- Dialogs
 
+// How much the page scales the window, from the style rules the build writes.
+function pageZoom() {
+    return parseFloat(getComputedStyle(root).getPropertyValue("--zoom")) || 1;
+}
+
 // Shows a modal dialog centred over its owner, as the window's dialogs open.
 const modalOwners = new Map();
 function showModalOver(dialog, owner) {
@@ -397,7 +402,7 @@ function showModalOver(dialog, owner) {
 }
 
 function centreOver(dialog, owner) {
-    const zoom = parseFloat(getComputedStyle(root).getPropertyValue("--zoom")) || 1;
+    const zoom = pageZoom();
     const box = owner.getBoundingClientRect();
     const width = dialog.offsetWidth;
     const height = dialog.offsetHeight;
@@ -504,7 +509,7 @@ function placeModeless(dialog, left, top) {
     dialog.dataset.left = left;
     dialog.dataset.top = top;
     dialog.style.zoom = "";
-    const zoom = parseFloat(getComputedStyle(root).getPropertyValue("--zoom")) || 1;
+    const zoom = pageZoom();
     // The page's size in the window's own pixels.
     const roomX = root.clientWidth / zoom;
     const roomY = window.innerHeight / zoom;
@@ -534,7 +539,7 @@ function openTapeMenu(x, y) {
     $("mnuTapeCopy").setAttribute("aria-disabled", String(tape.selectionStart === tape.selectionEnd));
     $("mnuTapeSaveAs").setAttribute("aria-disabled", String(tape.value === ""));
     tapeMenu.hidden = false;
-    const zoom = parseFloat(getComputedStyle(root).getPropertyValue("--zoom")) || 1;
+    const zoom = pageZoom();
     const width = tapeMenu.offsetWidth * zoom;
     const height = tapeMenu.offsetHeight * zoom;
     const left = Math.max(0, Math.min(x, root.clientWidth - width));
