@@ -99,6 +99,11 @@ function fail(message) {
     root.dataset.ready = "error";
 }
 
+// What went wrong, in words.
+function errorText(error) {
+    return error && error.message ? error.message : String(error);
+}
+
 // Runs a handler; a failure of the engine is shown on the page, never thrown.
 function guarded(handler) {
     return (event) => {
@@ -106,7 +111,7 @@ function guarded(handler) {
         try {
             handler(event);
         } catch (error) {
-            fail("The calculator stopped: " + (error && error.message ? error.message : String(error)));
+            fail("The calculator stopped: " + errorText(error));
             engine = null;
         }
     };
@@ -484,7 +489,7 @@ async function rateSet() {
             else rateBox.value = check.box;
         }
     } catch (error) {
-        fail("The calculator stopped: " + (error && error.message ? error.message : String(error)));
+        fail("The calculator stopped: " + errorText(error));
         engine = null;
     } finally {
         rateBusy = false;
@@ -811,8 +816,7 @@ async function start() {
             instantiateWasm: (imports, done) => {
                 compiledEngine.then((compiled) => WebAssembly.instantiate(compiled, imports)
                     .then((instance) => done(instance, compiled)))
-                    .catch((error) => fail("The calculator could not be loaded: " +
-                        (error && error.message ? error.message : String(error))));
+                    .catch((error) => fail("The calculator could not be loaded: " + errorText(error)));
                 return {};
             },
             onAbort: (what) => {
@@ -830,7 +834,7 @@ async function start() {
         if (document.activeElement === document.body || !document.activeElement) entry.focus({ preventScroll: true });
         root.dataset.ready = "true";
     } catch (error) {
-        fail("The calculator could not be loaded: " + (error && error.message ? error.message : String(error)));
+        fail("The calculator could not be loaded: " + errorText(error));
         return;
     }
     // After one visit the page opens and calculates offline.
