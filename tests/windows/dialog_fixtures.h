@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "message_prompt.h"
@@ -42,18 +43,24 @@ inline QPushButton* setButton(QWidget* dialog) {
     return dialog->findChild<QPushButton*>(QStringLiteral("Command1"));
 }
 
-// Runs `check` on the first message box that opens, from inside its own event loop.
-inline void onNextMessageBox(std::function<void(QMessageBox*)> check) {
+// Runs `act` on the first modal widget of type T that opens, from inside its event loop.
+template <class T>
+void onNextModal(std::function<void(T*)> act) {
     auto* poll = new QTimer;
     poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, check] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+    QObject::connect(poll, &QTimer::timeout, [poll, act] {
+        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
             poll->stop();
             poll->deleteLater();
-            check(box);
+            act(widget);
         }
     });
     poll->start();
+}
+
+// Runs `check` on the first message box that opens, from inside its own event loop.
+inline void onNextMessageBox(std::function<void(QMessageBox*)> check) {
+    onNextModal<QMessageBox>(std::move(check));
 }
 
 }  // namespace tolmark::testing

@@ -28,10 +28,12 @@
 #include <optional>
 #include <vector>
 
+#include "dialog_fixtures.h"
 #include "main_window.h"
 #include "tape_file.h"
 
 using namespace tolmark;
+using tolmark::testing::onNextModal;
 
 Q_DECLARE_METATYPE(tolmark::TapeFormat)
 
@@ -76,21 +78,6 @@ QByteArray contents(const QString& path) {
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// Runs `act` on the first modal widget of type T that opens, from inside its event loop.
-template <class T>
-void onNextModal(std::function<void(T*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, [poll, act] {
-        if (auto* widget = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            act(widget);
-        }
-    });
-    poll->start();
 }
 
 }  // namespace
