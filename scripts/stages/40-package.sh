@@ -52,7 +52,7 @@ scratch="$(mktemp -d)"
 installed=()
 cleanup() {
     if [ ${#installed[@]} -gt 0 ]; then
-        DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${installed[@]}" >/dev/null 2>&1 || true
+        apt_get purge -y -q "${installed[@]}" >/dev/null 2>&1 || true
     fi
     rm -rf --one-file-system "$scratch"
 }
@@ -494,7 +494,7 @@ rm -rf --one-file-system "$testbed"
 
 echo "--- [${SECONDS}s] install the packages here with apt"
 cp "${debs[@]}" "$scratch/"
-(cd "$scratch" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q \
+(cd "$scratch" && apt_get install -y -q \
     "./tolmark-calculator_${VERSION}_$ARCH.deb" "./tolmark-calc_${VERSION}_$ARCH.deb")
 installed=("${PACKAGES[@]}")
 dpkg-query -W "${PACKAGES[@]}"
@@ -515,7 +515,7 @@ dbgsyms=()
 for package in "${PACKAGES[@]}"; do
     dbgsyms+=("./$package-dbgsym_${VERSION}_$ARCH.deb")
 done
-(cd "$scratch" && DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${dbgsyms[@]}")
+(cd "$scratch" && apt_get install -y -q "${dbgsyms[@]}")
 for package in "${PACKAGES[@]}"; do
     installed+=("$package-dbgsym")
 done
@@ -529,7 +529,7 @@ for program in "${PROGRAMS[@]}"; do
     fi
 done
 
-DEBIAN_FRONTEND=noninteractive apt-get purge -y -q "${installed[@]}"
+apt_get purge -y -q "${installed[@]}"
 installed=()
 for program in "${PROGRAMS[@]}"; do
     read -r _ name _ <<<"$program"
