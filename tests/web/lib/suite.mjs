@@ -282,6 +282,28 @@ export function defineSuite(name) {
             assert.equal((await readState(page)).dollar, '$7.33', 'the rate is unchanged');
         });
 
+        check('the rate dialog opens with the rate selected, so that a typed rate replaces it', async () => {
+            await load(page, server.url);
+            await runKeys(page, '1g', 'keys');
+            for (const byMenu of [true, false]) {
+                await openRateDialog(page, { byMenu });
+                await page.keyboard.type('8.5');
+                assert.equal(await boxValue(page, RATE_BOX), '8.5', `opened by ${byMenu ? 'the menu' : 'the panel'}`);
+                await clickDialogButton(page, 'Set');
+                assert.match((await openDialogs(page)).at(-1).text, /Set exhange rate to \$8\.50/);
+                await clickDialogButton(page, 'No');
+                await click(page, `#${RATE_DIALOG}-close`);
+                await painted(page);
+            }
+            await openRateDialog(page);
+            await page.keyboard.type('8.5');
+            await clickDialogButton(page, 'Set');
+            await clickDialogButton(page, 'Yes');
+            await painted(page);
+            assert.deepEqual(await openDialogs(page), []);
+            assert.equal((await readState(page)).dollar, '$8.50', 'one Galleon at 8.50 dollars');
+        });
+
         check("Save Tape As... downloads the bytes the desktop's Save Tape As... writes, as text and as CSV", async () => {
             const keys = '5g+(3s*2)=10k/0=';  // a parenthesis and a division by zero
             const downloads = join(ARTIFACTS, `downloads-${name}`);

@@ -1,0 +1,93 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+"""Joins the page's script modules into one module, so that a first visit fetches one script.
+
+    bundle.py ENTRY OUTPUT
+
+ENTRY (web/app.js) and the modules it imports from web/page/ are written out in the order a
+browser would run them, each once, with their imports of one another and their `export`
+words taken out; imports of files that are not among them (the engine's compile.mjs and
+tolmark.mjs, which sit beside the page) stay, at the top. The modules share one scope then, so
+two modules that declare the same top-level name are refused, as is an import of a name its
+module does not export."""
+
+import os
+import re
+import sys
+
+IMPORT = re.compile(r'^import\s+(?:(\w+)|\{([^}]*)\})\s+from\s+"([^"]+)";[ \t]*\n', re.M)
+DECLARATION = re.compile(r"^(export\s+)?(?:async\s+)?(?:function\*?|const|let|class)\s+([A-Za-z_$][\w$]*)", re.M)
+
+
+def fail(message):
+    sys.exit(f"bundle.py: {message}")
+
+
+def read(path):
+    with open(path, encoding="utf-8") as file:
+        return file.read()
+
+
+def internal(importer, target):
+    """The module file an import names, if it is one of the page's own modules."""
+    path = os.path.normpath(os.path.join(os.path.dirname(importer), target))
+    return path if os.path.basename(os.path.dirname(path)) == "page" and os.path.isfile(path) else None
+
+
+def main():
+    entry, output = sys.argv[1:3]
+    order, seen, external = [], set(), []
+    exports = {}
+
+    def visit(path, chain):
+        if path in chain:
+            fail("modules import one another in a ring: " + " -> ".join(chain + [path]))
+        if path in seen:
+            return
+        seen.add(path)
+        text = read(path)
+        for match in IMPORT.finditer(text):
+            target = internal(path, match.group(3))
+            if target:
+                visit(target, chain + [path])
+            elif match.group(0) not in external:
+                external.append(match.group(0))
+        exports[path] = {m.group(2) for m in DECLARATION.finditer(text) if m.group(1)}
+        order.append((path, text))
+
+    visit(os.path.normpath(entry), [])
+
+    declared = {}
+    parts = []
+    for path, text in order:
+        for match in IMPORT.finditer(text):
+            target = internal(path, match.group(3))
+            if not target:
+                continue
+            names = [n.strip() for n in (match.group(2) or "").split(",") if n.strip()]
+            if match.group(1) or any(" as " in n for n in names):
+                fail(f"{path}: only named imports without renaming join into one scope")
+            for name in names:
+                if name not in exports[target]:
+                    fail(f"{path}: {os.path.basename(target)} does not export {name}")
+        for match in DECLARATION.finditer(text):
+            name = match.group(2)
+            if name in declared:
+                fail(f"{name} is declared in both {declared[name]} and {path}")
+            declared[name] = path
+        body = IMPORT.sub("", text)
+        body = re.sub(r"^export\s+(?=(?:async\s+)?(?:function|const|let|class)\b)", "", body, flags=re.M)
+        if re.search(r"^export\b", body, re.M):
+            fail(f"{path}: an export other than a declaration")
+        # The licence lines once, at the top.
+        body = re.sub(r"\A(?://\s*SPDX-[^\n]*\n)+", "", body)
+        parts.append(f"// ---- {os.path.basename(path)}\n" + body.strip("\n") + "\n")
+
+    licence = "".join(re.findall(r"^//\s*SPDX-[^\n]*\n", read(entry), re.M))
+    with open(output, "w", encoding="utf-8") as file:
+        file.write(licence + "".join(external) + "\n" + "\n".join(parts))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// Mirrors the engine's replies into the page: texts fitted to their boxes, panels, the tape
+// and its selection, the phrase to announce.
+
+import { $ } from "./dom.mjs";
+
+export const entry = $("TextResults");
+export const tape = $("TextOperands");
+const spoken = $("spoken");
+const measure = document.createElement("canvas").getContext("2d");
+
+// The measures of a fitted box that stay while the page keeps its size: its designed font and
+// the room inside its padding. Read once, so that a key writes to the page and reads nothing
+// of its layout; read again after a resize.
+const boxes = new Map();
+
+function boxOf(element) {
+    let box = boxes.get(element);
+    if (!box) {
+        element.style.fontSize = "";
+        const style = getComputedStyle(element);
+        const weight = style.fontWeight;
+        const family = style.fontFamily;
+        box = {
+            design: parseFloat(style.fontSize),
+            font: (size) => `${weight} ${size}px ${family}`,
+            room: element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+        };
+        boxes.set(element, box);
+    }
+    return box;
+}
+
+// The width the text needs in the box's font at the given size.
+let measureFont = "";
+function textWidth(box, text, size) {
+    const font = box.font(size);
+    if (font !== measureFont) {
+        measure.font = font;
+        measureFont = font;
+    }
+    return measure.measureText(text).width;
+}
+
+// What each box was last fitted to: its text and whether it fits.
+const fitted = new Map();
+
+function setFontSize(element, css) {
+    if (element.style.fontSize !== css) element.style.fontSize = css;
+}
+
+// Steps the font down for a text wider than its box, as the window does; true when it fits.
+function fitText(element, text) {
+    const last = fitted.get(element);
+    if (last && last.text === text) return last.fits;
+    const box = boxOf(element);
+    let size = box.design;
+    let width = textWidth(box, text, size);
+    while (size > 6 && width > box.room) {
+        size -= 0.5;
+        width = textWidth(box, text, size);
+    }
+    setFontSize(element, size !== box.design ? `${size}px` : "");
+    const fits = width <= box.room;
+    fitted.set(element, { text, fits });
+    return fits;
+}
+
+// Fits every box again, after the page changed its size or its fonts came.
+export function refitAll() {
+    const elements = [...fitted.keys()];
+    boxes.clear();
+    fitted.clear();
+    for (const element of elements) {
+        if (element === entry) showEntry(entry.value);
+        else if (element.classList.contains("panel")) showPanel(element, element.textContent);
+        else fitText(element, element.value);
+    }
+    scrollLater();
+}
+
+// Scrolls wait for the next frame, when its layout is made anyway: each one reads the layout.
+let entryScroll = null;  // "start" or "end": where the entry line shows its text
+let tapeScroll = null;   // the end of the tape's selection, to keep in view
+let scrollFrame = 0;
+
+export function scrollLater() {
+    if (!scrollFrame && (entryScroll || tapeScroll !== null)) scrollFrame = requestAnimationFrame(flushScrolls);
+}
+
+export function showEntry(text) {
+    if (entry.value !== text) entry.value = text;
+    // A coin string is fitted and shows its start; a typed number keeps the designed font and
+    // shows its newest digits.
+    if (text.includes(",")) {
+        fitText(entry, text);
+        entryScroll = "start";
+    } else {
+        setFontSize(entry, "");
+        fitted.set(entry, { text: null, fits: true });  // not fitted: a coin string is fitted anew
+        entryScroll = "end";
+    }
+}
+
+function showPanel(panel, text) {
+    if (panel.textContent !== text) panel.textContent = text;
+    const meaning = panel.dataset.description;
+    // A message is a sentence of its own; the other panels read as a value of their name.
+    const label = text === "" ? meaning : meaning + (panel.id.endsWith("4") ? ": " : " ") + text;
+    if (panel.getAttribute("aria-label") !== label) panel.setAttribute("aria-label", label);
+    if (fitText(panel, text)) panel.removeAttribute("title");
+    else if (panel.title !== text) panel.title = text;
+}
+
+// A new text node each time, so that the same phrase twice is announced twice.
+export function announce(phrase) {
+    spoken.replaceChildren(document.createTextNode(phrase));
+}
+
+function showTapeSelection(start, end) {
+    tape.setSelectionRange(start, end);
+    tapeScroll = end;
+}
+
+// Keeps the selection's end in view, as the window's tape does; it is mostly the end.
+function scrollTapeTo(end) {
+    if (end >= tape.value.length) {
+        tape.scrollTop = tape.scrollHeight;
+        return;
+    }
+    let lines = 1;
+    for (let at = tape.value.indexOf("\n"); at !== -1 && at < end; at = tape.value.indexOf("\n", at + 1)) ++lines;
+    const lineHeight = parseFloat(getComputedStyle(tape).lineHeight) || 10;
+    const bottom = lines * lineHeight;
+    if (bottom > tape.scrollTop + tape.clientHeight) tape.scrollTop = bottom - tape.clientHeight;
+    else if (bottom - lineHeight < tape.scrollTop) tape.scrollTop = Math.max(0, bottom - lineHeight);
+}
+
+// The scrolls the changes since the last frame asked for.
+function flushScrolls() {
+    scrollFrame = 0;
+    if (entryScroll) {
+        entry.scrollLeft = entryScroll === "end" ? entry.scrollWidth : 0;
+        entryScroll = null;
+    }
+    if (tapeScroll !== null) {
+        scrollTapeTo(tapeScroll);
+        tapeScroll = null;
+    }
+}
+
+export function apply(reply) {
+    const focused = document.activeElement;
+    if ("entry" in reply) showEntry(reply.entry);
+    for (const [id, text] of Object.entries(reply.texts || {})) {
+        const element = $(id);
+        if (!element) continue;
+        if (element.classList.contains("panel")) showPanel(element, text);
+        else {
+            if (element.value !== text) element.value = text;
+            fitText(element, text);
+        }
+    }
+    for (const [id, enabled] of Object.entries(reply.enabled || {})) {
+        const element = $(id);
+        if (element && element.disabled === enabled) element.disabled = !enabled;
+    }
+    if (reply.tape) tape.setRangeText(reply.tape.text, reply.tape.from, tape.value.length, "end");
+    if (reply.selection) showTapeSelection(reply.selection[0], reply.selection[1]);
+    if (reply.say) announce(reply.say);
+    scrollLater();
+    // A control that was disabled under the focus hands it on to the next one.
+    if (focused && focused.disabled && $("Tolmark").contains(focused)) focusNext(focused);
+}
+
+export function focusable(element) {
+    return !element.disabled && !element.hidden && element.tabIndex >= 0 &&
+        element.offsetParent !== null;
+}
+
+export function focusNext(from) {
+    const order = [...$("client").querySelectorAll("input, textarea, button")];
+    const start = order.indexOf(from);
+    for (let i = 1; i <= order.length; ++i) {
+        const next = order[(start + i) % order.length];
+        if (focusable(next)) {
+            next.focus();
+            return;
+        }
+    }
+}
