@@ -10,6 +10,8 @@
 #include <span>
 #include <string_view>
 
+#include "control_id.h"
+
 namespace tolmark {
 
 // The size of the window's client area, below the menu bar.
@@ -39,6 +41,7 @@ struct ControlFont {
 };
 
 struct ControlRow {
+    ControlId id;
     const char* name;   // objectName; an element of a control array is "<array>_<index>"
     const char* array;  // the control array it belongs to, or nullptr
     int index;          // its element index in that array, -1 outside arrays

@@ -4,8 +4,6 @@
 // pixel at 96 dots per inch.
 #pragma once
 
-#include <QRect>
-
 namespace tolmark {
 
 inline constexpr int kTwipsPerPixel = 15;
@@ -14,11 +12,6 @@ inline constexpr int kTwipsPerPixel = 15;
 // an odd number of twips to the pixel no length lies halfway between two pixels.
 constexpr int twipsToPixels(int twips) {
     return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
-constexpr QRect twipsRect(int left, int top, int width, int height) {
-    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                 twipsToPixels(height));
 }
 
 }  // namespace tolmark

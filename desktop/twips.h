@@ -1,0 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// A rectangle written in twips (units.h), in the widgets' pixels.
+#pragma once
+
+#include <QRect>
+
+#include "units.h"
+
+namespace tolmark {
+
+constexpr QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                 twipsToPixels(height));
+}
+
+}  // namespace tolmark
