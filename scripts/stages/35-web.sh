@@ -4,7 +4,8 @@
 # 127.0.0.1 serves it, and Debian's chromium and firefox-esr, headless through the
 # puppeteer-core of tests/web/package-lock.json, are driven by key events and clicks; what
 # the page shows is compared with tolmark-calc --json and the tape's download with the
-# desktop's file. Screenshots are left in build/web-tests/.
+# desktop's file; scripts/check-served-page checks the served copy (types, the service
+# worker's scope, the headers of web/_headers). Screenshots are left in build/web-tests/.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 ensure_packages chromium firefox-esr python3 cmake ninja-build g++ pkg-config libedit-dev
 # Node and npm from Debian only where none is on the PATH: another Node's own npm conflicts
@@ -47,6 +48,6 @@ if [ ! -f "$ROOT/build/web/index.html" ]; then
 fi
 echo "built the page, the reference and the test packages in $((SECONDS - started)) s"
 
-# One test file a browser; node runs the two at once.
+# One test file a browser, and the served copy's check; node runs them at once.
 cd "$ROOT/tests/web"
-timeout 600 node --test chromium.test.mjs firefox.test.mjs
+timeout 600 node --test chromium.test.mjs firefox.test.mjs host.test.mjs

@@ -2,9 +2,10 @@
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // A static HTTP server for build/web on 127.0.0.1, on a free port, as any static host would
 // serve the folder; it can be switched off the network (every request is cut) without
-// giving up its port, so that a reload shows what the service worker kept.
+// giving up its port, so that a reload shows what the service worker kept. The headers are
+// those of the folder's `_headers` file, as the static hosts that read one send them.
 import { createReadStream } from 'node:fs';
-import { stat } from 'node:fs/promises';
+import { readFile, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
 
@@ -25,7 +26,40 @@ const TYPES = {
     '.txt': 'text/plain; charset=utf-8',
 };
 
+// The rules of a `_headers` file: a path (a trailing * stands for any rest) on a line of its
+// own, then its headers indented, "Name: value"; lines starting with # are comments. Without
+// the file every response says no-cache, as the page's own needs.
+async function headerRules(root) {
+    let text;
+    try {
+        text = await readFile(join(root, '_headers'), 'utf8');
+    } catch {
+        return [{ path: '/*', headers: { 'Cache-Control': 'no-cache' } }];
+    }
+    const rules = [];
+    for (const line of text.split('\n')) {
+        if (/^\s*(#|$)/.test(line)) continue;
+        if (!/^\s/.test(line)) {
+            rules.push({ path: line.trim(), headers: {} });
+        } else if (rules.length > 0) {
+            const colon = line.indexOf(':');
+            rules.at(-1).headers[line.slice(0, colon).trim()] = line.slice(colon + 1).trim();
+        }
+    }
+    return rules;
+}
+
+function headersFor(rules, path) {
+    const headers = {};
+    for (const rule of rules) {
+        const matches = rule.path.endsWith('*') ? path.startsWith(rule.path.slice(0, -1)) : path === rule.path;
+        if (matches) Object.assign(headers, rule.headers);
+    }
+    return headers;
+}
+
 export async function serve(root) {
+    const rules = await headerRules(root);
     const sockets = new Set();
     const requests = [];  // the paths of the files served
     const missing = [];  // and of those asked for that are not there
@@ -42,15 +76,17 @@ export async function serve(root) {
             return;
         }
         try {
+            // A host that reads the headers' file keeps it to itself.
+            if (path === '/_headers') throw new Error('not served');
             let info = await stat(file);
             if (info.isDirectory()) {
                 file = join(file, 'index.html');
                 info = await stat(file);
             }
             response.writeHead(200, {
+                ...headersFor(rules, path),
                 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
                 'Content-Length': info.size,
-                'Cache-Control': 'no-cache',
             });
             requests.push(path);
             if (request.method === 'HEAD') response.end();
