@@ -16,6 +16,7 @@
 #include "json_text.h"
 #include "keyboard_map.h"
 #include "tape_export.h"
+#include "touch_layout.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -122,9 +123,33 @@ class Page {
             resultExpected_ = true;
             calc_.memoryRecall();
         } else {
-            known = false;
+            known = touchKeyClicked(name);
         }
         return report(known);
+    }
+
+    // The touch layout's keys for what a phone has no keyboard for: the same operation as the
+    // key each stands for. False for a key that is the page's own (the tape's buttons).
+    bool touchKeyClicked(std::string_view name) {
+        for (const TouchKey& key : touchKeys()) {
+            if (name != key.name) continue;
+            switch (key.action) {
+                case TouchAction::OpenParenthesis:
+                    calc_.openParenthesis();
+                    return true;
+                case TouchAction::CloseParenthesis:
+                    resultExpected_ = true;
+                    calc_.closeParenthesis();
+                    return true;
+                case TouchAction::MemoryClear:
+                    calc_.memoryClear();
+                    return true;
+                case TouchAction::ShowWholeTape:
+                case TouchAction::TapeMenu:
+                    return false;
+            }
+        }
+        return false;
     }
 
     // A double-click on a status panel; for the dollar panel the page then runs the

@@ -9,6 +9,7 @@
 
 #include "json_text.h"
 #include "tolmark_identity.h"
+#include "touch_layout.h"
 #include "window_data.h"
 
 namespace {
@@ -74,6 +75,78 @@ const char* boolText(bool value) {
     return value ? "true" : "false";
 }
 
+std::string tracks(std::span<const GridTrack> list) {
+    std::string out = "[";
+    for (const GridTrack& track : list) {
+        if (out.size() > 1) out += ',';
+        out += "{\"minimum\":" + std::to_string(track.minimum) +
+               ",\"maximum\":" + std::to_string(track.maximum) +
+               ",\"weight\":" + std::to_string(track.weight) + "}";
+    }
+    return out + "]";
+}
+
+std::string grid(Orientation orientation) {
+    const TouchGrid g = touchGrid(orientation);
+    return "{\"rows\":" + tracks(g.rows) + ",\"columns\":" + tracks(g.columns) +
+           ",\"gap\":" + std::to_string(g.gap) + "}";
+}
+
+std::string cell(const GridCell& c) {
+    if (c.row == 0) return "null";
+    return "{\"row\":" + std::to_string(c.row) + ",\"column\":" + std::to_string(c.column) +
+           ",\"rowSpan\":" + std::to_string(c.rowSpan) +
+           ",\"columnSpan\":" + std::to_string(c.columnSpan) + "}";
+}
+
+const char* actionName(TouchAction action) {
+    switch (action) {
+        case TouchAction::OpenParenthesis:
+            return "openParenthesis";
+        case TouchAction::CloseParenthesis:
+            return "closeParenthesis";
+        case TouchAction::MemoryClear:
+            return "memoryClear";
+        case TouchAction::ShowWholeTape:
+            return "wholeTape";
+        case TouchAction::TapeMenu:
+            return "tapeMenu";
+    }
+    return "";
+}
+
+// The touch layout: its grids, every control's cell in each, and its own keys.
+std::string touchLayout() {
+    std::string out = "{\"portrait\":" + grid(Orientation::Portrait) +
+                      ",\"landscape\":" + grid(Orientation::Landscape) + ",\"cells\":[";
+    bool first = true;
+    for (const TouchCell& c : touchCells()) {
+        if (!first) out += ',';
+        first = false;
+        out += "\n{\"name\":" + quoted(c.name) + ",\"portrait\":" + cell(c.portrait) +
+               ",\"landscape\":" + cell(c.landscape) + "}";
+    }
+    out += "],\"keys\":[";
+    first = true;
+    for (const TouchKey& k : touchKeys()) {
+        if (!first) out += ',';
+        first = false;
+        out += "\n{\"name\":" + quoted(k.name) + ",\"caption\":" + quoted(k.caption) +
+               ",\"accessibleName\":" + quoted(k.accessibleName) +
+               ",\"description\":" + quotedOrNull(k.description) + ",\"after\":" + quoted(k.after) +
+               ",\"action\":" + quoted(actionName(k.action)) + "}";
+    }
+    out += "],\"menuItems\":[";
+    first = true;
+    for (const LayoutMenuItem& item : layoutMenuItems()) {
+        if (!first) out += ',';
+        first = false;
+        out += "{\"menu\":" + quoted(item.menu) + ",\"name\":" + quoted(item.name) +
+               ",\"text\":" + quoted(item.text) + ",\"touch\":" + boolText(item.touch) + "}";
+    }
+    return out + "]}";
+}
+
 }  // namespace
 
 int main() {
@@ -130,6 +203,7 @@ int main() {
         out += "]}";
     }
     out += "],\n\"revisionHistory\":" + quoted(kRevisionHistory);
+    out += ",\n\"touch\":" + touchLayout();
     out += ",\n\"about\":{\"description\":" + quoted(kAboutDescription) +
            ",\"disclaimer\":" + quoted(kAboutDisclaimer) +
            ",\"unavailable\":" + quoted(kSystemInformationUnavailable) + "}";

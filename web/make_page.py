@@ -3,13 +3,17 @@
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """Writes the page's HTML and its layout style sheet from the windows' tables.
 
-    make_page.py LAYOUT_JSON TEMPLATE OUT_HTML OUT_CSS
+    make_page.py LAYOUT_JSON TEMPLATE OUT_HTML OUT_CSS TOUCH_CSS
 
 LAYOUT_JSON is what tolmark-layout-export writes: the main window's controls with their
-places in twips, captions, fonts, tab indices and names, the status panels, the menus and the
-secondary windows' texts. Every control becomes a native HTML control whose id is its
-objectName, in tab order; its place and font go into the style sheet (the page's
-Content-Security-Policy allows no style attributes).
+places in twips, captions, fonts, tab indices and names, the status panels, the menus, the
+touch layout's grids, cells and keys, and the secondary windows' texts. Every control becomes
+a native HTML control whose id is its objectName, in tab order; its place and font go into the
+style sheet (the page's Content-Security-Policy allows no style attributes).
+
+TOUCH_CSS holds the touch layout's drawing, written as rules nested in the touch layout; the
+style sheet gets it with the touch grid's rules, once under the media query that picks the
+touch layout (unless the user chose the desktop) and once for the user's choice of it.
 """
 
 import html
@@ -82,9 +86,9 @@ def spoken_name(row):
     return name
 
 
-def control_html(row):
+def control_html(row, extra=""):
     name = row["name"]
-    a = attr("id", name)
+    a = attr("id", name) + extra
     if row["hidden"]:
         a += " hidden"
     if row["accessibleName"]:
@@ -130,7 +134,32 @@ def status_bar_html(row, panels):
     return f'<div{attr("id", row["name"])} role="group"{attr("aria-label", row["accessibleName"] or "Status bar")}>{inner}</div>'
 
 
-def menus_html(menus):
+def touch_key_html(key):
+    """A key of the touch layout alone, hidden in the desktop layout."""
+    row = {
+        "name": key["name"], "kind": "button", "caption": key["caption"], "array": None,
+        "hidden": False, "toolTip": None, "accessibleName": key["accessibleName"],
+        "description": key["description"],
+    }
+    extra = ' class="touch-only"' + attr("data-action", key["action"])
+    if key["action"] == "wholeTape":
+        extra += ' aria-expanded="false" aria-controls="TextOperands"'
+    elif key["action"] == "tapeMenu":
+        extra += ' aria-haspopup="menu" aria-controls="TapeContextMenu"'
+    return control_html(row, extra)
+
+
+def layout_item_html(item):
+    """The item that switches to the other layout; the style sheet shows the one that does."""
+    which = "touch" if item["touch"] else "desktop"
+    return (
+        f'<li role="none" class="layout-choice {which}"><button type="button"'
+        f'{attr("id", item["name"])} role="menuitem" tabindex="-1"'
+        f'{attr("data-layout", which)}>{html.escape(item["text"])}</button></li>'
+    )
+
+
+def menus_html(menus, layout_items=()):
     out = []
     for menu in menus:
         items = []
@@ -151,6 +180,7 @@ def menus_html(menus):
                 f'<li role="none"><button type="button"{attr("id", item["name"])}{extra}'
                 f' tabindex="-1">{html.escape(item["text"])}{reason}</button></li>'
             )
+        items.extend(layout_item_html(i) for i in layout_items if i["menu"] == menu["name"])
         out.append(
             f'<div class="menu"><button type="button"{attr("id", menu["name"])} class="menutitle"'
             f' aria-haspopup="menu" aria-expanded="false"'
@@ -225,17 +255,99 @@ def layout_css(data):
     return "\n".join(rules) + "\n"
 
 
+def track_css(track):
+    if track["weight"]:
+        return f"minmax({track['minimum']}px, {track['weight']}fr)"
+    if track["maximum"] > track["minimum"]:
+        return f"minmax({track['minimum']}px, {track['maximum']}px)"
+    return f"{track['minimum']}px"
+
+
+def grid_css(data, orientation):
+    """The touch grid of one orientation and every control's cell in it."""
+    touch = data["touch"]
+    grid = touch[orientation]
+    rules = [
+        "#client { display: grid;"
+        f" grid-template-rows: {' '.join(track_css(t) for t in grid['rows'])};"
+        f" grid-template-columns: {' '.join(track_css(t) for t in grid['columns'])};"
+        f" gap: {grid['gap']}px; }}"
+    ]
+    for c in touch["cells"]:
+        cell = c[orientation]
+        if cell is None:
+            rules.append(f"#{c['name']} {{ display: none; }}")
+            continue
+        rules.append(
+            f"#{c['name']} {{ grid-area: {cell['row']} / {cell['column']}"
+            f" / span {cell['rowSpan']} / span {cell['columnSpan']}; width: auto; height: auto; }}"
+        )
+    return rules
+
+
+def touch_media(data):
+    """When the page picks the touch layout by itself: a view narrower than the window at its
+    own size, or a touch screen held upright, or one too low for the window's keys to be
+    touched (a phone on its side)."""
+    width, _ = desk_size(data)
+    return (
+        f"(max-width: {width - 0.02:g}px), (pointer: coarse) and (orientation: portrait),"
+        " (pointer: coarse) and (max-height: 599.98px)"
+    )
+
+
+def touch_css(data, drawing):
+    """The touch layout's rules: its drawing and grids, nested in the two ways it is chosen."""
+    placed = [
+        *grid_css(data, "portrait"),
+        "@media (orientation: landscape) {",
+        *("    " + r for r in grid_css(data, "landscape")),
+        "}",
+    ]
+    body = drawing.rstrip() + "\n\n/* The grids, from the touch layout's table */\n" + "\n".join(placed)
+    inner = "\n".join("    " + line if line else line for line in body.split("\n"))
+    return (
+        "/* ---- The touch layout, chosen by the view or by the user */\n"
+        f"@media {touch_media(data)} {{\n:root:not([data-layout=\"desktop\"]) {{\n{inner}\n}}\n}}\n"
+        f":root[data-layout=\"touch\"] {{\n{inner}\n}}\n"
+    )
+
+
+def ordered_controls(data):
+    """The window's controls in tab order, each touch key after the control it follows."""
+    rows = sorted(data["controls"], key=lambda r: r["tabIndex"])
+    out = []
+    keys = data["touch"]["keys"]
+    placed = set()
+
+    def add(name_or_row):
+        out.append(name_or_row)
+        name = name_or_row["name"]
+        for key in keys:
+            if key["after"] == name and key["name"] not in placed:
+                placed.add(key["name"])
+                add(dict(key, kind="touchkey"))
+
+    for row in rows:
+        add(row)
+    missing = [k["name"] for k in keys if k["name"] not in placed]
+    if missing:
+        sys.exit(f"make_page.py: the touch keys {missing} follow no control")
+    return out
+
+
 def main():
-    layout_json, template, out_html, out_css = sys.argv[1:5]
+    layout_json, template, out_html, out_css, touch_drawing = sys.argv[1:6]
     with open(layout_json, encoding="utf-8") as f:
         data = json.load(f)
     # Document order is tab order, so that Tab walks the controls as the window's tab
     # indices say, with no positive tabindex.
-    rows = sorted(data["controls"], key=lambda r: r["tabIndex"])
     controls = []
-    for row in rows:
+    for row in ordered_controls(data):
         if row["kind"] == "statusbar":
             controls.append(status_bar_html(row, data["panels"]))
+        elif row["kind"] == "touchkey":
+            controls.append(touch_key_html(row))
         else:
             controls.append(control_html(row))
     app = data["application"]
@@ -245,7 +357,7 @@ def main():
         "@DESK_WIDTH@": str(desk_width),
         "@DESK_HEIGHT@": str(desk_height),
         "@CONTROLS@": "\n".join(controls),
-        "@MENUS@": menus_html(data["menus"]),
+        "@MENUS@": menus_html(data["menus"], data["touch"]["menuItems"]),
         "@APPLICATION_NAME@": html.escape(app["name"]),
         "@VERSION_LINE@": html.escape(
             f"Version {app['major']}.{app['minor']}.{app['revision']}"
@@ -265,8 +377,11 @@ def main():
         sys.exit(f"make_page.py: {left.group(0)} is not filled in")
     with open(out_html, "w", encoding="utf-8") as f:
         f.write(page)
+    with open(touch_drawing, encoding="utf-8") as f:
+        drawing = f.read()
     with open(out_css, "w", encoding="utf-8") as f:
         f.write(layout_css(data))
+        f.write(touch_css(data, drawing))
 
 
 if __name__ == "__main__":
