@@ -15,7 +15,7 @@ constexpr GridTrack kPortraitRows[] = {
     {28, 0, 0},   // 2 status panels
     {32, 0, 0},   // 3 coin boxes
     {40, 48, 0},  // 4 coin keys
-    {36, 0, 1},   // 5 tape
+    {40, 0, 1},   // 5 tape: two lines at least
     {40, 80, 0}, {40, 80, 0}, {40, 80, 0},  // 6 to 11 keypad
     {40, 80, 0}, {40, 80, 0}, {40, 80, 0},
 };

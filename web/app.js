@@ -37,6 +37,7 @@ import {
     closeSaveDialog, closeTapeMenu, openSaveDialog, openTapeMenu, saveName, saveTape, saveType, tapeMenu,
     tapeMenuKey,
 } from "./page/tape_menu.mjs";
+import { bindTouch, isPageCommand } from "./page/touch.mjs";
 
 function onKeyDown(event) {
     if (event.isComposing) return;
@@ -130,6 +131,7 @@ function bind() {
 
     // Buttons of the window: a click with the control array's element index.
     for (const button of $("client").querySelectorAll("button")) {
+        if (isPageCommand(button)) continue;
         button.addEventListener("click", guarded(() => {
             const array = button.dataset.array;
             apply(engine.click(array || button.id, array ? Number(button.dataset.index) : -1));
@@ -220,6 +222,7 @@ function bind() {
         if ($("mnuTapeSaveAs").getAttribute("aria-disabled") === "true") return;
         openSaveDialog();
     });
+    bindTouch();
     $("SaveTapeAs-save").addEventListener("click", guarded(saveTape));
     $("SaveTapeAs-cancel").addEventListener("click", closeSaveDialog);
     $("SaveTapeAs-close").addEventListener("click", closeSaveDialog);

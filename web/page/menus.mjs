@@ -48,7 +48,8 @@ export function menuKey(event) {
     const list = active.closest("ul[role=menu]");
     const title = list ? $(list.id.replace(/-items$/, "")) : active.closest(".menutitle");
     if (!title) return false;
-    const items = list ? [...list.querySelectorAll("button")] : [];
+    // The items shown: the layout not in use is the only choice offered.
+    const items = list ? [...list.querySelectorAll("button")].filter((b) => b.getClientRects().length) : [];
     const here = items.indexOf(active);
     const t = titles.indexOf(title);
     switch (event.key) {

@@ -24,6 +24,8 @@ function boxOf(element) {
         const family = style.fontFamily;
         box = {
             design: parseFloat(style.fontSize),
+            // The smallest size the layout lets the text step down to.
+            minimum: parseFloat(style.getPropertyValue("--fit-minimum")) || 6,
             font: (size) => `${weight} ${size}px ${family}`,
             room: element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
         };
@@ -57,7 +59,7 @@ function fitText(element, text) {
     const box = boxOf(element);
     let size = box.design;
     let width = textWidth(box, text, size);
-    while (size > 6 && width > box.room) {
+    while (size > box.minimum && width > box.room) {
         size -= 0.5;
         width = textWidth(box, text, size);
     }

@@ -1,0 +1,70 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// The touch layout's own parts: the user's choice of layout, remembered, and the tape's two
+// buttons (the whole tape, the tape's menu). The style sheet picks and lays out the layout;
+// the page only says which one the user chose and whether the whole tape is open.
+
+import { $, root } from "./dom.mjs";
+import { refitAll, tape } from "./mirror.mjs";
+import { closeMenus } from "./menus.mjs";
+import { openTapeMenu } from "./tape_menu.mjs";
+
+const kLayoutKey = "tolmark-layout";
+const wholeTape = $("cmdTapeWhole");
+
+function storedLayout() {
+    try {
+        return localStorage.getItem(kLayoutKey);
+    } catch {
+        return null;  // storage refused (a private window): the view chooses
+    }
+}
+
+// The choice made on an earlier visit, before the page is first laid out with its engine.
+const stored = storedLayout();
+if (stored === "touch" || stored === "desktop") root.dataset.layout = stored;
+
+// Whether the touch layout is the one shown: its own buttons are shown only there.
+export function touchLayoutShown() {
+    return wholeTape.getClientRects().length > 0;
+}
+
+function chooseLayout(layout) {
+    root.dataset.layout = layout;
+    try {
+        localStorage.setItem(kLayoutKey, layout);
+    } catch {
+        // Not remembered; chosen for this visit.
+    }
+    showWholeTape(false);
+    closeMenus(true);
+    refitAll();
+}
+
+function showWholeTape(open) {
+    if ((wholeTape.getAttribute("aria-expanded") === "true") === open) return;
+    wholeTape.setAttribute("aria-expanded", String(open));
+    refitAll();
+    // The strip shows the tape's last lines, and the whole tape opens at them.
+    requestAnimationFrame(() => { tape.scrollTop = tape.scrollHeight; });
+}
+
+// The buttons whose clicks are the page's, not the engine's.
+export function isPageCommand(button) {
+    return button === wholeTape || button.id === "cmdTapeMenu";
+}
+
+export function bindTouch() {
+    for (const item of document.querySelectorAll(".layout-choice button"))
+        item.addEventListener("click", () => chooseLayout(item.dataset.layout));
+    wholeTape.addEventListener("click", () => showWholeTape(wholeTape.getAttribute("aria-expanded") !== "true"));
+    // A tap on the tape's strip opens it whole.
+    tape.addEventListener("click", () => {
+        if (touchLayoutShown()) showWholeTape(true);
+    });
+    const menuButton = $("cmdTapeMenu");
+    menuButton.addEventListener("click", () => {
+        const box = menuButton.getBoundingClientRect();
+        openTapeMenu(box.left, box.bottom);
+    });
+}
