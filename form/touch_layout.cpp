@@ -11,11 +11,11 @@ namespace {
 // four. The keys' rows grow first (up to 80 px), then the tape takes what is left.
 // clang-format off
 constexpr GridTrack kPortraitRows[] = {
-    {44, 0, 0},   // 1 entry line
+    {40, 0, 0},   // 1 entry line
     {28, 0, 0},   // 2 status panels
-    {32, 0, 0},   // 3 coin boxes
+    {30, 0, 0},   // 3 coin boxes
     {40, 48, 0},  // 4 coin keys
-    {40, 0, 1},   // 5 tape: two lines at least
+    {48, 0, 1},   // 5 tape: two lines at least, and its buttons
     {40, 80, 0}, {40, 80, 0}, {40, 80, 0},  // 6 to 11 keypad
     {40, 80, 0}, {40, 80, 0}, {40, 80, 0},
 };

@@ -48,6 +48,7 @@ if [ ! -f "$ROOT/build/web/index.html" ]; then
 fi
 echo "built the page, the reference and the test packages in $((SECONDS - started)) s"
 
-# One test file a browser, and the served copy's check; node runs them at once.
+# Two test files a browser (the touch layout has its own), and the served copy's check; node
+# runs them at once.
 cd "$ROOT/tests/web"
-timeout 600 node --test chromium.test.mjs firefox.test.mjs host.test.mjs
+timeout 600 node --test chromium.test.mjs firefox.test.mjs chromium-touch.test.mjs firefox-touch.test.mjs host.test.mjs

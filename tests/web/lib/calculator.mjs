@@ -20,6 +20,10 @@ const BUTTONS = {
     mr: 'cmdMemoryRecal', ms: 'cmdMemoryStore', 'm+': 'cmdMemoryAdd',
 };
 
+// The keys only the touch layout has, for what a phone has no keyboard for; tapped when
+// they are shown.
+const TOUCH_BUTTONS = { '(': 'cmdParenOpen', ')': 'cmdParenClose', mc: 'cmdMemoryClear' };
+
 // The chords of the keyboard map for a key of the notation; typing takes them in turn, so
 // that a table of sequences goes through the keypad and the other chords too.
 export const CHORDS = {
@@ -96,12 +100,14 @@ async function place(page, selector) {
 // A real click (or touch) in the middle of the control: false, with nothing done, when the
 // control is disabled. `count` 2 is a double-click.
 export async function click(page, selector, { count = 1, button = 'left', touch = false } = {}) {
+    // Its place, once it is shown: one round trip to the browser when it is.
     const at = await until(page, (s) => {
         const element = document.querySelector(s);
         if (!element) return null;
         const box = element.getBoundingClientRect();
-        return box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden';
-    }, selector, { timeout: 5000, what: `${selector} to be shown` }) && await place(page, selector);
+        if (!(box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden')) return null;
+        return { x: box.left + box.width / 2, y: box.top + box.height / 2, disabled: element.disabled === true };
+    }, selector, { timeout: 5000, what: `${selector} to be shown` });
     if (at.disabled) return false;
     if (touch) await page.touchscreen.tap(at.x, at.y);
     else await page.mouse.click(at.x, at.y, { count, button });
@@ -241,6 +247,8 @@ export async function runKeys(page, line, how) {
                 await press(page, (turn.digit = (turn.digit ?? 0) + 1) % 3 ? `Digit${key}` : `Numpad${key}`);
         } else if (clicks && BUTTONS[key] && await hit(BUTTONS[key])) {
             // clicked
+        } else if (touch && TOUCH_BUTTONS[key] && (await place(page, `#${TOUCH_BUTTONS[key]}`)).shown) {
+            if (!await hit(TOUCH_BUTTONS[key])) throw new Error(`#${TOUCH_BUTTONS[key]} is disabled`);
         } else if (key === 'sign') {
             // The sign has no key.
             if (!await hit(BUTTONS.sign)) throw new Error('the sign button is disabled');
