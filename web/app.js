@@ -26,6 +26,7 @@ import { compiledEngine } from "./compile.mjs";
 import createEngine from "./tolmark.mjs";
 import { $, root } from "./page/dom.mjs";
 import { Engine, engine, errorText, fail, guarded, setEngine } from "./page/engine_bridge.mjs";
+import { openJournal } from "./page/journal.mjs";
 import { modifierMask, virtualKey } from "./page/keys.mjs";
 import { apply, entry, refitAll, tape } from "./page/mirror.mjs";
 import { closeMenu, closeMenus, menuKey, menuTitles, openMenu } from "./page/menus.mjs";
@@ -252,7 +253,26 @@ async function start() {
                     ` (${why}). Reload the page to try again.`);
             },
         });
-        setEngine(new Engine(module));
+        const running = new Engine(module);
+        const journal = openJournal();
+        if (journal) {
+            // The tab's session so far; a journal the engine does not understand, or one it
+            // stops on, is dropped, so that a reload starts clean.
+            const pieces = journal.pieces();
+            let replayed = false;
+            try {
+                replayed = pieces !== null && running.replay(pieces);
+            } finally {
+                if (!replayed) journal.clear();
+            }
+            if (!replayed) running.restart();
+            running.onLog = (entries) => journal.append(entries);
+            journal.onFull = () => {
+                $("Tolmark-notice").textContent = "This tab's storage is full: a reload from here on comes back without what follows.";
+                $("Tolmark-notice").hidden = false;
+            };
+        }
+        setEngine(running);
         apply(engine.everything());
         // Texts fitted before the fonts came are fitted again in them.
         if (document.fonts && document.fonts.status !== "loaded") document.fonts.ready.then(guarded(refitAll));

@@ -6,8 +6,9 @@
 # the page shows is compared with tolmark-calc --json and the tape's download with the
 # desktop's file; scripts/check-served-page checks the served copy (types, the service
 # worker's scope, the headers of web/_headers). Screenshots are left in build/web-tests/.
+# The page's entry points into the engine are tested natively first.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-ensure_packages chromium firefox-esr python3 cmake ninja-build g++ pkg-config libedit-dev
+ensure_packages chromium firefox-esr python3 cmake ninja-build g++ pkg-config libedit-dev libgtest-dev
 # Node and npm from Debian only where none is on the PATH: another Node's own npm conflicts
 # with Debian's npm package.
 if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
@@ -47,6 +48,9 @@ if [ ! -f "$ROOT/build/web/index.html" ]; then
     exit 1
 fi
 echo "built the page, the reference and the test packages in $((SECONDS - started)) s"
+
+# The page's entry points into the engine, natively.
+"$ROOT/build/web-reference/binding_test" --gtest_brief=1
 
 # Two test files a browser (the touch layout has its own), and the served copy's check; node
 # runs them at once.

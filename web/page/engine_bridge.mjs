@@ -5,36 +5,72 @@
 
 import { $, root } from "./dom.mjs";
 
+const encoder = new TextEncoder();
+
 export class Engine {
     constructor(module) {
         this.module = module;
-        this.page = module.ccall("tolmark_create", "number", [], []);
+        this.capacity = module.ccall("tolmark_text_capacity", "number", [], []);
+        this.onLog = null;  // given each journal entry of a reply
+        this.open();
+    }
+    // A calculator of its own: the page keeps one for its life, or starts afresh.
+    open() {
+        this.page = this.module.ccall("tolmark_create", "number", [], []);
+        this.buffer = this.module.ccall("tolmark_text_buffer", "number", ["number"], [this.page]);
+    }
+    restart() {
+        this.module.ccall("tolmark_destroy", null, ["number"], [this.page]);
+        this.open();
     }
     call(name, types = [], args = []) {
         return this.module.ccall(name, "string", ["number", ...types], [this.page, ...args]);
     }
     reply(name, types, args) {
-        return JSON.parse(this.call(name, types, args));
+        const reply = JSON.parse(this.call(name, types, args));
+        if (reply.log && this.onLog) this.onLog(reply.log);
+        return reply;
+    }
+    // A text crosses into the page object's room in the module's heap, as far as it fits,
+    // and goes as that room and its length in bytes: never whole onto the module's stack.
+    text(text) {
+        const room = this.module.HEAPU8.subarray(this.buffer, this.buffer + this.capacity);
+        return [this.buffer, encoder.encodeInto(String(text), room).written];
     }
     everything() { return this.reply("tolmark_everything"); }
     key(code, mask) { return this.reply("tolmark_key", ["number", "number"], [code, mask]); }
     entryKey(mask) { return this.reply("tolmark_entry_key", ["number"], [mask]); }
-    click(name, index) { return this.reply("tolmark_click", ["string", "number"], [name, index]); }
+    click(name, index) {
+        return this.reply("tolmark_click", ["number", "number", "number"], [...this.text(name), index]);
+    }
     panel(index) { return this.reply("tolmark_panel", ["number"], [index]); }
     rateBox() { return this.call("tolmark_rate_box"); }
-    rateSet(text) { return this.reply("tolmark_rate_set", ["string"], [text]); }
+    rateSet(text) { return this.reply("tolmark_rate_set", ["number", "number"], this.text(text)); }
     rateAnswer(yes) {
         this.module.ccall("tolmark_rate_answer", null, ["number", "number"], [this.page, yes ? 1 : 0]);
     }
     rateClosed() { return this.reply("tolmark_rate_closed"); }
     tapeFile(csv) { return this.call("tolmark_tape_file", ["number"], [csv ? 1 : 0]); }
+    // Runs a journal's pieces again, in turn; false at the first it does not understand.
+    replay(pieces) {
+        for (const piece of pieces) {
+            const [at, length] = this.text(piece);
+            if (length < piece.length) return false;
+            if (!this.module.ccall("tolmark_replay", "number", ["number", "number", "number"], [this.page, at, length]))
+                return false;
+        }
+        return true;
+    }
 }
 
 export let engine = null;
 
+// Says what failed, with a reload: the page comes back from the journal, which holds only
+// what the engine finished.
 export function fail(message) {
     const box = $("Tolmark-error");
-    box.textContent = message;
+    $("Tolmark-error-text").textContent = message;
+    $("Tolmark-reload").onclick = () => location.reload();
     box.hidden = false;
     root.dataset.ready = "error";
 }

@@ -54,7 +54,15 @@ export async function until(page, predicate, arg, { timeout = 10000, what = Stri
     return found.value;
 }
 
+// A fresh calculator: the tab's journal, which a reload replays, is emptied first.
 export async function load(page, url) {
+    await page.evaluate(() => {
+        try {
+            sessionStorage.clear();
+        } catch {
+            // a page of no origin, before the first load
+        }
+    }).catch(() => {});
     await page.goto(url, { waitUntil: 'domcontentloaded' });
     await waitReady(page);
 }

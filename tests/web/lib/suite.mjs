@@ -10,6 +10,7 @@ import { join } from 'node:path';
 import { after, before, describe, it } from 'node:test';
 
 import { launch, openPage } from './browsers.mjs';
+import { defineRobustness } from './robustness.mjs';
 import {
     RATE_BOX, RATE_DIALOG, boxValue, click, clickDialogButton, dialogsAre, focus, load, openDialogs,
     openRateDialog, painted, press, readState, runKeys, typeRate, until, waitReady,
@@ -546,6 +547,8 @@ export function defineSuite(name) {
             await page.setViewport({ width: 1280, height: 800 });
             assert.deepEqual(failures, []);
         });
+
+        defineRobustness({ name, check, env: () => ({ server, browser, context, page }) });
 
         check("nothing is asked of another origin, and the page's policy allows nothing else", async () => {
             const foreign = page.tolmark.requests.filter((url) =>
