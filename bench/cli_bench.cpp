@@ -11,6 +11,9 @@
 //   - DigitLine: one line of digits, answered with the panels (the entry line holds them all);
 //   - TapeLines, JsonLines: lines of "1k+", answered with --tape's and --json's per-line text
 //     (each line adds one operand to a tape that keeps every line);
+//   - ClearInParentheses: lines of "( 1k + c 2k ) +", answered with --tape's text: each
+//     closing puts the outer lines back in front of those written since the Clear, and the
+//     tape's answer is still only the lines the line added;
 //   - RefusedLine: one line of "1g*" and nines, of which every nine after the ninth takes the
 //     multiplier out of range and is refused, against AcceptedLine, the same line with "+"
 //     (the nines are a typed number): a refused key costs about what a key carried out does,
@@ -98,6 +101,16 @@ void BM_JsonLines(benchmark::State& state) {
     runSession(state, Format::Json, operandLines(state.range(0)), state.range(0) / 3 * 3);
 }
 
+// Lines of "( 1k + c 2k ) +", nine keys each, for about the given number of keys.
+constexpr std::int64_t kClearInParenthesesKeys = 9;
+
+void BM_ClearInParentheses(benchmark::State& state) {
+    const std::int64_t lines = state.range(0) / kClearInParenthesesKeys;
+    runSession(state, Format::Tape,
+               std::vector<std::string>(static_cast<std::size_t>(lines), "( 1k + c 2k ) +"),
+               lines * kClearInParenthesesKeys);
+}
+
 // "1g" and an operator, then nines, for the given number of keys.
 std::vector<std::string> ninesAfter(char op, std::int64_t keys) {
     return {"1g" + std::string(1, op) + std::string(static_cast<std::size_t>(keys - 3), '9')};
@@ -122,6 +135,7 @@ BENCHMARK(BM_NewSession);
 BENCHMARK(BM_DigitLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TapeLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearInParentheses)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefusedLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AcceptedLine)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 

@@ -13,6 +13,10 @@
 // Nested parentheses: "1 K + (" is keyed the given number of times and every level is closed
 // again. The reported time is per level (its four keys on the way in and its closing on the
 // way out); the counters hold the memory that the open levels use, per level.
+//
+// Clear inside parentheses: rounds of "( 1 K + C 2 K ) +" on one calculator, so that every
+// closing puts the outer lines back in front of the two written since the Clear; the reported
+// time is per round, which must not grow with the tape.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -218,6 +222,40 @@ BENCHMARK(BM_ParenthesisAtDepth)
     ->Arg(10'000)
     ->Arg(1'000'000)
     ->Iterations(20'000)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond);
+
+// ---- A Clear inside parentheses against the length of the tape
+
+void BM_ClearInParentheses(benchmark::State& state) {
+    const auto rounds = static_cast<std::size_t>(state.range(0));
+    for (auto _ : state) {
+        auto c = std::make_unique<Calculator>();
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < rounds; ++i) {
+            c->openParenthesis();
+            keyOnePlus(*c);
+            c->clear();
+            c->digit(tolmark::Digit::Two);
+            c->assign(CoinBox::Knuts);
+            c->closeParenthesis();
+            c->op(tolmark::Operator::Add);
+        }
+        const auto stop = Clock::now();
+        // Every round leaves its eight lines: the outer lines were put back each time.
+        if (c->tapeLines() != 8 * rounds) state.SkipWithError("the tape lost lines");
+        state.SetIterationTime(seconds(stop - start) / static_cast<double>(rounds));
+        c.reset();
+    }
+}
+BENCHMARK(BM_ClearInParentheses)
+    ->Arg(1'000)
+    ->Iterations(100)
+    ->UseManualTime()
+    ->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_ClearInParentheses)
+    ->Arg(100'000)
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kNanosecond);
 

@@ -6,6 +6,8 @@
 #   - an operator press on a tape of 1,000,000 lines costs at most 1.5 times one on 100 lines;
 #   - a level of parentheses nested 1,000,000 deep costs at most 1.5 times one nested 10,000
 #     deep, and the memory per level stays the same (it grows with the depth and the tape);
+#   - a round of "( 1 K + C 2 K ) +" (a closing after a Clear) on a tape of 100,000 rounds
+#     costs at most 1.5 times one on a tape of 1,000 rounds;
 #   - a digit typed into an entry line of 1,000,000 digits costs at most 1.5 times one typed
 #     into a line of 1,000 digits;
 #   - a click of an operator button in the window, with its refresh, on a tape of 100,000
@@ -115,6 +117,13 @@ for depth in (10_000, 1_000_000):
         print(f"  one more level opened and closed at depth {depth:>9,}: {t:8,.0f}")
 ratio("  one more level, depth 1,000,000 against 10,000", "BM_ParenthesisAtDepth", 10_000,
       1_000_000, 1.5)
+
+print("Engine, a Clear inside parentheses, ( 1 K + C 2 K ) + (ns per round):")
+for rounds in (1_000, 100_000):
+    t = ns("BM_ClearInParentheses", rounds)
+    if t is not None:
+        print(f"  {rounds:>9,} rounds: {t:8,.0f}")
+ratio("  100,000 rounds against 1,000", "BM_ClearInParentheses", 1_000, 100_000, 1.5)
 
 print("Engine, digit entry (ns per digit):")
 for digits in (1_000, 1_000_000):

@@ -87,36 +87,28 @@ std::string tapeText(std::string_view tape) {
 
 TapeChange TapeFollower::follow(Calculator& calculator) {
     const TapeDelta delta = calculator.takeTapeDelta();
-    const std::string_view tape = calculator.tape();
+    const SharedText& tape = calculator.sharedTape();
     TapeChange change;
-    change.keptLines = lines_;
+    change.keptLines = told_.lines();
     if (!delta.changed) return change;
     std::size_t kept = told_.size();
-    if (delta.line < lines_) {
+    if (delta.line < told_.lines()) {
         // Some lines told are gone: those before the first that differs stay. The delta
-        // vouches for its first lines, so only the text after them is compared.
-        const std::size_t from = std::min({delta.position, tape.size(), told_.size()});
-        const auto differ =
-            std::mismatch(tape.begin() + static_cast<std::ptrdiff_t>(from), tape.end(),
-                          told_.begin() + static_cast<std::ptrdiff_t>(from), told_.end());
-        const std::size_t same = static_cast<std::size_t>(differ.first - tape.begin());
-        const std::size_t lineEnd = std::string_view(told_).substr(0, same).rfind('\n');
+        // vouches for its first characters, and a tape put back from the one told shares
+        // its text, so neither is read again.
+        const std::size_t same = tape.commonPrefix(told_, delta.position);
+        const std::size_t lineEnd = told_.view().substr(0, same).rfind('\n');
         kept = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
         if (kept < told_.size()) {
-            // The lines kept are counted from the delta's, when they reach that far.
-            const bool pastDelta = from == delta.position && kept >= from;
-            const std::size_t counted = pastDelta ? from : 0;
+            // Counted from the end: the lines gone, not the lines kept.
+            const std::string_view gone = told_.view().substr(kept);
             change.rewritten = true;
-            change.keptLines = (pastDelta ? delta.line : 0) +
-                               static_cast<std::size_t>(std::count(
-                                   told_.begin() + static_cast<std::ptrdiff_t>(counted),
-                                   told_.begin() + static_cast<std::ptrdiff_t>(kept), '\n'));
-            told_.resize(kept);
+            change.keptLines = told_.lines() -
+                               static_cast<std::size_t>(std::count(gone.begin(), gone.end(), '\n'));
         }
     }
-    change.text = tape.substr(kept);
-    told_.append(change.text);
-    lines_ = calculator.tapeLines();
+    change.text = tape.view().substr(kept);
+    told_ = tape;
     return change;
 }
 

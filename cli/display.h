@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "shared_text.h"
+
 namespace tolmark {
 class Calculator;
 }
@@ -39,8 +41,9 @@ class TapeFollower {
     TapeChange follow(Calculator& calculator);
 
   private:
-    std::string told_;  // the tape as told so far, to find the lines a rewrite keeps
-    std::size_t lines_ = 0;
+    // The tape as told so far, to find the lines a rewrite keeps. It shares the tape's text,
+    // so keeping it costs no memory and comparing it costs nothing while the tape only grew.
+    SharedText told_;
 };
 
 // A tape change as --tape prints it: after a rewrite, "[tape rewritten]" (nothing kept) or

@@ -152,6 +152,8 @@ class Calculator {
     bool boxEnabled(CoinBox box) const { return s_.coins[index(box)].enabled; }
     const std::string& entryLine() const { return entry_; }
     std::string_view tape() const { return s_.tape.view(); }
+    // The tape as a shared text: a copy costs nothing and compares with the tape cheaply.
+    const SharedText& sharedTape() const { return s_.tape; }
     std::size_t tapeLines() const { return s_.tape.lines(); }
     std::size_t tapeSelectionStart() const { return s_.tapeSelStart; }
     std::size_t tapeSelectionLength() const { return s_.tapeSelLength; }

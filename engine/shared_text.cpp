@@ -3,78 +3,107 @@
 #include "shared_text.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace tolmark {
 
-SharedText::SharedText(const SharedText& other)
-    : buffer_(other.buffer_), size_(other.size_), lines_(other.lines_) {
-    freeze();
+SharedText::SharedText(const SharedText& other) : size_(other.size_), lines_(other.lines_) {
+    hold(other.buffer_);
 }
 
 SharedText& SharedText::operator=(const SharedText& other) {
-    if (this != &other) {
-        buffer_ = other.buffer_;
-        size_ = other.size_;
-        lines_ = other.lines_;
-        freeze();
+    if (this == &other) return *this;
+    if (buffer_ != other.buffer_) {
+        release();
+        hold(other.buffer_);
     }
+    size_ = other.size_;
+    lines_ = other.lines_;
     return *this;
 }
 
 SharedText::SharedText(SharedText&& other) noexcept
-    : buffer_(std::move(other.buffer_)), size_(other.size_), lines_(other.lines_) {
+    : buffer_(other.buffer_), size_(other.size_), lines_(other.lines_) {
+    if (buffer_) std::replace(buffer_->holders.begin(), buffer_->holders.end(), &other, this);
+    other.buffer_ = nullptr;
     other.size_ = 0;
     other.lines_ = 0;
 }
 
 SharedText& SharedText::operator=(SharedText&& other) noexcept {
-    if (this != &other) {
-        buffer_ = std::move(other.buffer_);
-        size_ = other.size_;
-        lines_ = other.lines_;
+    if (this == &other) return *this;
+    const std::size_t size = other.size_, lines = other.lines_;
+    if (buffer_ == other.buffer_) {
+        other.release();
+    } else {
+        release();
+        buffer_ = other.buffer_;
+        if (buffer_) std::replace(buffer_->holders.begin(), buffer_->holders.end(), &other, this);
+        other.buffer_ = nullptr;
         other.size_ = 0;
         other.lines_ = 0;
     }
+    size_ = size;
+    lines_ = lines;
     return *this;
 }
 
-void SharedText::freeze() const {
-    if (buffer_) buffer_->frozen = std::max(buffer_->frozen, size_);
+void SharedText::hold(Buffer* buffer) {
+    if (buffer) buffer->holders.push_back(this);
+    buffer_ = buffer;
+}
+
+void SharedText::release() {
+    if (buffer_) {
+        auto& holders = buffer_->holders;
+        const auto me = std::find(holders.begin(), holders.end(), this);
+        *me = holders.back();
+        holders.pop_back();
+        if (holders.empty()) delete buffer_;
+        buffer_ = nullptr;
+    }
+    size_ = 0;
+    lines_ = 0;
+}
+
+bool SharedText::seenPast(std::size_t position) const {
+    // Our own length does not count: it is what the write changes.
+    return std::any_of(buffer_->holders.begin(), buffer_->holders.end(),
+                       [&](const SharedText* h) { return h != this && h->size_ > position; });
 }
 
 void SharedText::replaceTail(std::size_t position, std::size_t linesBefore, std::string_view text) {
     position = std::min(position, size_);
-    // In place when nobody else can see the characters written: every copy sees at most the
-    // frozen prefix, and a buffer that runs past our end belongs to us only when we hold it
-    // alone.
-    bool inPlace = buffer_ && position >= buffer_->frozen &&
-                   (buffer_->data.size() == size_ || buffer_.use_count() == 1);
-    if (inPlace) {
+    if (buffer_ && !seenPast(position)) {
         buffer_->data.resize(position);
         buffer_->data.append(text);
     } else {
-        auto fresh = std::make_shared<Buffer>();
+        auto fresh = std::make_unique<Buffer>();
         fresh->data.reserve(std::max<std::size_t>(64, (position + text.size()) * 2));
-        fresh->data.append(view().substr(0, position));
+        fresh->data.append(buffer_ ? buffer_->data.data() : "", position);
         fresh->data.append(text);
-        buffer_ = std::move(fresh);
+        release();
+        hold(fresh.release());
     }
     size_ = buffer_->data.size();
     lines_ = linesBefore + static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
-void SharedText::clear() {
-    buffer_.reset();
-    size_ = 0;
-    lines_ = 0;
-}
-
 bool SharedText::beginsWith(const SharedText& other) const {
     if (other.size_ > size_) return false;
-    if (other.size_ == 0) return true;
-    // Characters below the frozen mark never change, so a shared buffer decides at once.
-    if (buffer_ == other.buffer_) return true;
+    if (other.size_ == 0 || buffer_ == other.buffer_) return true;
     return view().substr(0, other.size_) == other.view();
+}
+
+std::size_t SharedText::commonPrefix(const SharedText& other, std::size_t known) const {
+    const std::size_t most = std::min(size_, other.size_);
+    if (buffer_ == other.buffer_) return most;
+    known = std::min(known, most);
+    const std::string_view mine = view(), theirs = other.view();
+    const auto differ = std::mismatch(mine.begin() + static_cast<std::ptrdiff_t>(known),
+                                      mine.begin() + static_cast<std::ptrdiff_t>(most),
+                                      theirs.begin() + static_cast<std::ptrdiff_t>(known));
+    return static_cast<std::size_t>(differ.first - mine.begin());
 }
 
 }  // namespace tolmark

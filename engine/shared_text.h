@@ -6,9 +6,9 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolmark {
 
@@ -20,6 +20,7 @@ class SharedText {
     SharedText& operator=(const SharedText& other);
     SharedText(SharedText&& other) noexcept;
     SharedText& operator=(SharedText&& other) noexcept;
+    ~SharedText() { release(); }
 
     std::string_view view() const {
         return buffer_ ? std::string_view(buffer_->data.data(), size_) : std::string_view();
@@ -31,24 +32,34 @@ class SharedText {
 
     void append(std::string_view text) { replaceTail(size_, lines_, text); }
     // Keeps the first `position` characters (holding `linesBefore` line feeds) and puts
-    // `text` after them.
+    // `text` after them. Written in place when no other copy sees past `position`, so a
+    // text that went back to a shorter copy of itself grows again without copying.
     void replaceTail(std::size_t position, std::size_t linesBefore, std::string_view text);
-    void clear();
+    void clear() { release(); }
 
-    bool operator==(const SharedText& other) const { return view() == other.view(); }
+    bool operator==(const SharedText& other) const {
+        return size_ == other.size_ && (buffer_ == other.buffer_ || view() == other.view());
+    }
     // Whether this text begins with the other, decided without reading when both share a
     // buffer.
     bool beginsWith(const SharedText& other) const;
+    // How many characters, from the first, this text and the other have in common; `known`
+    // of them are known to be alike already. Without reading when both share a buffer.
+    std::size_t commonPrefix(const SharedText& other, std::size_t known = 0) const;
 
   private:
+    // The characters, and every text that sees a prefix of them. Nobody writes below the
+    // length another holder sees, so all holders agree on the characters they share.
     struct Buffer {
         std::string data;
-        // No copy sees beyond this position, so writing from here on is safe in place.
-        std::size_t frozen = 0;
+        std::vector<const SharedText*> holders;
     };
-    void freeze() const;
+    void hold(Buffer* buffer);
+    void release();
+    // Whether a write from `position` on would change what another holder sees.
+    bool seenPast(std::size_t position) const;
 
-    std::shared_ptr<Buffer> buffer_;
+    Buffer* buffer_ = nullptr;
     std::size_t size_ = 0;
     std::size_t lines_ = 0;
 };
