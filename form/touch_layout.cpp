@@ -12,10 +12,10 @@ namespace {
 // clang-format off
 constexpr GridTrack kPortraitRows[] = {
     {40, 0, 0},   // 1 entry line
-    {28, 0, 0},   // 2 status panels
+    {26, 0, 0},   // 2 status panels
     {30, 0, 0},   // 3 coin boxes
     {40, 48, 0},  // 4 coin keys
-    {48, 0, 1},   // 5 tape: two lines at least, and its buttons
+    {52, 0, 1},   // 5 tape: its last three lines at least
     {40, 80, 0}, {40, 80, 0}, {40, 80, 0},  // 6 to 11 keypad
     {40, 80, 0}, {40, 80, 0}, {40, 80, 0},
 };
