@@ -4,7 +4,6 @@
 // and what the window would show afterwards.
 #include <atomic>
 #include <cerrno>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +28,8 @@
 
 #ifdef TOLMARK_LINE_EDITING
 #include <editline/readline.h>
+
+#include "terminal.h"
 #endif
 
 #include "session.h"
@@ -259,22 +260,15 @@ InputEnd readLines(Session& session, Output& output) {
 }
 
 #ifdef TOLMARK_LINE_EDITING
-// Set by Ctrl+C (SIGINT) while a terminal session runs. A signal handler can reach nothing
-// but a static, so this one flag lives outside the session.
+// Set by Ctrl+C (SIGINT) while a terminal session runs.
 std::atomic<bool> interruptRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-extern "C" void onInterrupt(int) {
-    interruptRequested.store(true, std::memory_order_relaxed);
-}
-
 // A terminal: a prompt, line editing and the session's history. An unknown key is reported
-// and the calculation goes on; Ctrl+C abandons the line being typed, or the rest of a line
-// that is running, and the calculation goes on; Ctrl+D on an empty line ends the session.
+// and the calculation goes on; Ctrl+C abandons the line being typed (a paste's rest with
+// it), or the rest of a line that is running, and the calculation goes on; Ctrl+D on an
+// empty line ends the session.
 InputEnd readTerminal(Session& session, Output& output) {
-    // libedit passes on the characters the locale's encoding knows; in the "C" locale it
-    // would drop every character beyond ASCII, which then could not be refused.
-    std::setlocale(LC_CTYPE, "");
     // The prompt and the editing go where the answers go when that is a terminal too, and
     // otherwise to the terminal's error output, so that the answers stay clean.
     FILE* const editing = isatty(1) ? stdout : stderr;
@@ -283,44 +277,45 @@ InputEnd readTerminal(Session& session, Output& output) {
     // take it either, or it would end the session.
     struct sigaction previous {};
     sigaction(SIGINT, nullptr, &previous);
-    if (previous.sa_handler == SIG_IGN) {
-        rl_catch_signals = 0;
-    } else {
-        struct sigaction action {};
-        action.sa_handler = onInterrupt;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no SA_RESTART: the read that waits for a key is interrupted
-        sigaction(SIGINT, &action, nullptr);
-    }
+    const bool catchInterrupt = previous.sa_handler != SIG_IGN;
+    if (!catchInterrupt) rl_catch_signals = 0;
+    tolmark::cli::readTerminalKeys(interruptRequested, catchInterrupt);
     const std::string prompt(kPrompt);
     for (;;) {
         if (!output.flush()) return InputEnd::End;
-        interruptRequested.store(false);
-        errno = 0;
-        char* typed = readline(prompt.c_str());
-        const int error = errno;
-        if (!typed) {
-            // Ctrl+C while the line was typed, the end of the input, or a failed read (a
-            // terminal that hung up). A Ctrl+C after the line was entered stops it as it runs.
-            if (interruptRequested.exchange(false)) {
-                std::fputs("^C\n", editing);
-                std::fflush(editing);
-                std::fputs("tolmark-calc: the line was abandoned; Ctrl+D ends the session\n",
-                           stderr);
-                continue;
-            }
-            if (error != 0 && error != EINTR) return readError(error);
+        char* edited = readline(prompt.c_str());
+        if (interruptRequested.exchange(false)) {
+            // Ctrl+C while the line was typed: whatever the editor kept of it is dropped.
+            std::free(edited);
+            tolmark::cli::discardTypedAhead();
+            std::fputs("^C\n", editing);
+            std::fflush(editing);
+            std::fputs("tolmark-calc: the line was abandoned; Ctrl+D ends the session\n", stderr);
+            continue;
+        }
+        if (!edited) {
+            // The end of the input (Ctrl+D), or a failed read (a terminal that hung up).
+            if (const int error = tolmark::cli::terminalReadError()) return readError(error);
             break;
         }
-        const std::string_view line(typed);
+        const std::string line = tolmark::cli::bytesTyped(edited);
         bool written = true;
         if (line.size() > kLineLimit) {
             written = refuseLine(session, output, tooLong(""));
         } else {
-            if (line.find_first_not_of(" \t") != std::string_view::npos) add_history(typed);
-            written = runLine(session, output, line, &interruptRequested);
+            if (line.find_first_not_of(" \t") != std::string::npos) add_history(edited);
+            std::string answer, messages;
+            session.runLine(line, answer, messages, &interruptRequested);
+            if (interruptRequested.exchange(false)) {
+                // Ctrl+C while the line ran: the terminal showed "^C" where the answer goes,
+                // and what was typed ahead goes with the rest of the line.
+                tolmark::cli::discardTypedAhead();
+                std::fputs("\n", editing);
+                std::fflush(editing);
+            }
+            written = writeMessages(output, messages) && output.write(answer);
         }
-        std::free(typed);
+        std::free(edited);
         if (!written) return InputEnd::End;
     }
     // The shell's prompt starts on a line of its own after the Ctrl+D.
@@ -334,7 +329,9 @@ InputEnd readTerminal(Session& session, Output& output) {
 // beyond the limit. This is the one place that chooses how input is read.
 InputEnd readInput(Session& session, Output& output) {
 #ifdef TOLMARK_LINE_EDITING
-    if (isatty(0)) return readTerminal(session, output);
+    // Without a UTF-8 locale the editor would drop what it cannot encode: the terminal is
+    // then read as lines, as the kernel edits them.
+    if (isatty(0) && tolmark::cli::useUtf8Locale()) return readTerminal(session, output);
 #elif defined(_WIN32)
     if (tolmark::cli::inputIsConsole()) {
         tolmark::cli::readConsole(kPrompt, [&](std::string_view line) {

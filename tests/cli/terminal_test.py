@@ -4,7 +4,10 @@
 edits the line, recalls earlier lines, answers a line with an error and keeps the
 calculation, passes characters beyond ASCII on to be refused, abandons a line on Ctrl+C (the
 one being typed, or the rest of one that runs) and goes on, and ends with Ctrl+D; started
-with Ctrl+C ignored, it ignores it too; a terminal that hangs up is a failed read.
+with Ctrl+C ignored, it ignores it too; a terminal that hangs up is a failed read. In any
+locale the line typed is refused as the bytes typed, as from a pipe; Ctrl+D at the first
+prompt ends with 0 after any editing key; Ctrl+C in the middle of a paste abandons it, also
+on a busy machine.
 
     python3 terminal_test.py path/to/tolmark-calc
 """
@@ -13,6 +16,7 @@ import pty
 import re
 import select
 import signal
+import subprocess
 import sys
 import termios
 import time
@@ -29,12 +33,17 @@ class Terminal:
     """The program on a pseudo-terminal. `stdout` and `stderr` True send those to pipes of
     their own; `ignore` names signals the program starts with ignored."""
 
-    def __init__(self, program, stdout=False, stderr=False, ignore=()):
+    def __init__(self, program, stdout=False, stderr=False, ignore=(), locale="C.UTF-8"):
         pipes = {fd: os.pipe() for fd, wanted in ((1, stdout), (2, stderr)) if wanted}
         self.pid, self.fd = pty.fork()
         if self.pid == 0:
             os.environ["TERM"] = "xterm"
-            os.environ["LC_ALL"] = "C.UTF-8"
+            for name in ("LC_ALL", "LC_CTYPE", "LANG", "LANGUAGE"):
+                os.environ.pop(name, None)
+            if locale is not None:
+                os.environ["LC_ALL"] = locale
+            # No ~/.editrc: the editor's failed look for it must not read as an error.
+            os.environ["HOME"] = "/nonexistent"
             for fd, (_, w) in pipes.items():
                 os.dup2(w, fd)
             for number in ignore:
@@ -144,7 +153,8 @@ def session(program):
     time.sleep(0.1)
     os.write(term.fd, CTRL_C)
     shown = term.expect(PROMPT, timeout=120)
-    stopped = re.search(rb"tolmark-calc: line 7, position (\d+): interrupted: this key and the "
+    # The message stands on a line of its own after the "^C" that the terminal showed.
+    stopped = re.search(rb"\^C\r\ntolmark-calc: line 7, position (\d+): interrupted: this key and the "
                         rb"rest of the line did not run\r\n-?1{20000}\r\n[^\r]*\r\n\r\n$", shown)
     if not stopped or int(stopped.group(1)) <= 20_003:
         raise AssertionError(f"not stopped while running, and answered: {shown[-300:]!r}")
@@ -196,6 +206,74 @@ def hang_up(program):
     print("ok   a terminal that hangs up is a failed read (exit 1)")
 
 
+# Bytes typed at the prompt that the notation refuses, each as its first key that is not
+# one: a byte outside UTF-8, a NUL, a surrogate, an overlong form, a character beyond ASCII,
+# an invisible one, and one of the code points the reader carries odd bytes through with.
+STRICT_LINES = [
+    (b"5\xff5g", b'unknown key "\\xff"'),
+    (b"5\x005g", b'unknown key "\\x00"'),
+    (b"5\xed\xa0\x805g", b'unknown key "\\xed"'),
+    (b"5\xc0\xaf5g", b'unknown key "\\xc0"'),
+    ("5\u20ac5g".encode(), 'unknown key "\u20ac"'.encode()),
+    ("1\u202e0g".encode(), b'unknown key "\\u{202E}"'),
+    ("5\U0010ff415g".encode(), 'unknown key "\U0010ff41"'.encode()),
+]
+
+
+def strict_in_any_locale(program):
+    for locale in ("C.UTF-8", "C", "POSIX", None):
+        term = Terminal(program, locale=locale)
+        term.expect(PROMPT)
+        for number, (typed, refused) in enumerate(STRICT_LINES, 1):
+            term.type(typed + b"\r")
+            term.expect(b"tolmark-calc: line %d, position 2: " % number + refused + b"\r\n")
+            term.expect(b"0 Galleons, 0 Sickles, 0 Knuts\r\n\r\nskipped: position 2: " + refused
+                        + b"\r\n" + PROMPT)
+        term.type(CTRL_D)
+        check_status(term, 2)
+    print("ok   the bytes typed are refused as from a pipe, in C.UTF-8, C, POSIX and no locale")
+
+
+def ctrl_d_at_the_first_prompt(program):
+    for keys in (b"", b"\x15", BACKSPACE, b"\x1b[D", b"7" + BACKSPACE):
+        term = Terminal(program, stderr=True)
+        term.expect(PROMPT)
+        term.type(keys)
+        term.type(CTRL_D)
+        check_status(term, 0)
+        messages = term.read_pipe(2)
+        if messages:
+            raise AssertionError(f"after {keys!r} and Ctrl+D: {messages!r}")
+    print("ok   Ctrl+D at the first prompt ends with 0, also after Ctrl+U, Backspace or an arrow")
+
+
+def ctrl_c_in_a_paste(program, runs=8):
+    # Busy processes beside it, so that the editor is still at the paste when Ctrl+C comes.
+    burners = [subprocess.Popen([sys.executable, "-c", "while True: pass"]) for _ in range(2)]
+    try:
+        for run in range(runs):
+            term = Terminal(program)
+            term.expect(PROMPT)
+            paste = b"1" * 150_000
+            term.line_editor_waits()
+            os.write(term.fd, paste[:4096 * (1 + run % 4)])
+            os.write(term.fd, CTRL_C)
+            shown = term.expect(ABANDONED, timeout=60)
+            if b"interrupted" in shown:
+                raise AssertionError(f"run {run}: {shown[-300:]!r}")
+            term.type(b"5g+\r")
+            shown = term.expect(PROMPT)
+            if shown != b"5g+\r\n5 Galleons, 0 Sickles, 0 Knuts\r\n$36.65\r\n\r\n":
+                raise AssertionError(f"run {run}: after the abandon {shown[-300:]!r}")
+            term.type(CTRL_D)
+            check_status(term, 0)
+    finally:
+        for burner in burners:
+            burner.kill()
+            burner.wait()
+    print(f"ok   Ctrl+C in the middle of a paste abandons it, {runs} runs on a busy machine")
+
+
 def main():
     program = sys.argv[1]
     try:
@@ -207,6 +285,9 @@ def main():
     ignored_interrupt(program)
     answers_to_a_pipe(program)
     hang_up(program)
+    strict_in_any_locale(program)
+    ctrl_d_at_the_first_prompt(program)
+    ctrl_c_in_a_paste(program)
     return 0
 
 
