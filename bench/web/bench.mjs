@@ -9,6 +9,8 @@
 //   - every byte a first visit loads (the service worker's copies included), compressed as a
 //     host serves it (gzip, except the fonts and pictures, which are compressed already);
 //   - the WebAssembly module's size.
+// The start and the keys are measured in both layouts: the desktop window at 1280x800, the
+// touch layout at 360x640.
 // Exits 1 when a goal is missed.
 import { readFile, readdir, stat } from 'node:fs/promises';
 import { dirname, extname, join, resolve } from 'node:path';
@@ -66,11 +68,35 @@ function probeKeys() {
     }, true);
 }
 
-async function startTime(browser, url) {
+// The two layouts: the desktop window on a desktop's view, and the touch layout on a phone's
+// (Chromium emulates its touch screen; Firefox is given the layout as the user's choice).
+const LAYOUTS = {
+    desktop: { viewport: { width: 1280, height: 800 }, choice: null },
+    touch: { viewport: { width: 360, height: 640, hasTouch: true }, choice: 'touch' },
+};
+
+// A page of the context at the layout's view, with the layout's choice stored before any
+// script of the page runs.
+async function layoutPage(context, layout) {
+    const page = await context.newPage();
+    await page.setViewport(LAYOUTS[layout].viewport);
+    const choice = LAYOUTS[layout].choice;
+    if (choice) {
+        await page.evaluateOnNewDocument((value) => {
+            try {
+                localStorage.setItem('tolmark-layout', value);
+            } catch {
+                // a document without storage (about:blank)
+            }
+        }, choice);
+    }
+    return page;
+}
+
+async function startTime(browser, url, layout = 'desktop') {
     const context = await browser.createBrowserContext();
     try {
-        const page = await context.newPage();
-        await page.setViewport({ width: 1280, height: 800 });
+        const page = await layoutPage(context, layout);
         await page.evaluateOnNewDocument(probeStart);
         await page.goto(url, { waitUntil: 'load' });
         const handle = await page.waitForFunction(() => window.__startFrame, { timeout: 30000 });
@@ -82,11 +108,10 @@ async function startTime(browser, url) {
 
 const CALCULATOR_KEYS = [['Digit5'], ['KeyG'], ['Shift', 'Equal'], ['Digit3'], ['KeyS'], ['Equal']];
 
-async function keyTimes(browser, url, focus, count) {
+async function keyTimes(browser, url, focus, count, layout = 'desktop') {
     const context = await browser.createBrowserContext();
     try {
-        const page = await context.newPage();
-        await page.setViewport({ width: 1280, height: 800 });
+        const page = await layoutPage(context, layout);
         await page.goto(url, { waitUntil: 'load' });
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 30000 });
         await page.evaluate(probeKeys);
@@ -181,36 +206,39 @@ try {
             console.log(`first visit: ${files.length} files, ${kb(raw)}, served gzip ${kb(gzip)} ` +
                 `(brotli ${kb(brotli)}); ${verdict(gzip / BYTES_GOAL, 1).replace('goal at most 1', `goal at most ${kb(BYTES_GOAL)}`)}`);
 
-            // Start, interleaved: the order of the two changes every run.
-            const starts = { page: [], bare: [] };
-            await startTime(browser, page.url);  // the browser's own first start is not counted
-            for (let i = 0; i < RUNS; i++) {
-                const order = i % 2 ? ['bare', 'page'] : ['page', 'bare'];
-                for (const which of order) starts[which].push(await startTime(browser, which === 'page' ? page.url : bare.url));
-            }
-            const at = (which, field) => median(starts[which].map((t) => t[field]));
-            const startRatio = at('page', 'frame') / at('bare', 'frame');
-            console.log(`start to the first complete frame: page ${at('page', 'frame').toFixed(1)} ms, ` +
-                `bare ${at('bare', 'frame').toFixed(1)} ms (medians of ${RUNS}); ratio ${startRatio.toFixed(2)}, ` +
-                verdict(startRatio, START_GOAL));
-            console.log(`  the page marked ready at ${at('page', 'ready').toFixed(1)} ms, its fonts loaded at ` +
-                `${at('page', 'fonts').toFixed(1)} ms; the bare page ready at ${at('bare', 'ready').toFixed(1)} ms`);
-
-            // Keys, interleaved in blocks.
-            const keys = { page: [], bare: [] };
-            const blocks = 8;
-            for (let i = 0; i < blocks; i++) {
-                const order = i % 2 ? ['bare', 'page'] : ['page', 'bare'];
-                for (const which of order) {
-                    keys[which].push(...await (which === 'page'
-                        ? keyTimes(browser, page.url, '#TextResults', KEYS / blocks)
-                        : keyTimes(browser, bare.url, null, KEYS / blocks)));
+            for (const layout of Object.keys(LAYOUTS)) {
+                console.log(`-- the ${layout} layout`);
+                // Start, interleaved: the order of the two changes every run.
+                const starts = { page: [], bare: [] };
+                await startTime(browser, page.url, layout);  // the browser's own first start is not counted
+                for (let i = 0; i < RUNS; i++) {
+                    const order = i % 2 ? ['bare', 'page'] : ['page', 'bare'];
+                    for (const which of order) starts[which].push(await startTime(browser, which === 'page' ? page.url : bare.url, layout));
                 }
+                const at = (which, field) => median(starts[which].map((t) => t[field]));
+                const startRatio = at('page', 'frame') / at('bare', 'frame');
+                console.log(`start to the first complete frame: page ${at('page', 'frame').toFixed(1)} ms, ` +
+                    `bare ${at('bare', 'frame').toFixed(1)} ms (medians of ${RUNS}); ratio ${startRatio.toFixed(2)}, ` +
+                    verdict(startRatio, START_GOAL));
+                console.log(`  the page marked ready at ${at('page', 'ready').toFixed(1)} ms, its fonts loaded at ` +
+                    `${at('page', 'fonts').toFixed(1)} ms; the bare page ready at ${at('bare', 'ready').toFixed(1)} ms`);
+
+                // Keys, interleaved in blocks.
+                const keys = { page: [], bare: [] };
+                const blocks = 8;
+                for (let i = 0; i < blocks; i++) {
+                    const order = i % 2 ? ['bare', 'page'] : ['page', 'bare'];
+                    for (const which of order) {
+                        keys[which].push(...await (which === 'page'
+                            ? keyTimes(browser, page.url, '#TextResults', KEYS / blocks, layout)
+                            : keyTimes(browser, bare.url, null, KEYS / blocks, layout)));
+                    }
+                }
+                const keyRatio = median(keys.page) / median(keys.bare);
+                console.log(`a key to its painted result: page ${median(keys.page).toFixed(2)} ms, ` +
+                    `bare ${median(keys.bare).toFixed(2)} ms (medians of ${keys.page.length}); ratio ${keyRatio.toFixed(2)}, ` +
+                    verdict(keyRatio, KEY_GOAL));
             }
-            const keyRatio = median(keys.page) / median(keys.bare);
-            console.log(`a key to its painted result: page ${median(keys.page).toFixed(2)} ms, ` +
-                `bare ${median(keys.bare).toFixed(2)} ms (medians of ${keys.page.length}); ratio ${keyRatio.toFixed(2)}, ` +
-                verdict(keyRatio, KEY_GOAL));
         } finally {
             await browser.close();
         }
