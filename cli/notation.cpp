@@ -5,6 +5,7 @@
 #include "calculator.h"
 #include "conversions.h"
 #include "exchange_rate.h"
+#include "rate_session.h"
 #include "text.h"
 
 namespace tolmark::cli {
@@ -164,12 +165,8 @@ Refusal runKey(Calculator& calculator, const Key& key) {
         case Key::Kind::Rate: {
             // The rate dialog opened from the dollar panel, the number typed into its box, "Set"
             // clicked and its question answered Yes; closed, it values the entry line again.
-            calculator.panelDoubleClicked(Panel::Dollar);
-            const RateCheck check = checkExchangeRate(key.text, calculator.exchangeRate());
-            if (check.decision == RateDecision::Invalid) return Refusal::InvalidRate;
-            if (check.decision == RateDecision::Ask)
-                calculator.setExchangeRate(check.confirmedRate);
-            calculator.revalueEntryLine();
+            if (setRateThroughDialog(calculator, key.text) == RateDecision::Invalid)
+                return Refusal::InvalidRate;
             break;
         }
         case Key::Kind::End:

@@ -9,14 +9,13 @@
 
 #include "calculator.h"
 #include "dialog_layout.h"
-#include "exchange_rate.h"
 
 namespace tolmark {
 
 ExchangeRateDialog::ExchangeRateDialog(Calculator& calculator, QWidget* owner)
     : QDialog(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      calculator_(calculator),
+      session_(calculator),
       setButton_(new QPushButton(QStringLiteral("Set"), this)),
       rateBox_(new QLineEdit(this)),
       prompt_(new QLabel(QStringLiteral("$"), this)) {
@@ -46,18 +45,19 @@ ExchangeRateDialog::ExchangeRateDialog(Calculator& calculator, QWidget* owner)
     setTabOrder(prompt_, setButton_);
 
     connect(setButton_, &QPushButton::clicked, this, &ExchangeRateDialog::submitRate);
+    // However it closes, and before whoever waits for its closing hears of it.
+    connect(this, &QDialog::finished, this, [this] { session_.close(); });
 
     showCurrentRate();
     rateBox_->setFocus();
 }
 
 void ExchangeRateDialog::showCurrentRate() {
-    rateBox_->setText(QString::fromStdString(rateBoxText(calculator_.exchangeRate())));
+    rateBox_->setText(QString::fromStdString(session_.boxText()));
 }
 
 void ExchangeRateDialog::submitRate() {
-    const RateCheck check =
-        checkExchangeRate(rateBox_->text().toStdString(), calculator_.exchangeRate());
+    const RateCheck check = session_.set(rateBox_->text().toStdString());
     enteredRate_ = check.enteredRate;
     switch (check.decision) {
         case RateDecision::Invalid:
@@ -76,8 +76,7 @@ void ExchangeRateDialog::submitRate() {
         asker_(this, {QMessageBox::Question, QString::fromLatin1(kConfirmRateTitle),
                       QString::fromStdString(check.question), QMessageBox::Yes | QMessageBox::No,
                       QMessageBox::Yes});
-    if (answer == QMessageBox::Yes) {
-        calculator_.setExchangeRate(check.confirmedRate);
+    if (session_.answer(answer == QMessageBox::Yes)) {
         accept();
     } else {
         showCurrentRate();

@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The exchange-rate dialog: one box to change the dollars per Galleon. Modal over the main
-// window; it reads and writes nothing of the calculator but the rate.
+// window; what it does with the calculator is the form model's RateSession.
 #pragma once
 
 #include <QDialog>
 
 #include "message_prompt.h"
+#include "rate_session.h"
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
 namespace tolmark {
-
-class Calculator;
 
 class ExchangeRateDialog : public QDialog {
     Q_OBJECT
@@ -41,7 +40,7 @@ class ExchangeRateDialog : public QDialog {
     void showCurrentRate();
     void centreOverOwner();
 
-    Calculator& calculator_;
+    RateSession session_;
     QPushButton* setButton_;
     QLineEdit* rateBox_;
     QLabel* prompt_;

@@ -18,6 +18,7 @@
 #include "accessible_text.h"
 #include "application_font.h"
 #include "device_frame.h"
+#include "dispatch.h"
 #include "engine_text.h"
 #include "entry_line.h"
 #include "key_preview.h"
@@ -25,6 +26,7 @@
 #include "layout_table.h"
 #include "platform/keep_on_top.h"
 #include "platform/key_translation.h"
+#include "soft_assert.h"
 #include "status_bar.h"
 
 namespace tolmark {
@@ -99,73 +101,19 @@ QPlainTextEdit* MainWindow::tape() const {
 
 // ---- The binding table
 
-namespace {
-
-// A button's Click and the operation it runs; the keys call the operations, not the buttons.
-// `spoken` is what the reader is told after it.
-struct ButtonBinding {
-    QPushButton* (*button)(const MainWindowControls& controls);
-    void (*operation)(Calculator& calculator);
-    SpokenOperation spoken = SpokenOperation::Other;
-};
-// A control array's Click, with the element's index.
-struct ArrayBinding {
-    QButtonGroup* MainWindowControls::*array;
-    void (*operation)(Calculator& calculator, int element);
-    SpokenOperation spoken = SpokenOperation::Other;
-};
-
-using C = MainWindowControls;
-
-// clang-format off
-constexpr ButtonBinding kButtonBindings[] = {
-    {[](const C& c) { return c.coinButton(CoinBox::Galleons); },
-     [](Calculator& calc) { calc.assign(CoinBox::Galleons); }},
-    {[](const C& c) { return c.coinButton(CoinBox::Sickles); },
-     [](Calculator& calc) { calc.assign(CoinBox::Sickles); }},
-    {[](const C& c) { return c.coinButton(CoinBox::Knuts); },
-     [](Calculator& calc) { calc.assign(CoinBox::Knuts); }},
-    {[](const C& c) { return c.clear; }, [](Calculator& calc) { calc.clear(); }},
-    {[](const C& c) { return c.clearEntry; }, [](Calculator& calc) { calc.clearEntry(); }},
-    {[](const C& c) { return c.memoryAdd; }, [](Calculator& calc) { calc.memoryAdd(); },
-     SpokenOperation::MemoryAdd},
-    {[](const C& c) { return c.memoryStore; }, [](Calculator& calc) { calc.memoryStore(); },
-     SpokenOperation::MemoryStore},
-    {[](const C& c) { return c.memoryRecall; }, [](Calculator& calc) { calc.memoryRecall(); },
-     SpokenOperation::Result},
-};
-constexpr ArrayBinding kArrayBindings[] = {
-    {&C::numericKeys, [](Calculator& calc, int i) { calc.digit(numericKeyDigit(i)); },
-     SpokenOperation::Typing},
-    {&C::signKeys, [](Calculator& calc, int) { calc.sign(); }},
-};
-// clang-format on
-
-}  // namespace
-
-// The binding of widget signals to operations. What follows a change of a line edit's text is
-// the calculator's own business: it runs inside the calculator's writes. Keys reach the
-// calculator through KeyPreviewFilter and EntryLine; the tape's selection is mirrored by the
-// tape view.
+// The binding of widget signals to operations: a button's click runs what the form model's
+// dispatch runs for its id. What follows a change of a line edit's text is the calculator's own
+// business: it runs inside the calculator's writes. Keys reach the calculator through
+// KeyPreviewFilter and EntryLine; the tape's selection is mirrored by the tape view.
 void MainWindow::bindEvents() {
-    for (const ButtonBinding& binding : kButtonBindings) {
-        connect(binding.button(controls_), &QAbstractButton::clicked, this,
-                [this, operation = binding.operation, spoken = binding.spoken] {
-                    speech_.run(spoken, [&] { operation(calc_); });
-                });
+    for (std::size_t i = 0; i < kControlCount; ++i) {
+        const auto id = static_cast<ControlId>(i);
+        if (!clickable(id)) continue;
+        auto* button = qobject_cast<QAbstractButton*>(controls_.control(id));
+        TOLMARK_ASSERT(button, continue);
+        connect(button, &QAbstractButton::clicked, this,
+                [this, id] { speech_.run(clickSpoken(id), [&] { click(calc_, id); }); });
     }
-    for (const ArrayBinding& binding : kArrayBindings) {
-        connect(controls_.*binding.array, &QButtonGroup::idClicked, this,
-                [this, operation = binding.operation, spoken = binding.spoken](int element) {
-                    speech_.run(spoken, [&] { operation(calc_, element); });
-                });
-    }
-    // "=" ends with a result the reader is told even when it is the amount shown.
-    connect(controls_.operatorKeys, &QButtonGroup::idClicked, this, [this](int element) {
-        const auto op = static_cast<Operator>(element);
-        speech_.run(op == Operator::Equals ? SpokenOperation::Result : SpokenOperation::Other,
-                    [&] { calc_.op(op); });
-    });
     connect(controls_.statusBar, &StatusBar::panelDoubleClicked, this,
             &MainWindow::panelDoubleClicked);
     connect(menus_.revisionHistory, &QAction::triggered, this,
@@ -255,19 +203,16 @@ bool MainWindow::openMenuByKey(const QKeyEvent& event) {
 // ---- Windows and menus
 
 void MainWindow::panelDoubleClicked(Panel panel) {
-    calc_.panelDoubleClicked(panel);
-    if (panel == Panel::Dollar) {
-        secondary_.showExchangeRateDialog(calc_, this, [this] {
-            calc_.revalueEntryLine();  // whether or not the rate changed
-            controls_.statusBar->repaint();
-        });
+    if (doubleClickPanel(calc_, panel)) {
+        // The dialog's session values the entry line again as it closes.
+        secondary_.showExchangeRateDialog(calc_, this, [this] { controls_.statusBar->repaint(); });
     }
 }
 
 void MainWindow::toggleKeepOnTop() {
     // The menu item has already turned its check mark over; read it back.
     platform::setKeepOnTop(this, menus_.keepOnTop->isChecked());
-    notices_->say(keepOnTopPhrase(menus_.keepOnTop->isChecked()));
+    notices_->say(fromEngine(keepOnTopPhrase(menus_.keepOnTop->isChecked())));
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -4,8 +4,8 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
+#include <string>
 #include <utility>
-#include <variant>
 
 #include "engine_text.h"
 #include "soft_assert.h"
@@ -17,7 +17,7 @@ namespace tolmark {
 
 void applySpokenNames(const MainWindowControls& controls) {
     for (const SpokenButton& item : spokenButtons()) {
-        auto* button = qobject_cast<QAbstractButton*>(controls.byName(item.name));
+        auto* button = qobject_cast<QAbstractButton*>(controls.control(item.id));
         TOLMARK_ASSERT(button, continue);
         button->setAccessibleName(QString::fromLatin1(item.spokenName));
         if (item.description)
@@ -25,55 +25,7 @@ void applySpokenNames(const MainWindowControls& controls) {
     }
 }
 
-SpokenOperation spokenOperation(const KeyCommand& command) {
-    const KeyAction* action = std::get_if<KeyAction>(&command);
-    if (!action) return SpokenOperation::Typing;  // a digit
-    switch (*action) {
-        case KeyAction::Equals:
-        case KeyAction::CloseParenthesis:
-        case KeyAction::MemoryRecall:
-            return SpokenOperation::Result;
-        case KeyAction::MemoryAdd:
-            return SpokenOperation::MemoryAdd;
-        case KeyAction::MemoryStore:
-            return SpokenOperation::MemoryStore;
-        default:
-            return SpokenOperation::Other;
-    }
-}
-
-SpokenResults::SpokenResults(const Calculator& calculator)
-    : calc_(calculator),
-      memorySet_(calculator.showsMemoryIndicator()),
-      rate_(calculator.exchangeRate()) {}
-
-QString SpokenResults::phrase(ChangeSet changed) {
-    QStringList parts;
-    if (calc_.lastOperationRefused()) {
-        parts << QString::fromLatin1(kOverflowMessage);  // said again when shown again
-    } else {
-        // The new amount, never the one it replaced; a typed number is echoed key by key.
-        const bool amount = operation_ == SpokenOperation::Result ||
-                            ((changed & kTextResults) && operation_ != SpokenOperation::Typing);
-        if (amount) parts << fromEngine(calc_.entryLine());
-        // A new exchange rate shows in the dollar value alone.
-        const double rate = calc_.exchangeRate();
-        if ((changed & kPanelDollar) && !(changed & kTextResults) && rate != rate_)
-            parts << panelSpokenName(Panel::Dollar, fromEngine(calc_.panel(Panel::Dollar)));
-        if (changed & kPanelDollar) rate_ = rate;
-        if ((changed & kPanelMessage) && !calc_.panel(Panel::Message).empty())
-            parts << fromEngine(calc_.panel(Panel::Message));
-    }
-    const bool memory = calc_.showsMemoryIndicator();
-    if (memory != memorySet_)
-        parts << (memory ? QStringLiteral("Memory set") : QStringLiteral("Memory cleared"));
-    else if (memory && operation_ == SpokenOperation::MemoryAdd)
-        parts << QStringLiteral("Memory added");
-    else if (memory && operation_ == SpokenOperation::MemoryStore)
-        parts << QStringLiteral("Memory set");
-    memorySet_ = memory;
-    return parts.join(QStringLiteral(". "));
-}
+SpokenResults::SpokenResults(const Calculator& calculator) : announcer_(calculator) {}
 
 void SpokenResults::changed(ChangeSet changed) {
     if (running_) {
@@ -81,18 +33,15 @@ void SpokenResults::changed(ChangeSet changed) {
         return;
     }
     operation_ = SpokenOperation::Other;
-    if (notices_) notices_->say(phrase(changed));
+    const std::string phrase = announcer_.after(SpokenOperation::Other, changed);
+    if (notices_) notices_->say(fromEngine(phrase));
 }
 
 void SpokenResults::finish(bool performed) {
     running_ = false;
-    // A key with no effect changes nothing and says nothing.
-    if ((performed || changes_) && notices_) notices_->say(phrase(changes_));
+    const std::string phrase = announcer_.after(operation_, changes_, performed);
+    if (notices_) notices_->say(fromEngine(phrase));
     operation_ = SpokenOperation::Other;
-}
-
-QString keepOnTopPhrase(bool on) {
-    return on ? QStringLiteral("Keep window on top on") : QStringLiteral("Keep window on top off");
 }
 
 SpokenNotice::SpokenNotice(QWidget* parent, std::chrono::milliseconds keep) : QWidget(parent) {

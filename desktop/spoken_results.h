@@ -16,8 +16,8 @@
 #include <cstddef>
 #include <type_traits>
 
+#include "announcement.h"
 #include "calculator.h"
-#include "keyboard_map.h"
 
 namespace tolmark {
 
@@ -28,23 +28,11 @@ struct MainWindowControls;
 // the keys that press them as their descriptions.
 void applySpokenNames(const MainWindowControls& controls);
 
-// What the operation about to run is, for what is said after it.
-enum class SpokenOperation {
-    Typing,       // a digit: the reader echoes the key, nothing more is said
-    Result,       // "=", a closing parenthesis, a memory recall: the amount even if unchanged
-    MemoryAdd,    // M+
-    MemoryStore,  // MS
-    Other,
-};
-
-// The kind of a key's operation.
-SpokenOperation spokenOperation(const KeyCommand& command);
-
 class SpokenNotices;
 
 inline constexpr std::chrono::milliseconds kNoticeKept{10000};
 
-// What is said after each operation, from what the calculator shows: one phrase at most.
+// Says what the form model's announcer phrases after each operation, through the notices.
 class SpokenResults {
   public:
     explicit SpokenResults(const Calculator& calculator);
@@ -72,21 +60,14 @@ class SpokenResults {
     void changed(ChangeSet changed);
 
   private:
-    // The phrase after an operation of the kind being run; empty for none.
-    QString phrase(ChangeSet changed);
     void finish(bool performed);
 
-    const Calculator& calc_;
+    Announcer announcer_;
     SpokenNotices* notices_ = nullptr;
     SpokenOperation operation_ = SpokenOperation::Other;
     bool running_ = false;
     ChangeSet changes_ = 0;
-    bool memorySet_ = false;
-    double rate_ = 0;  // the exchange rate of the dollar value last shown
 };
-
-// What is said when the keep-on-top option is switched.
-QString keepOnTopPhrase(bool on);
 
 // A notice: it takes no room, no focus and no mouse, draws nothing and is never shown; its
 // accessible name is its phrase, which it keeps for a while.

@@ -7,7 +7,9 @@
 #include <QStyle>
 #include <QStyleOption>
 
+#include "announcement.h"
 #include "device_frame.h"
+#include "engine_text.h"
 #include "layout_table.h"
 #include "text_fit.h"
 
@@ -20,18 +22,6 @@ constexpr int kTop = 2;
 
 }  // namespace
 
-QString panelSpokenName(Panel panel, const QString& text) {
-    for (const PanelRow& item : panelTable()) {
-        if (static_cast<Panel>(item.index) != panel) continue;
-        const QString meaning = QString::fromLatin1(item.description);
-        if (text.isEmpty()) return meaning;
-        // A message is a sentence of its own; the other panels read as a value of the name.
-        return meaning + (panel == Panel::Message ? QStringLiteral(": ") : QStringLiteral(" ")) +
-               text;
-    }
-    return text;
-}
-
 StatusPanel::StatusPanel(const PanelRow& item, QWidget* parent) : QLabel(parent), item_(item) {
     setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -39,13 +29,13 @@ StatusPanel::StatusPanel(const PanelRow& item, QWidget* parent) : QLabel(parent)
     setTextFormat(Qt::PlainText);
     setMinimumWidth(twipsToPixels(item.minimumWidthTwips));
     setAccessibleDescription(QString::fromLatin1(item.description));
-    setAccessibleName(panelSpokenName(panel(), QString()));
+    setAccessibleName(fromEngine(panelSpokenName(panel(), {})));
 }
 
 void StatusPanel::setPanelText(const QString& text) {
     if (text == this->text()) return;
     setText(text);
-    setAccessibleName(panelSpokenName(panel(), text));
+    setAccessibleName(fromEngine(panelSpokenName(panel(), text.toStdString())));
     fitText();
 }
 

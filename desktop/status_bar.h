@@ -18,10 +18,6 @@
 
 namespace tolmark {
 
-// A status panel's accessible name: its meaning and its text, "Dollar value $37.94",
-// "Message: Overflow"; the meaning alone while it is empty.
-QString panelSpokenName(Panel panel, const QString& text);
-
 class StatusPanel : public QLabel {
   public:
     StatusPanel(const PanelRow& item, QWidget* parent);

@@ -8,6 +8,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "device_frame.h"
 #include "entry_line.h"
@@ -15,59 +17,10 @@
 #include "soft_assert.h"
 #include "status_bar.h"
 #include "text_fit.h"
+#include "window_data.h"
 
 namespace tolmark {
 namespace {
-
-// Where each named control of the table goes. A name here that the table does not have
-// leaves its field empty, which the builder reports.
-template <class T>
-struct Slot {
-    const char* name;
-    T*& (*field)(MainWindowControls& controls);
-};
-
-using C = MainWindowControls;
-
-// clang-format off
-constexpr Slot<FittedLineEdit> kLineEdits[] = {
-    {"TextGalleons", [](C& c) -> FittedLineEdit*& { return c.coinBoxes[0]; }},
-    {"TextSickles", [](C& c) -> FittedLineEdit*& { return c.coinBoxes[1]; }},
-    {"TextKnuts", [](C& c) -> FittedLineEdit*& { return c.coinBoxes[2]; }},
-    {"TextSign", [](C& c) -> FittedLineEdit*& { return c.signBox; }},
-};
-constexpr Slot<QPushButton> kButtons[] = {
-    {"CommandGalleons", [](C& c) -> QPushButton*& { return c.coinButtons[0]; }},
-    {"CommandSickles", [](C& c) -> QPushButton*& { return c.coinButtons[1]; }},
-    {"CommandKnuts", [](C& c) -> QPushButton*& { return c.coinButtons[2]; }},
-    {"CommandClear", [](C& c) -> QPushButton*& { return c.clear; }},
-    {"CommandClearE", [](C& c) -> QPushButton*& { return c.clearEntry; }},
-    {"cmdMemoryAdd", [](C& c) -> QPushButton*& { return c.memoryAdd; }},
-    {"cmdMemoryStore", [](C& c) -> QPushButton*& { return c.memoryStore; }},
-    {"cmdMemoryRecal", [](C& c) -> QPushButton*& { return c.memoryRecall; }},
-};
-constexpr Slot<QButtonGroup> kArrays[] = {
-    {"cmdNumericKey", [](C& c) -> QButtonGroup*& { return c.numericKeys; }},
-    {"cmdNumericKeySign", [](C& c) -> QButtonGroup*& { return c.signKeys; }},
-    {"cmdKeyOP", [](C& c) -> QButtonGroup*& { return c.operatorKeys; }},
-};
-// clang-format on
-
-template <class T, std::size_t N>
-T** slotFor(MainWindowControls& controls, const Slot<T> (&table)[N], std::string_view name) {
-    for (const Slot<T>& slot : table)
-        if (name == slot.name) return &slot.field(controls);
-    return nullptr;
-}
-
-// Puts the control into its field; a control the window has no field for is not expected.
-template <class T, std::size_t N>
-void place(MainWindowControls& controls, const Slot<T> (&table)[N], std::string_view name,
-           T* control) {
-    T** field = slotFor(controls, table, name);
-    TOLMARK_ASSERT(field && !*field, return );
-    *field = control;
-}
 
 Qt::Alignment alignment(TextAlign align) {
     switch (align) {
@@ -96,13 +49,12 @@ QWidget* makeTextBox(MainWindowControls& controls, const ControlRow& row, const 
         return box;
     }
     FittedLineEdit* box = nullptr;
-    if (row.name == std::string_view("TextResults")) {
+    if (row.id == ControlId::TextResults) {
         auto* entry = new EntryLine(calculator, controls.client);
         controls.entryLine = entry;
         box = entry;
     } else {
         box = new ReadOnlyBox<FittedLineEdit>(controls.client);
-        place(controls, kLineEdits, row.name, box);
     }
     box->setText(caption);
     box->setReadOnly(row.flags & kReadOnly);
@@ -111,23 +63,11 @@ QWidget* makeTextBox(MainWindowControls& controls, const ControlRow& row, const 
     return box;
 }
 
-QWidget* makeButton(MainWindowControls& controls, const ControlRow& row, const QString& caption) {
+QWidget* makeButton(MainWindowControls& controls, const QString& caption) {
     auto* button = new QPushButton(caption, controls.client);
     button->setAutoDefault(true);  // Enter clicks the focused button
     button->setFocusPolicy(Qt::StrongFocus);
     button->setAccessibleName(stripAccessKey(caption));
-    if (row.array) {
-        QButtonGroup** group = slotFor(controls, kArrays, row.array);
-        TOLMARK_ASSERT(group, return button);
-        if (!*group) {
-            *group = new QButtonGroup(controls.client);
-            (*group)->setObjectName(QString::fromLatin1(row.array));
-            (*group)->setExclusive(false);
-        }
-        (*group)->addButton(button, row.index);
-    } else {
-        place(controls, kButtons, row.name, button);
-    }
     return button;
 }
 
@@ -137,7 +77,7 @@ QWidget* makeControl(MainWindowControls& controls, const ControlRow& row, Calcul
         case ControlKind::TextBox:
             return makeTextBox(controls, row, caption, calculator);
         case ControlKind::Button:
-            return makeButton(controls, row, caption);
+            return makeButton(controls, caption);
         case ControlKind::Label: {
             auto* label = new QLabel(caption, controls.client);
             label->setTextFormat(Qt::PlainText);
@@ -157,17 +97,54 @@ QWidget* makeControl(MainWindowControls& controls, const ControlRow& row, Calcul
 // The tab order follows the table's tab indexes, skipping hidden controls and those that take
 // no focus.
 void applyTabOrder(const MainWindowControls& controls) {
-    std::vector<MainWindowControls::Entry> order = controls.inTableOrder;
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.row->tabIndex < b.row->tabIndex;
+    std::vector<const ControlRow*> order;
+    for (const ControlRow& row : controlTable()) order.push_back(&row);
+    std::stable_sort(order.begin(), order.end(), [](const ControlRow* a, const ControlRow* b) {
+        return a->tabIndex < b->tabIndex;
     });
     QWidget* previous = nullptr;
-    for (const MainWindowControls::Entry& entry : order) {
-        QWidget* w = entry.widget;
+    for (const ControlRow* row : order) {
+        QWidget* w = controls.control(row->id);
         if (w->isHidden() || w->focusPolicy() == Qt::NoFocus) continue;
         if (previous) QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+template <class T>
+T* as(const MainWindowControls& controls, ControlId id) {
+    T* control = dynamic_cast<T*>(controls.control(id));
+    TOLMARK_ASSERT(control, return nullptr);
+    return control;
+}
+
+// A control array: one group, the elements under their indexes.
+QButtonGroup* makeGroup(const MainWindowControls& controls, std::span<const ControlId> elements) {
+    auto* group = new QButtonGroup(controls.client);
+    group->setObjectName(QString::fromLatin1(controlTable()[controlIndex(elements[0])].array));
+    group->setExclusive(false);
+    for (ControlId id : elements)
+        group->addButton(as<QPushButton>(controls, id), controlTable()[controlIndex(id)].index);
+    return group;
+}
+
+// The typed fields, from the controls by id.
+void fillFields(MainWindowControls& c) {
+    using I = ControlId;
+    c.coinBoxes = {as<FittedLineEdit>(c, I::TextGalleons), as<FittedLineEdit>(c, I::TextSickles),
+                   as<FittedLineEdit>(c, I::TextKnuts)};
+    c.signBox = as<FittedLineEdit>(c, I::TextSign);
+    c.coinButtons = {as<QPushButton>(c, I::CommandGalleons), as<QPushButton>(c, I::CommandSickles),
+                     as<QPushButton>(c, I::CommandKnuts)};
+    c.clear = as<QPushButton>(c, I::CommandClear);
+    c.clearEntry = as<QPushButton>(c, I::CommandClearE);
+    c.memoryAdd = as<QPushButton>(c, I::cmdMemoryAdd);
+    c.memoryStore = as<QPushButton>(c, I::cmdMemoryStore);
+    c.memoryRecall = as<QPushButton>(c, I::cmdMemoryRecal);
+    c.numericKeys = makeGroup(c, kNumericKeys);
+    constexpr ControlId kSignKeys[] = {I::cmdNumericKeySign_0};
+    c.signKeys = makeGroup(c, kSignKeys);
+    c.operatorKeys = makeGroup(c, kOperatorKeys);
 }
 
 // Every field holds its control: a name of the slots that the table lacks leaves one empty.
@@ -188,12 +165,6 @@ QPushButton* MainWindowControls::operatorKey(Operator op) const {
     return qobject_cast<QPushButton*>(operatorKeys->button(static_cast<int>(op)));
 }
 
-QWidget* MainWindowControls::byName(std::string_view name) const {
-    for (const Entry& entry : inTableOrder)
-        if (name == entry.row->name) return entry.widget;
-    return nullptr;
-}
-
 MainWindowControls buildMainWindowControls(QMainWindow& window, Calculator& calculator,
                                            FontResolver& fonts) {
     MainWindowControls controls;
@@ -205,7 +176,7 @@ MainWindowControls buildMainWindowControls(QMainWindow& window, Calculator& calc
 
     for (const ControlRow& row : controlTable()) {
         QWidget* widget = makeControl(controls, row, calculator);
-        controls.inTableOrder.push_back({&row, widget});
+        controls.widgets[controlIndex(row.id)] = widget;
         widget->setObjectName(QString::fromLatin1(row.name));
         widget->setGeometry(pixelRect(row));
         widget->setFont(fonts.resolve(row.font, window.font()));
@@ -220,6 +191,7 @@ MainWindowControls buildMainWindowControls(QMainWindow& window, Calculator& calc
         // The start-up texts are known to fit their controls at the designed fonts (the
         // layout's fitting test holds them to it), so nothing is measured here.
     }
+    fillFields(controls);
     TOLMARK_CHECK(complete(controls));
     applyTabOrder(controls);
     return controls;

@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The main window's builder: it makes the controls of the layout table and hands them back
-// typed, so that the window and its binding table name fields the compiler checks rather
-// than strings.
+// by id and typed, so that the window and its binding table name fields the compiler checks
+// rather than strings.
 #pragma once
 
 #include <array>
-#include <string_view>
-#include <vector>
 
 #include "calculator.h"
+#include "control_id.h"
 
 class QButtonGroup;
 class QLabel;
@@ -24,7 +23,6 @@ class FittedLineEdit;
 class FontResolver;
 class StatusBar;
 class TapeBox;
-struct ControlRow;
 
 // Every control of the main window, by what it is; the comments give the layout table's
 // names. A control array is one QButtonGroup whose ids are the elements' indexes.
@@ -50,14 +48,9 @@ struct MainWindowControls {
     FittedLineEdit* coinBox(CoinBox box) const { return coinBoxes[static_cast<int>(box)]; }
     QPushButton* operatorKey(Operator op) const;
 
-    // Every control with its row, in the table's order, for data keyed by the table's names.
-    struct Entry {
-        const ControlRow* row;
-        QWidget* widget;
-    };
-    std::vector<Entry> inTableOrder;
-    // The control of this name in the layout table, or nullptr.
-    QWidget* byName(std::string_view name) const;
+    // Every control by its id.
+    std::array<QWidget*, kControlCount> widgets{};
+    QWidget* control(ControlId id) const { return widgets[controlIndex(id)]; }
 };
 
 // Makes the window's central widget and every control of the layout table on it, at its

@@ -103,17 +103,17 @@ constexpr PanelRow kPanels[] = {
 
 // clang-format off
 constexpr SpokenButton kSpokenButtons[] = {
-    {"cmdKeyOP_4", "Divide", "Slash"},
-    {"cmdKeyOP_3", "Multiply", "Asterisk"},
-    {"cmdKeyOP_1", "Subtract", "Minus"},
-    {"cmdKeyOP_2", "Add", "Plus"},
-    {"cmdKeyOP_0", "Equals", "Equals"},
-    {"cmdNumericKeySign_0", "Change sign", nullptr},
-    {"CommandClear", "Clear", "Shift+Backspace"},
-    {"CommandClearE", "Clear entry", "Backspace"},
-    {"cmdMemoryAdd", "Memory add", "Alt+M"},
-    {"cmdMemoryRecal", "Memory recall", "Shift+M"},
-    {"cmdMemoryStore", "Memory store", "Ctrl+M"},
+    {ControlId::cmdKeyOP_4, "Divide", "Slash"},
+    {ControlId::cmdKeyOP_3, "Multiply", "Asterisk"},
+    {ControlId::cmdKeyOP_1, "Subtract", "Minus"},
+    {ControlId::cmdKeyOP_2, "Add", "Plus"},
+    {ControlId::cmdKeyOP_0, "Equals", "Equals"},
+    {ControlId::cmdNumericKeySign_0, "Change sign", nullptr},
+    {ControlId::CommandClear, "Clear", "Shift+Backspace"},
+    {ControlId::CommandClearE, "Clear entry", "Backspace"},
+    {ControlId::cmdMemoryAdd, "Memory add", "Alt+M"},
+    {ControlId::cmdMemoryRecal, "Memory recall", "Shift+M"},
+    {ControlId::cmdMemoryStore, "Memory store", "Ctrl+M"},
 };
 // clang-format on
 
@@ -159,6 +159,12 @@ std::span<const PanelRow> panelTable() {
 
 std::span<const SpokenButton> spokenButtons() {
     return kSpokenButtons;
+}
+
+const SpokenButton* spokenButton(ControlId id) {
+    for (const SpokenButton& button : kSpokenButtons)
+        if (button.id == id) return &button;
+    return nullptr;
 }
 
 std::span<const MenuRow> menuTable() {

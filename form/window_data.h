@@ -76,11 +76,13 @@ std::span<const PanelRow> panelTable();
 // The buttons whose captions are symbols, named by what they do ("/" Divide), with the keys
 // that press them as their descriptions.
 struct SpokenButton {
-    const char* name;         // its name in the layout table
+    ControlId id;
     const char* spokenName;   // accessible name
     const char* description;  // accessible description: its key, or nullptr
 };
 std::span<const SpokenButton> spokenButtons();
+// The spoken name of the button, or nullptr for a button named by its caption.
+const SpokenButton* spokenButton(ControlId id);
 
 // The menu bar, left to right.
 struct MenuItemRow {

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The page's thin mirror over the calculator's engine (WebAssembly, tolmark.mjs). It sends the
 // engine what the user did (a key as a Windows virtual-key code with the modifier mask Shift 1,
-// Ctrl 2, Alt 4; a click on a control with its element index; a double-click on a panel; a
+// Ctrl 2, Alt 4; a click on a control with its id in the form model; a double-click on a panel; a
 // menu command; the exchange-rate dialog's text and buttons) and shows what the engine says
 // changed. No rule of the calculator is here: the engine decides, the page mirrors.
 //
@@ -130,13 +130,12 @@ function onDialogKeyDown(event) {
 function bind() {
     document.addEventListener("keydown", guarded(onKeyDown), true);
 
-    // Buttons of the window: a click with the control array's element index.
+    // Buttons of the window: a click with the control's id.
     for (const button of $("client").querySelectorAll("button")) {
         if (isPageCommand(button)) continue;
-        button.addEventListener("click", guarded(() => {
-            const array = button.dataset.array;
-            apply(engine.click(array || button.id, array ? Number(button.dataset.index) : -1));
-        }));
+        const touchKey = button.dataset.touchKey;
+        button.addEventListener("click", guarded(() => apply(touchKey === undefined
+            ? engine.click(Number(button.dataset.control)) : engine.touchKey(Number(touchKey)))));
     }
 
     // The entry line selects all on a press of the mouse.

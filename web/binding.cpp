@@ -7,16 +7,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
-#include <variant>
 
+#include "announcement.h"
 #include "binding.h"
 #include "calculator.h"
+#include "control_id.h"
 #include "conversions.h"
-#include "exchange_rate.h"
+#include "dispatch.h"
 #include "json_text.h"
 #include "keyboard_map.h"
+#include "rate_session.h"
 #include "tape_export.h"
 #include "touch_layout.h"
 
@@ -79,10 +83,9 @@ std::string withoutCarriageReturns(std::string_view text) {
 // One calculator and what the page has been told of it.
 class Page {
   public:
-    Page() {
+    Page() : announcer_(calc_), rate_(calc_) {
         calc_.takeTapeDelta();
         calc_.setObserver([this](ChangeSet changed) { changed_ |= changed; });
-        memorySet_ = calc_.showsMemoryIndicator();
     }
     Page(const Page&) = delete;
     Page& operator=(const Page&) = delete;
@@ -95,82 +98,61 @@ class Page {
     const char* everything() {
         changed_ = kAllControls;
         tapeFromStart_ = true;
-        return report(false);
+        return report(false, std::nullopt);
     }
 
     // A key: a Windows virtual-key code (0 to 255; any other does nothing) and the mask.
     const char* key(int code, int mask) {
-        bool consumed = false;
-        bool mapped = false;
-        if (code >= 0 && code <= 0xFF) {
-            mask &= 7;
-            const Chord chord{static_cast<Key>(code), mask};
-            // "=", a closing parenthesis and a memory recall end with a result to read out.
-            if (const auto command = lookupKey(chord)) {
-                mapped = true;
-                if (const auto* action = std::get_if<KeyAction>(&*command))
-                    resultExpected_ = *action == KeyAction::Equals ||
-                                      *action == KeyAction::CloseParenthesis ||
-                                      *action == KeyAction::MemoryRecall;
-            }
-            consumed = applyKey(code, mask);
-        }
+        if (code < 0 || code > 0xFF) return report(false, SpokenOperation::Other);
+        const std::optional<KeyCommand> command = lookupKey({static_cast<Key>(code), mask & 7});
+        const bool performed = applyKey(code, mask & 7, command);
         // A chord of the map is the calculator's even when it does nothing now (a closing
         // with no parenthesis open): the page keeps it from the browser.
-        return report(consumed, mapped);
+        return report(performed, command ? spokenOperation(*command) : SpokenOperation::Other,
+                      command.has_value());
     }
 
     // A key that the window let through while the entry line has the focus.
     const char* entryLineKey(int mask) {
         applyEntryLineKey(mask & 7);
-        return report(false);
+        return report(false, SpokenOperation::Other);
     }
 
-    // The click of a button: a control array's name with the element index, or a button's
-    // name with -1. False when the name is no button of the window.
-    const char* click(std::string_view name, int index) {
-        const int button = buttonOf(name, index);
-        if (button >= 0) {
-            const std::string_view pressed = kButtons[button].name;
-            resultExpected_ = (pressed == "cmdKeyOP" && index == 0) || pressed == "cmdMemoryRecal";
-            applyClick(button);
-            return report(true);
-        }
-        return report(touchKeyClicked(name));
+    // The click of a control, by its id. False when the id is no button of the window.
+    const char* click(int id) {
+        if (id < 0 || id >= static_cast<int>(kControlCount) ||
+            !clickable(static_cast<ControlId>(id)))
+            return report(false, SpokenOperation::Other);
+        const auto control = static_cast<ControlId>(id);
+        applyClick(control);
+        return report(true, clickSpoken(control));
     }
 
-    // The touch layout's keys for what a phone has no keyboard for: the same operation as the
-    // key each stands for. False for a key that is the page's own (the tape's buttons).
-    bool touchKeyClicked(std::string_view name) {
-        const auto keys = touchKeys();
-        for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (name != keys[i].name) continue;
-            const TouchAction action = keys[i].action;
-            if (action == TouchAction::ShowWholeTape || action == TouchAction::TapeMenu)
-                return false;
-            resultExpected_ = action == TouchAction::CloseParenthesis;
-            applyTouchKey(static_cast<int>(i));
-            return true;
-        }
-        return false;
+    // A key of the touch layout, by its place in the form model's list: the same operation as
+    // the key it stands for. False for the tape's buttons, which are the page's own.
+    const char* touchKey(int index) {
+        const std::optional<KeyAction> action = touchKeyActionAt(index);
+        if (!action) return report(false, SpokenOperation::Other);
+        const bool performed = applyTouchKey(index, *action);
+        return report(performed, spokenOperation(KeyCommand(*action)));
     }
 
     // A double-click on a status panel; for the dollar panel the page then runs the
     // exchange-rate dialog and calls rateDialogClosed.
     const char* panelDoubleClicked(int index) {
-        if (index >= 1 && index <= 4) applyPanel(index);
-        return report(index == static_cast<int>(Panel::Dollar));
+        const bool rateDialog = index >= 1 && index <= 4 && applyPanel(index);
+        return report(rateDialog, SpokenOperation::Other);
     }
 
     // ---- The exchange-rate dialog
     const char* rateBox() {
-        out_ = rateBoxText(calc_.exchangeRate());
+        out_ = rate_.boxText();
         return out_.c_str();
     }
 
     // "Set": what to tell the user, and the box's text afterwards.
     const char* rateSet(std::string_view boxText) {
-        pending_ = checkExchangeRate(boxText, calc_.exchangeRate());
+        pending_ = rate_.set(boxText);
         out_ = "{\"decision\":";
         switch (pending_.decision) {
             case RateDecision::Invalid:
@@ -188,7 +170,7 @@ class Page {
                 break;
         }
         out_ += ",\"box\":";
-        appendJsonString(out_, rateBoxText(calc_.exchangeRate()));
+        appendJsonString(out_, rate_.boxText());
         out_ += '}';
         return out_.c_str();
     }
@@ -196,14 +178,15 @@ class Page {
     // The answer to the question: Yes stores the rate; both keep the calculator's state as
     // it is until the dialog has closed.
     void rateAnswer(bool yes) {
-        if (yes && pending_.decision == RateDecision::Ask) applyRate(pending_.enteredText);
+        // Yes stores the rate read back from its two-decimal text, which the journal keeps.
+        if (rate_.answer(yes)) journalRate(pending_.enteredText);
         pending_ = {};
     }
 
     // After the dialog closed, however it closed: the dollar panel is valued again.
     const char* rateDialogClosed() {
         applyRateDialogClosed();
-        return report(true);
+        return report(true, SpokenOperation::Other);
     }
 
     // ---- The journal: what the user did, as the page keeps it to replay after a reload.
@@ -212,7 +195,7 @@ class Page {
     // fresh calculator gives the same state. An entry is a few ASCII characters:
     //   a-h and two hex digits   a key: the mask (a is none) and its virtual-key code
     //   E and a digit            a key let through to the entry line, with its mask
-    //   C and a letter           the click of a button (kButtons, A the first)
+    //   C and two hex digits     the click of a button: its control id
     //   T and a letter           the click of a key of the touch layout (touchKeys(), A the first)
     //   P and a digit            a double-click on a status panel
     //   R, the rate's two-decimal text and ";"   a rate confirmed in the dialog
@@ -235,7 +218,11 @@ class Page {
                 const int high = hex(i + 1);
                 const int low = hex(i + 2);
                 known = high >= 0 && low >= 0;
-                if (known) applyKey(high * 16 + low, kind - 'a');
+                if (known) {
+                    const int code = high * 16 + low;
+                    const int mask = kind - 'a';
+                    applyKey(code, mask, lookupKey({static_cast<Key>(code), mask}));
+                }
                 i += 3;
             } else if (kind == 'E' || kind == 'P') {
                 const int digit = i + 1 < journal.size() ? journal[i + 1] - '0' : -1;
@@ -243,14 +230,18 @@ class Page {
                 if (known) kind == 'E' ? applyEntryLineKey(digit) : applyPanel(digit);
                 i += 2;
             } else if (kind == 'C') {
-                const int button = i + 1 < journal.size() ? journal[i + 1] - 'A' : -1;
-                known = button >= 0 && button < static_cast<int>(std::size(kButtons));
-                if (known) applyClick(button);
-                i += 2;
+                const int high = hex(i + 1);
+                const int low = hex(i + 2);
+                const int id = high * 16 + low;
+                known = high >= 0 && low >= 0 && id < static_cast<int>(kControlCount) &&
+                        clickable(static_cast<ControlId>(id));
+                if (known) applyClick(static_cast<ControlId>(id));
+                i += 3;
             } else if (kind == 'T') {
                 const int key = i + 1 < journal.size() ? journal[i + 1] - 'A' : -1;
-                known = key >= 0 && key < static_cast<int>(touchKeys().size());
-                if (known) applyTouchKey(key);
+                const std::optional<KeyAction> action = touchKeyActionAt(key);
+                known = action.has_value();
+                if (known) applyTouchKey(key, *action);
                 i += 2;
             } else if (kind == 'R') {
                 const std::size_t end = journal.find(';', i);
@@ -268,8 +259,7 @@ class Page {
         // announced or journalled again.
         log_.clear();
         changed_ = 0;
-        resultExpected_ = false;
-        memorySet_ = calc_.showsMemoryIndicator();
+        announcer_.takeAsTold();
         pending_ = {};
         return known;
     }
@@ -280,39 +270,20 @@ class Page {
     }
 
   private:
-    // The window's buttons, as clicks name them: a control array once for each element.
-    struct Button {
-        std::string_view name;
-        int index;
-    };
-    static constexpr Button kButtons[] = {
-        {"cmdNumericKey", 0},  {"cmdNumericKey", 1},      {"cmdNumericKey", 2},
-        {"cmdNumericKey", 3},  {"cmdNumericKey", 4},      {"cmdNumericKey", 5},
-        {"cmdNumericKey", 6},  {"cmdNumericKey", 7},      {"cmdNumericKey", 8},
-        {"cmdNumericKey", 9},  {"cmdNumericKeySign", -1}, {"CommandClear", -1},
-        {"CommandClearE", -1}, {"CommandGalleons", -1},   {"CommandSickles", -1},
-        {"CommandKnuts", -1},  {"cmdKeyOP", 0},           {"cmdKeyOP", 1},
-        {"cmdKeyOP", 2},       {"cmdKeyOP", 3},           {"cmdKeyOP", 4},
-        {"cmdMemoryAdd", -1},  {"cmdMemoryStore", -1},    {"cmdMemoryRecal", -1},
-    };
-
-    // The button of kButtons, or -1. A button that is no array takes any index.
-    static int buttonOf(std::string_view name, int index) {
-        for (std::size_t i = 0; i < std::size(kButtons); ++i) {
-            const Button& button = kButtons[i];
-            if (button.name == name && (button.index < 0 || button.index == index))
-                return static_cast<int>(i);
-        }
-        return -1;
+    // The touch key's operation, or none for an index out of range or a key of the page's own.
+    static std::optional<KeyAction> touchKeyActionAt(int index) {
+        const std::span<const TouchKey> keys = touchKeys();
+        if (index < 0 || static_cast<std::size_t>(index) >= keys.size()) return std::nullopt;
+        return touchKeyAction(keys[static_cast<std::size_t>(index)].action);
     }
 
     // ---- The operations, each writing its journal entry.
-    bool applyKey(int code, int mask) {
+    bool applyKey(int code, int mask, const std::optional<KeyCommand>& command) {
         static constexpr char kHex[] = "0123456789abcdef";
         log_ += static_cast<char>('a' + mask);
         log_ += kHex[code >> 4];
         log_ += kHex[code & 0xF];
-        return keyDown(calc_, Chord{static_cast<Key>(code), mask});
+        return command && perform(calc_, *command);
     }
 
     void applyEntryLineKey(int mask) {
@@ -321,87 +292,49 @@ class Page {
         calc_.entryLineKeyDown(mask);
     }
 
-    void applyClick(int button) {
+    void applyClick(ControlId id) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        const auto index = controlIndex(id);
         log_ += 'C';
-        log_ += static_cast<char>('A' + button);
-        const int index = kButtons[button].index;
-        switch (button) {
-            case 10:
-                calc_.sign();
-                break;
-            case 11:
-                calc_.clear();
-                break;
-            case 12:
-                calc_.clearEntry();
-                break;
-            case 13:
-                calc_.assign(CoinBox::Galleons);
-                break;
-            case 14:
-                calc_.assign(CoinBox::Sickles);
-                break;
-            case 15:
-                calc_.assign(CoinBox::Knuts);
-                break;
-            case 21:
-                calc_.memoryAdd();
-                break;
-            case 22:
-                calc_.memoryStore();
-                break;
-            case 23:
-                calc_.memoryRecall();
-                break;
-            default:
-                if (button < 10)
-                    calc_.digit(numericKeyDigit(index));
-                else
-                    calc_.op(static_cast<Operator>(index));
-        }
+        log_ += kHex[index >> 4];
+        log_ += kHex[index & 0xF];
+        tolmark::click(calc_, id);
     }
 
-    void applyTouchKey(int key) {
+    bool applyTouchKey(int key, KeyAction action) {
         log_ += 'T';
         log_ += static_cast<char>('A' + key);
-        switch (touchKeys()[static_cast<std::size_t>(key)].action) {
-            case TouchAction::OpenParenthesis:
-                calc_.openParenthesis();
-                break;
-            case TouchAction::CloseParenthesis:
-                calc_.closeParenthesis();
-                break;
-            case TouchAction::MemoryClear:
-                calc_.memoryClear();
-                break;
-            case TouchAction::ShowWholeTape:
-            case TouchAction::TapeMenu:
-                break;
-        }
+        return perform(calc_, action);
     }
 
-    void applyPanel(int index) {
+    // True when it opens the exchange-rate dialog.
+    bool applyPanel(int index) {
         log_ += 'P';
         log_ += static_cast<char>('0' + index);
-        calc_.panelDoubleClicked(static_cast<Panel>(index));
+        return doubleClickPanel(calc_, static_cast<Panel>(index));
     }
 
-    // The rate as the dialog confirms it: its two-decimal text read back.
+    // A rate replayed from the journal: its two-decimal text read back, as Yes stores it.
     void applyRate(std::string_view twoDecimals) {
+        calc_.setExchangeRate(numericPrefix(twoDecimals));
+    }
+
+    void journalRate(std::string_view twoDecimals) {
         log_ += 'R';
         log_ += twoDecimals;
         log_ += ';';
-        calc_.setExchangeRate(numericPrefix(twoDecimals));
     }
 
     void applyRateDialogClosed() {
         log_ += 'X';
-        calc_.revalueEntryLine();
+        rate_.close();
     }
 
-    // The reply to an operation: {"ok": ..., "changed": mask, then the values that changed,
-    // and "say" with the phrase to announce, if any}.
-    const char* report(bool ok, bool mapped = false) {
+    // The reply to an operation of that kind (none for the first mirror): {"ok": ...,
+    // "changed": mask, then the values that changed, the journal's new entries ("log") and
+    // "say" with the phrase to announce, if any}. For a key, `ok` is whether it had an effect,
+    // and "mapped" whether the map knows it.
+    const char* report(bool ok, std::optional<SpokenOperation> spoken, bool mapped = false) {
         const ChangeSet changed = changed_;
         changed_ = 0;
         out_ = "{\"ok\":";
@@ -414,12 +347,14 @@ class Page {
             appendJsonString(out_, calc_.entryLine());
         }
         static constexpr CoinBox kBoxes[] = {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts};
-        static constexpr const char* kBoxNames[] = {"TextGalleons", "TextSickles", "TextKnuts"};
-        static constexpr const char* kButtonNames[] = {"CommandGalleons", "CommandSickles",
-                                                       "CommandKnuts"};
+        // The page's elements carry the controls' names as their ids.
+        static constexpr ControlId kBoxIds[] = {ControlId::TextGalleons, ControlId::TextSickles,
+                                                ControlId::TextKnuts};
+        static constexpr ControlId kButtonIds[] = {
+            ControlId::CommandGalleons, ControlId::CommandSickles, ControlId::CommandKnuts};
         out_ += ",\"texts\":{";
         bool first = true;
-        auto field = [&](const char* name) {
+        auto field = [&](std::string_view name) {
             if (!first) out_ += ',';
             first = false;
             appendJsonString(out_, name);
@@ -427,29 +362,30 @@ class Page {
         };
         for (CoinBox box : kBoxes) {
             if (!(changed & coinBoxControl(box))) continue;
-            field(kBoxNames[static_cast<int>(box)]);
+            field(controlName(kBoxIds[static_cast<int>(box)]));
             appendJsonString(out_, calc_.text(box));
         }
         for (Panel panel : kPanels) {
             if (!(changed & panelControl(panel))) continue;
-            const std::string name = "StatusBar1_Panel" + std::to_string(static_cast<int>(panel));
-            field(name.c_str());
+            const std::string name = std::string(controlName(ControlId::StatusBar1)) + "_Panel" +
+                                     std::to_string(static_cast<int>(panel));
+            field(name);
             appendJsonString(out_, calc_.panel(panel));
         }
         out_ += "},\"enabled\":{";
         first = true;
         // The coin boxes' enabled flags are not in the change set: they are given every time.
         for (CoinBox box : kBoxes) {
-            field(kBoxNames[static_cast<int>(box)]);
+            field(controlName(kBoxIds[static_cast<int>(box)]));
             appendBool(out_, calc_.boxEnabled(box));
         }
         for (CoinBox box : kBoxes) {
             if (!(changed & coinButtonControl(box))) continue;
-            field(kButtonNames[static_cast<int>(box)]);
+            field(controlName(kButtonIds[static_cast<int>(box)]));
             appendBool(out_, calc_.coinButtonEnabled(box));
         }
         if (changed & kEqualsButton) {
-            field("cmdKeyOP_0");
+            field(controlName(ControlId::cmdKeyOP_0));
             appendBool(out_, calc_.equalsButtonEnabled());
         }
         out_ += '}';
@@ -459,7 +395,7 @@ class Page {
             appendJsonString(out_, log_);
             log_.clear();
         }
-        const std::string phrase = spokenPhrase(changed);
+        const std::string phrase = spoken ? announcer_.after(*spoken, changed, ok) : std::string();
         if (!phrase.empty()) {
             out_ += ",\"say\":";
             appendJsonString(out_, phrase);
@@ -491,33 +427,12 @@ class Page {
         out_ += ']';
     }
 
-    // As the desktop speaks: the result after "=", a closing parenthesis or a memory recall,
-    // a message shown, and the memory indicator's change in words.
-    std::string spokenPhrase(ChangeSet changed) {
-        std::string phrase;
-        auto add = [&phrase](std::string_view part) {
-            if (!phrase.empty()) phrase += ". ";
-            phrase += part;
-        };
-        const bool refused = calc_.lastOperationRefused();
-        if (resultExpected_ && !refused) add(calc_.entryLine());
-        resultExpected_ = false;
-        if (refused)
-            add(kOverflowMessage);
-        else if ((changed & kPanelMessage) && !calc_.panel(Panel::Message).empty())
-            add(calc_.panel(Panel::Message));
-        const bool memory = calc_.showsMemoryIndicator();
-        if (memory != memorySet_) add(memory ? "Memory set" : "Memory cleared");
-        memorySet_ = memory;
-        return phrase;
-    }
-
     Calculator calc_;
+    Announcer announcer_;
+    RateSession rate_;
+    RateCheck pending_;  // the last "Set", for the journal's rate
     ChangeSet changed_ = 0;
     bool tapeFromStart_ = false;
-    bool resultExpected_ = false;
-    bool memorySet_ = false;
-    RateCheck pending_;
     std::string log_;
     std::string out_;
     std::string text_ = std::string(kTextBytes, '\0');
@@ -551,9 +466,11 @@ TOLMARK_EXPORT char* tolmark_text_buffer(Page* page) {
 TOLMARK_EXPORT std::size_t tolmark_text_capacity() {
     return tolmark::web::kTextBytes;
 }
-TOLMARK_EXPORT const char* tolmark_click(Page* page, const char* name, std::size_t length,
-                                         int index) {
-    return page->click(tolmark::web::boundedText(name, length), index);
+TOLMARK_EXPORT const char* tolmark_click(Page* page, int id) {
+    return page->click(id);
+}
+TOLMARK_EXPORT const char* tolmark_touch_key(Page* page, int index) {
+    return page->touchKey(index);
 }
 TOLMARK_EXPORT const char* tolmark_panel(Page* page, int index) {
     return page->panelDoubleClicked(index);

@@ -19,8 +19,8 @@ const char* tolmark_key(tolmark::web::Page* page, int code, int mask);
 const char* tolmark_entry_key(tolmark::web::Page* page, int mask);
 char* tolmark_text_buffer(tolmark::web::Page* page);
 std::size_t tolmark_text_capacity();
-const char* tolmark_click(tolmark::web::Page* page, const char* name, std::size_t length,
-                          int index);
+const char* tolmark_click(tolmark::web::Page* page, int id);
+const char* tolmark_touch_key(tolmark::web::Page* page, int index);
 const char* tolmark_panel(tolmark::web::Page* page, int index);
 const char* tolmark_rate_box(tolmark::web::Page* page);
 const char* tolmark_rate_set(tolmark::web::Page* page, const char* text, std::size_t length);

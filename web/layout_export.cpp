@@ -128,10 +128,12 @@ std::string touchLayout() {
     }
     out += "],\"keys\":[";
     first = true;
-    for (const TouchKey& k : touchKeys()) {
+    for (std::size_t i = 0; i < touchKeys().size(); ++i) {
+        const TouchKey& k = touchKeys()[i];
         if (!first) out += ',';
         first = false;
-        out += "\n{\"name\":" + quoted(k.name) + ",\"caption\":" + quoted(k.caption) +
+        out += "\n{\"index\":" + std::to_string(i) + ",\"name\":" + quoted(k.name) +
+               ",\"caption\":" + quoted(k.caption) +
                ",\"accessibleName\":" + quoted(k.accessibleName) +
                ",\"description\":" + quotedOrNull(k.description) + ",\"after\":" + quoted(k.after) +
                ",\"action\":" + quoted(actionName(k.action)) + "}";
@@ -158,10 +160,9 @@ int main() {
     for (const ControlRow& row : controlTable()) {
         if (!first) out += ',';
         first = false;
-        const SpokenButton* spoken = nullptr;
-        for (const SpokenButton& s : spokenButtons())
-            if (std::string_view(s.name) == row.name) spoken = &s;
-        out += "\n{\"name\":" + quoted(row.name) + ",\"array\":" + quotedOrNull(row.array) +
+        const SpokenButton* spoken = spokenButton(row.id);
+        out += "\n{\"id\":" + std::to_string(controlIndex(row.id)) +
+               ",\"name\":" + quoted(row.name) + ",\"array\":" + quotedOrNull(row.array) +
                ",\"index\":" + std::to_string(row.index) +
                ",\"kind\":" + quoted(kindName(row.kind)) + ",\"left\":" + std::to_string(row.left) +
                ",\"top\":" + std::to_string(row.top) + ",\"width\":" + std::to_string(row.width) +

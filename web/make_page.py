@@ -113,8 +113,10 @@ def control_html(row, extra=""):
         )
     if kind == "button":
         inner, key = caption_html(row["caption"])
-        if row["array"]:
-            a += attr("data-array", row["array"]) + attr("data-index", str(row["index"]))
+        # What the page hands the engine for a click: the control's id, or a touch key's place
+        # among the touch keys.
+        if "id" in row:
+            a += attr("data-control", str(row["id"]))
         if key:
             a += attr("data-access-key", key) + attr("aria-keyshortcuts", "Alt+" + key)
         return f'<button type="button"{a}>{inner}</button>{described}'
@@ -141,7 +143,7 @@ def touch_key_html(key):
         "hidden": False, "toolTip": None, "accessibleName": key["accessibleName"],
         "description": key["description"],
     }
-    extra = ' class="touch-only"' + attr("data-action", key["action"])
+    extra = ' class="touch-only"' + attr("data-action", key["action"]) + attr("data-touch-key", str(key["index"]))
     if key["action"] == "wholeTape":
         extra += ' aria-expanded="false" aria-controls="TextOperands"'
     elif key["action"] == "tapeMenu":

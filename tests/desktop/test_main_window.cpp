@@ -476,8 +476,8 @@ void TestMainWindow::dollarValueTooWideForTheSmallestSizeIsElided() {
     QCOMPARE(panel(Panel::Dollar)->font(), design);
 }
 
-// Each field of what the builder hands back holds the control of its name, and each control
-// array's group holds its elements under their indexes.
+// Each field of what the builder hands back holds the control of its name, each id the control
+// of its name, and each control array's group holds its elements under their indexes.
 void TestMainWindow::builderHandsBackEachControlInItsField() {
     QMainWindow window;
     Calculator calc;
@@ -504,7 +504,13 @@ void TestMainWindow::builderHandsBackEachControlInItsField() {
     for (const auto& [field, name] : fields) {
         QVERIFY2(field, name);
         QCOMPARE(field->objectName(), QString::fromLatin1(name));
-        QCOMPARE(c.byName(name), field);
+        QCOMPARE(c.control(*tolmark::controlByName(name)), field);
+    }
+    // Every control by id is the one of that name.
+    for (std::size_t i = 0; i < tolmark::kControlCount; ++i) {
+        const auto id = static_cast<tolmark::ControlId>(i);
+        QVERIFY(c.control(id));
+        QCOMPARE(c.control(id)->objectName().toStdString(), tolmark::controlName(id));
     }
     const std::tuple<QButtonGroup*, const char*, int> arrays[] = {
         {c.numericKeys, "cmdNumericKey", 10},

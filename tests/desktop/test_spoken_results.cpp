@@ -17,11 +17,15 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "accessible_events.h"
+#include "announcement_table.h"
 #include "main_window.h"
 #include "message_prompt.h"
+#include "notation.h"
 #include "status_bar.h"
 
 using namespace tolmark;
@@ -133,49 +137,58 @@ class TestSpokenResults : public QObject {
     std::unique_ptr<MainWindow> window_;
 };
 
+// The keys of tolmark-calc's notation as type() writes them.
+static QString typed(std::string_view keys) {
+    QString out;
+    for (cli::Key key = cli::nextKey(keys, 0); key.kind != cli::Key::Kind::End;
+         key = cli::nextKey(keys, key.position + key.length)) {
+        if (key.kind == cli::Key::Kind::Digit) {
+            out += QChar(u'0' + key.digit);
+            continue;
+        }
+        if (key.kind == cli::Key::Kind::Sign) {
+            out += u'~';
+            continue;
+        }
+        if (key.kind != cli::Key::Kind::Action) {
+            qWarning("a key the desktop's table cannot type: %s", std::string(keys).c_str());
+            return {};
+        }
+        switch (key.action) {
+            case KeyAction::ClearEntry:
+                out += u'\b';
+                break;
+            case KeyAction::Clear:
+                out += QStringLiteral("%\b");
+                break;
+            case KeyAction::MemoryStore:
+                out += QStringLiteral("^m");
+                break;
+            case KeyAction::MemoryRecall:
+                out += QStringLiteral("%m");
+                break;
+            case KeyAction::MemoryAdd:
+                out += QStringLiteral("!m");
+                break;
+            case KeyAction::MemoryClear:
+                out += QStringLiteral("^!m");
+                break;
+            default:  // a character of its own: g s k n + - * / = ( )
+                out += QString::fromUtf8(keys.substr(key.position, key.length));
+        }
+    }
+    return out;
+}
+
+// The table every front end is held to.
 void TestSpokenResults::phrases_data() {
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QStringList>("said");
-    QTest::newRow("equals") << "5g+3s="
-                            << QStringList{"5 Galleons, 0 Sickles, 0 Knuts",
-                                           "0 Galleons, 3 Sickles, 0 Knuts",
-                                           "5 Galleons, 3 Sickles, 0 Knuts"};
-    QTest::newRow("digits typed stay quiet") << "123" << QStringList{};
-    QTest::newRow("a coin key says the amount")
-        << "12g3s"
-        << QStringList{"12 Galleons, 0 Sickles, 0 Knuts", "12 Galleons, 3 Sickles, 0 Knuts"};
-    QTest::newRow("a coin key says the sorted amount")
-        << "500k" << QStringList{"1 Galleons, 0 Sickles, 7 Knuts"};
-    QTest::newRow("clear entry and clear say what is left, not what went")
-        << "5g+3s=\b%\b"
-        << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "0 Galleons, 3 Sickles, 0 Knuts",
-                       "5 Galleons, 3 Sickles, 0 Knuts", "0 Galleons, 3 Sickles, 0 Knuts",
-                       "0 Galleons, 0 Sickles, 0 Knuts"};
-    QTest::newRow("a remainder after the result")
-        << "10k/3="
-        << QStringList{"0 Galleons, 0 Sickles, 10 Knuts",
-                       "0 Galleons, 0 Sickles, 3 Knuts. 1 knuts left over"};
-    QTest::newRow("division by zero")
-        << "5g/0="
-        << QStringList{"5 Galleons, 0 Sickles, 0 Knuts",
-                       "0 Galleons, 0 Sickles, 0 Knuts. Division by zero"};
-    QTest::newRow("overflow, and again")
-        << "4355951g4355951g" << QStringList{"Overflow", "Overflow"};
-    QTest::newRow("the same result twice")
-        << "5g=5g=" << QStringList(4, "5 Galleons, 0 Sickles, 0 Knuts");
-    QTest::newRow("memory set, recalled and cleared")
-        << "5g^m%\b%m^!m"
-        << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "Memory set",
-                       "0 Galleons, 0 Sickles, 0 Knuts", "5 Galleons, 0 Sickles, 0 Knuts",
-                       "Memory cleared"};
-    QTest::newRow("memory added to, and stored again")
-        << "5g^m2g!m3g^m" << QStringList{"5 Galleons, 0 Sickles, 0 Knuts", "Memory set",
-                                         "2 Galleons, 0 Sickles, 0 Knuts", "Memory added",
-                                         "3 Galleons, 0 Sickles, 0 Knuts", "Memory set"};
-    QTest::newRow("closing parenthesis")
-        << "2g+(1g+1s)"
-        << QStringList{"2 Galleons, 0 Sickles, 0 Knuts", "1 Galleons, 0 Sickles, 0 Knuts",
-                       "0 Galleons, 1 Sickles, 0 Knuts", "1 Galleons, 1 Sickles, 0 Knuts"};
+    for (const testing::AnnouncementCase& c : testing::announcementCases()) {
+        QStringList said;
+        for (const std::string& phrase : c.said) said << QString::fromStdString(phrase);
+        QTest::newRow(c.keys.c_str()) << typed(c.keys) << said;
+    }
 }
 
 void TestSpokenResults::phrases() {

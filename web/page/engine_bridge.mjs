@@ -40,9 +40,8 @@ export class Engine {
     everything() { return this.reply("tolmark_everything"); }
     key(code, mask) { return this.reply("tolmark_key", ["number", "number"], [code, mask]); }
     entryKey(mask) { return this.reply("tolmark_entry_key", ["number"], [mask]); }
-    click(name, index) {
-        return this.reply("tolmark_click", ["number", "number", "number"], [...this.text(name), index]);
-    }
+    click(id) { return this.reply("tolmark_click", ["number"], [id]); }
+    touchKey(index) { return this.reply("tolmark_touch_key", ["number"], [index]); }
     panel(index) { return this.reply("tolmark_panel", ["number"], [index]); }
     rateBox() { return this.call("tolmark_rate_box"); }
     rateSet(text) { return this.reply("tolmark_rate_set", ["number", "number"], this.text(text)); }

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // The native side: tolmark-calc --json for a line of keys, the tape the desktop saves for it,
-// and the key sequences of tolmark-calc's own table of cases.
+// the key sequences of tolmark-calc's own table of cases, and the table of what is said after
+// each key that the form model's and the desktop's tests run.
 import { execFileSync, spawnSync } from 'node:child_process';
+import { readFileSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -84,4 +86,14 @@ export function tokens(line) {
     while (pattern.lastIndex < line.length && (match = pattern.exec(line))) found.push(match[1].toLowerCase());
     if (line.slice(pattern.lastIndex).trim() !== '') throw new Error(`a key not understood in ${JSON.stringify(line)}`);
     return found;
+}
+
+// The cases of tests/form/announcements.txt: the keys, and the phrases said after them in order.
+export function announcementCases() {
+    return readFileSync(join(ROOT, 'tests/form/announcements.txt'), 'utf8').split('\n')
+        .filter((line) => line !== '' && !line.startsWith('#'))
+        .map((line) => {
+            const [keys, said = ''] = line.split('\t');
+            return { keys, said: said === '' ? [] : said.split(' | ') };
+        });
 }

@@ -117,7 +117,6 @@ export function defineRobustness({ name, check, env }) {
                 fill(bytes);
                 for (const [fn, types, args] of [
                     ['tolmark_rate_set', ['number', 'number', 'number'], [pageObject, room, length]],
-                    ['tolmark_click', ['number', 'number', 'number', 'number'], [pageObject, room, length, 0]],
                 ]) replies.push([what, fn, JSON.parse(call(fn, 'string', types, args)) !== null]);
                 call('tolmark_rate_answer', null, ['number', 'number'], [pageObject, 0]);
                 replies.push([what, 'tolmark_replay', call('tolmark_replay', 'number', ['number', 'number', 'number'], [pageObject, room, length])]);

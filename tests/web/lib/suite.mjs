@@ -15,7 +15,7 @@ import {
     RATE_BOX, RATE_DIALOG, boxValue, click, clickDialogButton, dialogsAre, focus, load, openDialogs,
     openRateDialog, painted, press, readState, runKeys, typeRate, until, waitReady,
 } from './calculator.mjs';
-import { ROOT, calcJson, cliTableSequences, expectedState, tapeExport } from './reference.mjs';
+import { ROOT, announcementCases, calcJson, cliTableSequences, expectedState, tapeExport } from './reference.mjs';
 import { serve } from './server.mjs';
 
 const WEB = process.env.WEB_ROOT ?? join(ROOT, 'build/web');
@@ -452,7 +452,8 @@ export function defineSuite(name) {
                 cmdNumericKeySign_0: 'Change sign', StatusBar1_Panel1: 'Dollar value',
                 StatusBar1_Panel2: 'Operator', StatusBar1_Panel3: 'Memory', StatusBar1_Panel4: 'Message',
             });
-            const regions = await page.evaluate(() => {
+            // What the one polite region announces from here on; the tape is outside it.
+            const listen = () => page.evaluate(() => {
                 const live = [...document.querySelectorAll('[aria-live], [role=status], [role=log], [role=alert]')];
                 const politeness = (e) => e.getAttribute('aria-live') ?? (e.getAttribute('role') === 'alert' ? 'assertive' : 'polite');
                 window.__announced = [];
@@ -467,12 +468,18 @@ export function defineSuite(name) {
                     tapeLive: live.some((e) => e.contains(tape)) || tape.hasAttribute('aria-live'),
                 };
             });
-            assert.deepEqual(regions, { polite: 1, tapeLive: false }, 'one polite live region, and the tape outside it');
-            const json = calcJson('10k/3=');
-            await runKeys(page, '10k/3= ms 5g 2 mc', 'keys');
-            // Digits, coins and operators are echoed by the screen reader itself.
-            assert.deepEqual(await page.evaluate(() => window.__announced),
-                [`${json.entry}. ${json.panels.message}`, 'Memory set', 'Memory cleared']);
+            assert.deepEqual(await listen(), { polite: 1, tapeLive: false }, 'one polite live region, and the tape outside it');
+            // The table the desktop's and the form model's tests run, each case on a fresh page.
+            const failures = [];
+            for (const { keys, said } of announcementCases()) {
+                await load(page, server.url);
+                await listen();
+                await runKeys(page, keys, 'keys');
+                const announced = await page.evaluate(() => window.__announced);
+                if (announced.join(' | ') !== said.join(' | '))
+                    failures.push(`${keys}: ${JSON.stringify(announced)}, not ${JSON.stringify(said)}`);
+            }
+            assert.deepEqual(failures, []);
         });
 
         check('every text fits its box at 360, 768 and 1280 pixels wide, with nothing to scroll sideways', async () => {

@@ -10,9 +10,12 @@
 #include <string_view>
 
 #include "binding.h"
+#include "control_id.h"
+#include "touch_layout.h"
 
 namespace {
 
+using tolmark::ControlId;
 using tolmark::web::Page;
 
 constexpr int kShift = 1;
@@ -24,8 +27,15 @@ struct PageFixture : testing::Test {
     std::string rateSet(std::string_view text) {
         return tolmark_rate_set(page, text.data(), text.size());
     }
-    std::string click(std::string_view name, int index = -1) {
-        return tolmark_click(page, name.data(), name.size(), index);
+    std::string click(ControlId id) { return tolmark_click(page, static_cast<int>(id)); }
+    // A key of the touch layout, by its place among them.
+    std::string touchKey(int index) { return tolmark_touch_key(page, index); }
+    std::string touchKey(std::string_view name) {
+        const auto keys = tolmark::touchKeys();
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            if (name == keys[i].name) return touchKey(static_cast<int>(i));
+        ADD_FAILURE() << "no touch key " << name;
+        return {};
     }
     // The entry line, as the full mirror gives it.
     std::string entry() {
@@ -66,7 +76,6 @@ const std::vector<OddText>& oddTexts() {
          "\xc3\x28"
          "8.5\xa0\xe2\x82"},
         {"NULs", std::string("8\0.5\0\0cmdKeyOP", 14)},
-        {"a name of the window and a NUL", std::string("CommandClear\0", 13)},
     };
     return texts;
 }
@@ -78,8 +87,6 @@ TEST_F(PageFixture, EveryTextEntryPointTakesAnyBytesAndTheCalculatorGoesOn) {
         EXPECT_EQ(set.front(), '{');
         tolmark_rate_answer(page, 0);
         tolmark_rate_closed(page);
-        EXPECT_NE(click(text).find("\"ok\":false"), std::string::npos);
-        EXPECT_NE(click(text, INT_MIN).find("\"ok\":false"), std::string::npos);
         EXPECT_EQ(tolmark_replay(page, text.data(), text.size()), text.empty() ? 1 : 0);
         // The page's own room for a text takes it, as far as it goes.
         const std::size_t room = std::min(text.size(), tolmark_text_capacity());
@@ -94,13 +101,15 @@ TEST_F(PageFixture, ArgumentsOutOfRangeDoNothing) {
     for (int code : {-1, 256, INT_MAX, INT_MIN}) tolmark_key(page, code, 0);
     for (int mask : {-1, 8, INT_MIN}) tolmark_entry_key(page, mask);
     for (int index : {0, 5, -1, INT_MAX}) tolmark_panel(page, index);
-    for (int index : {-1, 10, INT_MAX}) click("cmdNumericKey", index);
-    for (int index : {-1, 5}) click("cmdKeyOP", index);
+    // Ids of no control, and of controls whose click does nothing.
+    for (int id : {-1, static_cast<int>(tolmark::kControlCount), INT_MAX, INT_MIN,
+                   static_cast<int>(ControlId::TextResults), static_cast<int>(ControlId::Label1)})
+        EXPECT_NE(std::string(tolmark_click(page, id)).find("\"ok\":false"), std::string::npos);
+    for (int index : {-1, 5, INT_MAX, INT_MIN}) touchKey(index);
     tolmark_rate_answer(page, 12345);  // no question asked
     tolmark_tape_file(page, 7);
     EXPECT_EQ(entry(), "0 Galleons, 0 Sickles, 0 Knuts");
     EXPECT_EQ(tolmark_replay(page, nullptr, 0), 1);
-    EXPECT_EQ(std::string(tolmark_click(page, nullptr, 100, 0)).find("\"ok\":false"), 1u);
     expectStillCalculates();
 }
 
@@ -130,18 +139,18 @@ TEST_F(PageFixture, AJournalReplayedOnAFreshCalculatorGivesTheSameState) {
     for (const int code : {int{'5'}, int{'G'}, 107, int{'3'}, int{'S'}, 187})
         keep(tolmark_key(page, code, 0));
     keep(tolmark_key(page, 'M', 2));
-    keep(click("cmdNumericKey", 3));
-    keep(click("CommandKnuts"));
-    keep(click("cmdKeyOP", 4));
-    keep(click("cmdNumericKey", 9));
-    keep(click("cmdKeyOP", 0));
+    keep(click(ControlId::cmdNumericKey_3));
+    keep(click(ControlId::CommandKnuts));
+    keep(click(ControlId::cmdKeyOP_4));
+    keep(click(ControlId::cmdNumericKey_9));
+    keep(click(ControlId::cmdKeyOP_0));
     keep(tolmark_key(page, '9', kShift));
-    keep(click("cmdParenOpen"));  // the touch layout's keys
-    keep(click("cmdNumericKey", 0));
-    keep(click("cmdParenClose"));
-    keep(click("cmdTapeWhole"));
-    keep(click("cmdMemoryClear"));
-    keep(click("cmdNumericKey", 1));
+    keep(touchKey("cmdParenOpen"));  // the touch layout's keys
+    keep(click(ControlId::cmdNumericKey_0));
+    keep(touchKey("cmdParenClose"));
+    keep(touchKey("cmdTapeWhole"));
+    keep(touchKey("cmdMemoryClear"));
+    keep(click(ControlId::cmdNumericKey_1));
     keep(tolmark_key(page, 'G', 0));
     keep(tolmark_key(page, 'M', 4));
     keep(tolmark_entry_key(page, 0));
