@@ -227,7 +227,8 @@ class Page {
             } else if (kind == 'E' || kind == 'P') {
                 const int digit = i + 1 < journal.size() ? journal[i + 1] - '0' : -1;
                 known = kind == 'E' ? digit >= 0 && digit <= 7 : digit >= 1 && digit <= 4;
-                if (known) kind == 'E' ? applyEntryLineKey(digit) : applyPanel(digit);
+                if (known && kind == 'E') applyEntryLineKey(digit);
+                if (known && kind == 'P') applyPanel(digit);
                 i += 2;
             } else if (kind == 'C') {
                 const int high = hex(i + 1);
