@@ -64,11 +64,13 @@ constexpr std::string_view kUsage =
     "the memory; rate=8.5 sets the exchange rate in dollars per Galleon.\n"
     "Blanks are needed between keys that would run together (c e is not ce) and\n"
     "after the number of a rate: rate=8.5 10k, not rate=8.5+10k. Keys that begin\n"
-    "with - and a letter come after --: tolmark-calc 5g -- -s.\n"
+    "with - and a letter come after -- (see the examples).\n"
     "\n"
-    "  --tape         print the tape instead (from standard input, the lines each\n"
-    "                 line of keys added; [tape rewritten after line N] when it\n"
-    "                 replaced the lines after line N; [line N skipped])\n"
+    "  --tape         print the tape instead; from standard input, the lines each\n"
+    "                 line of keys added, then [line N] (alone when the tape stayed\n"
+    "                 as it was); [tape rewritten] when it emptied the tape and\n"
+    "                 [tape rewritten after line N] when it replaced the lines after\n"
+    "                 line N, each followed by the lines now there; [line N skipped]\n"
     "  --json         print the visible state as one JSON object for each line\n"
     "                 (for a skipped line: its \"line\", \"skipped\": true and \"error\")\n"
     "  -h, --help     print this help and exit\n"
@@ -81,8 +83,12 @@ constexpr std::string_view kUsage =
     "zero, a coin key after * or /, ) with nothing open, a dollar value too large)\n"
     "is reported with its position and makes the exit status 1; the first 8 of a\n"
     "line are reported one by one, then how many more.\n"
+    "Messages go to standard error: a program that drives tolmark-calc reads it too.\n"
     "\n"
-    "Example: tolmark-calc 5g+3s=\n";
+    "Examples, each with the first line of its answer:\n"
+    "  tolmark-calc 5g+3s=              5 Galleons, 3 Sickles, 0 Knuts\n"
+    "  tolmark-calc rate=8.5 10k        0 Galleons, 0 Sickles, 10 Knuts\n"
+    "  tolmark-calc 1g ms 5g -- -mr=    4 Galleons, 0 Sickles, 0 Knuts\n";
 
 // Text to standard output or error; a Windows console gets it as Unicode.
 std::size_t writeText(std::string_view text, std::FILE* stream) {

@@ -91,6 +91,10 @@ void Session::runLine(std::string_view line, std::string& out, std::string& mess
             break;
         case Format::Tape:
             out += tapeChangeText(tape_.follow(calculator_));
+            // Lines of standard input end their answers with a mark, as a skipped line's
+            // answer ends with its own, so that a program feeding them knows when an
+            // answer of any number of lines, none included, is whole.
+            if (numberedLines_) out += "[line " + std::to_string(lineNumber_) + "]\n";
             break;
         case Format::Json:
             out += jsonText(calculator_, lineNumber_, tape_.follow(calculator_), refused, more);

@@ -25,6 +25,8 @@ class Session {
     // Runs one line of keys, or, when it holds an unknown key, none of them. Appends the
     // line's one answer to `out` (for a skipped line, the calculator as it was, with the
     // error) and the messages to `messages`, one a line, each beginning "tolmark-calc: ".
+    // Every answer has an end a reader can wait for: the panels are three lines, JSON one;
+    // --tape's lines of standard input end with "[line N]" or "[line N skipped]".
     // When `interrupted` turns true while the line runs, the rest of it is left out.
     void runLine(std::string_view line, std::string& out, std::string& messages,
                  const std::atomic<bool>* interrupted = nullptr);

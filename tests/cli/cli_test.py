@@ -14,8 +14,11 @@ import os
 import random
 import re
 import resource
+import select
+import shlex
 import subprocess
 import sys
+import time
 
 TAPE_HEADER = "Galleon\tSickle\tKnut\n--------------------\n"
 RULE = "--------------------\n"
@@ -217,25 +220,29 @@ CASES = [
      {"stdin": "/dev/zero", "memory_mb": 20}),
     ("a read error", [], None, "", re.compile(r"tolmark-calc: standard input: [^\n]+\n"), 1,
      {"stdin": "/"}),
-    # --tape from standard input: the lines each line added; a rewrite is marked with the
-    # lines it keeps and followed by the lines after them; a skipped line is marked.
-    ("tape lines as they are added", ["--tape"], "5g+\n3s=\n",
-     TAPE_HEADER + "  5\t0\t0\n" + "+ 0\t3\t0\n= 5\t3\t0\n" + RULE, "", 0),
+    # --tape from standard input: the lines each line added, ended by "[line N]"; a rewrite
+    # is marked with the lines it keeps and followed by the lines after them; a skipped line
+    # is marked, which ends its answer. A line that leaves the tape as it was (3s, ms) is
+    # answered with its mark alone.
+    ("tape lines as they are added", ["--tape"], "5g+\n3s\nms\n=\n",
+     TAPE_HEADER + "  5\t0\t0\n[line 1]\n[line 2]\n[line 3]\n" + "+ 0\t3\t0\n= 5\t3\t0\n" + RULE
+     + "[line 4]\n", "", 0),
     ("tape emptied by a Clear", ["--tape"], "5g+\nc\n1k+\n",
-     TAPE_HEADER + "  5\t0\t0\n[tape rewritten]\n" + TAPE_HEADER + "  0\t0\t1\n", "", 0),
+     TAPE_HEADER + "  5\t0\t0\n[line 1]\n[tape rewritten]\n[line 2]\n" + TAPE_HEADER
+     + "  0\t0\t1\n[line 3]\n", "", 0),
     ("a closing adds to the tape", ["--tape"], "5g+(1k+\n2k)\n",
-     TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t1\n"
-     "+ 0\t0\t2\n= 0\t0\t3\n" + RULE + "#####End Parenthesis\n", "", 0),
+     TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t1\n[line 1]\n"
+     "+ 0\t0\t2\n= 0\t0\t3\n" + RULE + "#####End Parenthesis\n[line 2]\n", "", 0),
     ("tape rewritten by a closing after a Clear", ["--tape"], "5g+(1k+\nc 2k)\n",
-     TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t1\n"
+     TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t1\n[line 1]\n"
      "[tape rewritten after line 6]\n" +
-     "  0\t0\t2\n= 0\t0\t2\n" + RULE + "#####End Parenthesis\n", "", 0),
+     "  0\t0\t2\n= 0\t0\t2\n" + RULE + "#####End Parenthesis\n[line 2]\n", "", 0),
     ("a closing after a Clear on one line keeps the whole tape", ["--tape"], "5g+\n(c 2k)\n",
-     TAPE_HEADER + "  5\t0\t0\n###Start Parenthesis\n" + TAPE_HEADER + "  0\t0\t2\n= 0\t0\t2\n"
-     + RULE + "#####End Parenthesis\n", "", 0),
+     TAPE_HEADER + "  5\t0\t0\n[line 1]\n###Start Parenthesis\n" + TAPE_HEADER
+     + "  0\t0\t2\n= 0\t0\t2\n" + RULE + "#####End Parenthesis\n[line 2]\n", "", 0),
     ("tape of a skipped line", ["--tape"], "5g+\nx\n3s=\n",
-     TAPE_HEADER + "  5\t0\t0\n[line 2 skipped]\n+ 0\t3\t0\n= 5\t3\t0\n" + RULE,
-     'tolmark-calc: line 2, position 1: unknown key "x"\n', 2),
+     TAPE_HEADER + "  5\t0\t0\n[line 1]\n[line 2 skipped]\n+ 0\t3\t0\n= 5\t3\t0\n" + RULE
+     + "[line 3]\n", 'tolmark-calc: line 2, position 1: unknown key "x"\n', 2),
     ("tape of skipped keys", ["--tape", "5g+x"], None, "[line 1 skipped]\n",
      'tolmark-calc: position 4: unknown key "x"\n', 2),
     # --json: the displayed texts, numbers beside them, and the tape's change.
@@ -419,7 +426,7 @@ def rebuilt_from_tape_output(text):
             lines = []
         elif m := re.fullmatch(r"\[tape rewritten after line (\d+)\]\n", line):
             lines = lines[:int(m.group(1))]
-        elif not re.fullmatch(r"\[line \d+ skipped\]\n", line):
+        elif not re.fullmatch(r"\[line \d+( skipped)?\]\n", line):
             lines.append(line)
     return "".join(lines)
 
@@ -460,6 +467,68 @@ def random_sessions(program):
     return problems
 
 
+# Lines a program driving tolmark-calc writes one at a time: an answer of many lines, of
+# none (the tape as it was), a skipped line, an empty one, a refused key, rewrites.
+DRIVEN_LINES = ["5g+", "3s", "ms", "x", "=", "", "c", "(1k+", "c 2k)", "1g/0", "rate= 8.5"]
+
+
+def answer_ended(option, answer):
+    if option == "--tape":
+        return re.search(rb"(^|\n)\[line \d+( skipped)?\]\n$", answer) is not None
+    return answer.count(b"\n") == (1 if option == "--json" else 3)
+
+
+def drivers(program):
+    """For each form of answer, a driver writes a line, reads until the answer's end, finds
+    nothing more, and goes on: no answer is left without its end, none waits. Returns the
+    problems."""
+    problems = []
+    for option in ("--tape", "--json", None):
+        process = subprocess.Popen(program + ([option] if option else []), stdin=subprocess.PIPE,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, bufsize=0)
+        out, err = process.stdout.fileno(), process.stderr.fileno()
+        try:
+            for number, line in enumerate(DRIVEN_LINES, 1):
+                process.stdin.write(line.encode() + b"\n")
+                answer = b""
+                deadline = time.monotonic() + 20
+                while not answer_ended(option, answer):
+                    left = deadline - time.monotonic()
+                    ready = select.select([out, err], [], [], max(left, 0))[0] if left > 0 else []
+                    if not ready:
+                        raise AssertionError(f"line {number} {line!r}: waited, with {answer!r}")
+                    if err in ready:
+                        os.read(err, 1 << 16)  # the messages, read so that they never block
+                    if out in ready:
+                        answer += os.read(out, 1 << 16)
+                if select.select([out], [], [], 0.05)[0]:
+                    raise AssertionError(f"line {number} {line!r}: more than its answer {answer!r}")
+            process.stdin.close()
+            process.wait(timeout=20)
+        except AssertionError as error:
+            problems.append(f"{option or 'the panels'}: {error}")
+            process.kill()
+            process.wait()
+    return problems
+
+
+def help_examples(program):
+    """Every example of the help, run as written, answers with the first line it shows.
+    Returns the problems."""
+    help_text = subprocess.run(program + ["--help"], capture_output=True, encoding="utf-8",
+                               timeout=30).stdout
+    examples = re.findall(r"^  tolmark-calc (.*?) {2,}(\S.*)$",
+                          help_text.split("\nExamples", 1)[-1], re.MULTILINE)
+    problems = [] if examples else ["the help shows no examples"]
+    for keys, first_line in examples:
+        run = subprocess.run(program + shlex.split(keys), capture_output=True, encoding="utf-8",
+                             timeout=30)
+        if run.returncode != 0 or run.stdout.split("\n", 1)[0] != first_line:
+            problems.append(f"tolmark-calc {keys}: exit {run.returncode}, {run.stdout!r}, "
+                            f"not {first_line!r}")
+    return problems
+
+
 def main():
     program, version = sys.argv[3:] + [sys.argv[1]], sys.argv[2]
     failures = passes = 0
@@ -476,6 +545,18 @@ def main():
         passes += not problems
     problems = random_sessions(program)
     print(("FAIL " if problems else "ok   ") + "random sessions: the tape rebuilt from --tape and --json")
+    for problem in problems:
+        print("     " + problem)
+    failures += bool(problems)
+    passes += not problems
+    problems = help_examples(program)
+    print(("FAIL " if problems else "ok   ") + "the help's examples run as written")
+    for problem in problems:
+        print("     " + problem)
+    failures += bool(problems)
+    passes += not problems
+    problems = drivers(program)
+    print(("FAIL " if problems else "ok   ") + "a driver reads each answer whole and never waits")
     for problem in problems:
         print("     " + problem)
     failures += bool(problems)
