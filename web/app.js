@@ -260,7 +260,9 @@ async function start() {
             const pieces = journal.pieces();
             let replayed = false;
             try {
+                const replayStart = performance.now();
                 replayed = pieces !== null && running.replay(pieces);
+                performance.measure("tolmark-replay", { start: replayStart });
             } finally {
                 if (!replayed) journal.clear();
             }

@@ -8,7 +8,10 @@
 //     (Firefox with its clocks at full resolution);
 //   - every byte a first visit loads (the service worker's copies included), compressed as a
 //     host serves it (gzip, except the fonts and pictures, which are compressed already);
-//   - the WebAssembly module's size.
+//   - the WebAssembly module's size;
+//   - a long tape: a key to its painted result with 10, 1,000, 10,000 and 100,000 tape lines,
+//     the tape brought there by the tab's journal, whose replay at start is timed too, and
+//     the count of DOM nodes.
 // The start and the keys are measured in both layouts: the desktop window at 1280x800, the
 // touch layout at 360x640.
 // Exits 1 when a goal is missed.
@@ -28,6 +31,9 @@ const KEYS = Number(process.env.BENCH_WEB_KEYS ?? 240);
 const START_GOAL = 1.5;
 const KEY_GOAL = 1.2;
 const BYTES_GOAL = 300 * 1024;
+const REPLAY_GOAL = 100;  // ms for 100,000 actions
+const TAPE_LINES = (process.env.BENCH_WEB_TAPE_LINES ?? '10,1000,10000,100000').split(',').map(Number);
+const TAPE_KEYS = Number(process.env.BENCH_WEB_TAPE_KEYS ?? 60);
 const browsers = (process.env.BENCH_WEB_BROWSERS ?? 'chromium,firefox').split(',');
 
 const median = (values) => {
@@ -125,6 +131,60 @@ async function keyTimes(browser, url, focus, count, layout = 'desktop') {
             await sleep(Math.random() * 17);  // lands anywhere in the next frame
         }
         return await page.evaluate(() => window.__keyTimes);
+    } finally {
+        await context.close();
+    }
+}
+
+// The page with a tape of `lines` lines (1 G and then + pressed as many times), brought by a
+// journal in the tab's storage and a reload: the replay's time, the DOM's nodes, and keys
+// that each add a line, from event to painted result.
+async function longTape(browser, url, lines, count) {
+    const context = await browser.createBrowserContext();
+    try {
+        const page = await context.newPage();
+        await page.setViewport({ width: 1280, height: 800 });
+        await page.goto(url, { waitUntil: 'load' });
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 30000 });
+        await page.evaluate((n) => {
+            // The journal's entries: a key with no modifier is "a" and its code in hex.
+            const journal = 'a31a47' + 'a6b'.repeat(n);
+            sessionStorage.clear();
+            let pieces = 0;
+            for (let at = 0; at < journal.length; at += 3999) sessionStorage.setItem(`tolmark-journal-${pieces++}`, journal.slice(at, at + 3999));
+            sessionStorage.setItem('tolmark-journal', String(pieces));
+        }, lines);
+        await page.reload({ waitUntil: 'load' });
+        await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 60000 });
+        const found = await page.evaluate(() => ({
+            replay: performance.getEntriesByName('tolmark-replay')[0]?.duration ?? NaN,
+            lines: document.getElementById('TextOperands').value.split('\n').length - 1,
+            nodes: (() => {
+                let n = 0;
+                const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
+                while (walker.nextNode()) ++n;
+                return n;
+            })(),
+        }));
+        const counters = async () => {
+            if (browser.protocol === 'webDriverBiDi' || !page.createCDPSession) return null;
+            const session = await page.createCDPSession();
+            await session.send('HeapProfiler.collectGarbage');
+            const { nodes } = await session.send('Memory.getDOMCounters');
+            await session.detach();
+            return nodes;
+        };
+        found.rendererNodes = await counters();
+        await page.evaluate(probeKeys);
+        await page.focus('#TextResults');
+        for (let i = 0; i < count; i++) {
+            await page.keyboard.press(i % 2 ? 'NumpadAdd' : 'Digit1');
+            await page.waitForFunction((k) => window.__keyTimes.length > k, { timeout: 10000 }, i);
+            await sleep(Math.random() * 17);
+        }
+        found.keys = await page.evaluate(() => window.__keyTimes);
+        found.rendererNodesAfter = await counters();
+        return found;
     } finally {
         await context.close();
     }
@@ -238,6 +298,28 @@ try {
                 console.log(`a key to its painted result: page ${median(keys.page).toFixed(2)} ms, ` +
                     `bare ${median(keys.bare).toFixed(2)} ms (medians of ${keys.page.length}); ratio ${keyRatio.toFixed(2)}, ` +
                     verdict(keyRatio, KEY_GOAL));
+            }
+
+            // A long tape.
+            const tapes = [];
+            for (const lines of TAPE_LINES) {
+                const t = await longTape(browser, page.url, lines, TAPE_KEYS);
+                tapes.push([lines, t]);
+                const nodes = t.rendererNodes === null ? '' : `, the renderer's ${t.rendererNodes} before the keys and ${t.rendererNodesAfter} after`;
+                console.log(`tape of ${String(t.lines).padStart(6)} lines: replayed in ${t.replay.toFixed(1)} ms; a key ` +
+                    `${median(t.keys).toFixed(2)} ms median, ${Math.max(...t.keys).toFixed(2)} ms worst (${t.keys.length}); ` +
+                    `${t.nodes} DOM nodes${nodes}`);
+            }
+            const shortest = tapes[0][1];
+            const longest = tapes.at(-1)[1];
+            if (tapes.length > 1) {
+                const tapeRatio = median(longest.keys) / median(shortest.keys);
+                console.log(`a key at ${tapes.at(-1)[0]} lines against ${tapes[0][0]}: ratio ${tapeRatio.toFixed(2)}, ${verdict(tapeRatio, KEY_GOAL)}`);
+            }
+            const replay100k = tapes.find(([lines]) => lines === 100000);
+            if (replay100k) {
+                console.log(`replay of 100,002 actions: ${replay100k[1].replay.toFixed(1)} ms, ` +
+                    verdict(replay100k[1].replay / REPLAY_GOAL, 1).replace('goal at most 1', `goal at most ${REPLAY_GOAL} ms`));
             }
         } finally {
             await browser.close();
