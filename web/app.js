@@ -28,7 +28,7 @@ import { $, root } from "./page/dom.mjs";
 import { Engine, engine, errorText, fail, guarded, setEngine } from "./page/engine_bridge.mjs";
 import { openJournal } from "./page/journal.mjs";
 import { modifierMask, virtualKey } from "./page/keys.mjs";
-import { apply, entry, refitAll, tape } from "./page/mirror.mjs";
+import { apply, entry, focusable, refitAll, tape } from "./page/mirror.mjs";
 import { closeMenu, closeMenus, menuKey, menuTitles, openMenu } from "./page/menus.mjs";
 import {
     applicationName, centreOver, closeRateDialog, messageBox, modalOwners, openRateDialog, placeModeless,
@@ -162,6 +162,24 @@ function bind() {
         if (!event.target.closest(".menu")) closeMenus(false);
         if (!tapeMenu.contains(event.target)) closeTapeMenu(false);
     });
+
+    // A press on the window where there is no control (a label, the title bar, a status
+    // panel, the background) moves no focus, as in the desktop's window: the keys go on to
+    // the calculator. Where the focus had left the window, it comes back to the control that
+    // last had it.
+    const win = $("Tolmark");
+    let lastInWindow = entry;
+    win.addEventListener("focusin", (event) => {
+        if (event.target.closest("#client")) lastInWindow = event.target;
+    });
+    win.addEventListener("mousedown", (event) => {
+        if (event.target.closest("input, textarea, select, button, a[href], [tabindex], .popup, #Tolmark-error")) return;
+        event.preventDefault();
+        if (!win.contains(document.activeElement) || document.activeElement === win) {
+            const back = lastInWindow.isConnected && focusable(lastInWindow) ? lastInWindow : entry;
+            back.focus({ preventScroll: true });
+        }
+    });
     const commands = {
         mnuHelpHistory: showRevisionHistory,
         mnuHelpAbout: showAbout,
@@ -203,6 +221,13 @@ function bind() {
         }
     });
 
+    // One menu at a time: while a menu of the page is open, the browser's own context menu
+    // (which Firefox opens after a Shift+F10 or Menu key the page took) does not come.
+    document.addEventListener("contextmenu", (event) => {
+        const open = !tapeMenu.hidden || menuTitles().some((t) => t.getAttribute("aria-expanded") === "true");
+        if (open) event.preventDefault();
+    }, true);
+
     // The tape's context menu, on the right button, a long press and the Menu key.
     tape.addEventListener("contextmenu", (event) => {
         event.preventDefault();
@@ -210,9 +235,20 @@ function bind() {
     });
     $("mnuTapeCopy").addEventListener("click", () => {
         if ($("mnuTapeCopy").getAttribute("aria-disabled") === "true") return;
-        const text = tape.value.slice(tape.selectionStart, tape.selectionEnd);
+        const [start, end] = [tape.selectionStart, tape.selectionEnd];
         closeTapeMenu(true);
-        if (navigator.clipboard) navigator.clipboard.writeText(text).catch(() => {});
+        if (navigator.clipboard && window.isSecureContext) {
+            navigator.clipboard.writeText(tape.value.slice(start, end)).catch(() => {});
+            return;
+        }
+        // Without the clipboard of a secure context the text stays selected in the tape, to
+        // be copied with Ctrl+C, and the browser's own copy of a selection is tried.
+        tape.setSelectionRange(start, end);
+        try {
+            document.execCommand("copy");
+        } catch {
+            // the selection is there to copy
+        }
     });
     $("mnuTapeSelectAll").addEventListener("click", () => {
         closeTapeMenu(true);
@@ -284,6 +320,15 @@ async function start() {
     } catch (error) {
         fail("The calculator could not be loaded: " + errorText(error));
         return;
+    }
+    // Over plain http from another computer the browser keeps offline use, installing and
+    // the clipboard from the page: it says so once, under the window.
+    if (!window.isSecureContext) {
+        const notice = $("Tolmark-notice");
+        notice.textContent = "Opened over plain http from another computer, this page cannot work offline, " +
+            "be installed or copy to the clipboard: browsers allow these only over https or on localhost. " +
+            "Copy on the tape's menu selects the text; press Ctrl+C to copy it.";
+        notice.hidden = false;
     }
     // After one visit the page opens and calculates offline.
     if ("serviceWorker" in navigator && window.isSecureContext) {

@@ -3,13 +3,15 @@
 // The page loses nothing and keeps the keyboard: a reload brings the session back, no input
 // stops the engine, and a failure of the engine is said with a way back.
 import assert from 'node:assert/strict';
+import { networkInterfaces } from 'node:os';
 
 import { openPage } from './browsers.mjs';
 import {
-    RATE_BOX, boxValue, clickDialogButton, dialogsAre, load, openRateDialog, painted, readState, runKeys,
-    until, waitReady,
+    RATE_BOX, boxValue, click, clickDialogButton, dialogsAre, focus, load, openRateDialog, painted, press, readState,
+    runKeys, until, waitReady,
 } from './calculator.mjs';
 import { calcJson, expectedState, tokens } from './reference.mjs';
+import { serve } from './server.mjs';
 
 // Sessions that leave something behind that a reload must keep: a pending operator, open
 // parentheses, the memory, a rate, a refusal, Ctrl held on the entry line.
@@ -196,4 +198,134 @@ export function defineRobustness({ name, check, env }) {
             await page.removeScriptToEvaluateOnNewDocument(identifier);
         }
     });
+
+    check('the keys go on to the calculator after a press anywhere in the window that is no control', async () => {
+        const { page, server } = env();
+        // A point of the element where no other element lies over it.
+        const bare = (selector) => page.evaluate((s) => {
+            const element = document.querySelector(s);
+            const box = element.getBoundingClientRect();
+            for (let y = box.top + 2; y < box.bottom - 1; y += 3) {
+                for (let x = box.left + 2; x < box.right - 1; x += 3)
+                    if (document.elementFromPoint(x, y) === element) return { x, y };
+            }
+            return null;
+        }, selector);
+        // The place, how it is pressed, and what it does (in tolmark-calc's keys).
+        const places = [
+            ['#Label1', 1, ''], ['#Tolmark-title', 1, ''], ['#Tolmark > .titlebar', 1, ''], ['.menubar', 1, ''],
+            ['#StatusBar1_Panel1', 1, ''], ['#StatusBar1_Panel2', 1, ''], ['#StatusBar1_Panel3', 1, ''],
+            ['#StatusBar1_Panel4', 1, ''], ['#client', 1, ''], ['#StatusBar1_Panel3', 2, 'mc'],
+        ];
+        const failures = [];
+        for (const [where, count, does] of places) {
+            for (const from of ['#TextResults', '#CommandGalleons']) {
+                await load(page, server.url);
+                await runKeys(page, '1g ms', 'keys');
+                await focus(page, from);
+                await press(page, 'Digit5');
+                const at = await bare(where);
+                if (!at) {
+                    failures.push(`${where}: no bare point to press`);
+                    continue;
+                }
+                await page.mouse.click(at.x, at.y, { count });
+                await press(page, 'Digit7');
+                await painted(page);
+                const focused = await page.evaluate(() => document.activeElement?.id);
+                const found = differences(await readState(page), expectedState(calcJson(`1g ms 5 ${does} 7`)));
+                if (focused !== from.slice(1)) found.push(`the focus went to ${focused || 'the page'}`);
+                if (found.length) failures.push(`${count === 2 ? 'a double-click' : 'a click'} on ${where} from ${from}:\n    ${found.join('\n    ')}`);
+            }
+        }
+        // Where the focus had left the window, a press on the window brings it back to the
+        // control that had it.
+        await load(page, server.url);
+        await focus(page, '#CommandSickles');
+        await page.evaluate(() => document.activeElement.blur());
+        const label = await bare('#Label1');
+        await page.mouse.click(label.x, label.y);
+        assert.equal(await page.evaluate(() => document.activeElement?.id), 'CommandSickles');
+        assert.deepEqual(failures, []);
+    });
+
+    check("a menu opened from the keyboard keeps the browser's own context menu away", async () => {
+        const { page, server } = env();
+        await load(page, server.url);
+        await runKeys(page, '5g+3s=', 'keys');
+        // The context menu event the browser sends after the key, to what has the focus then.
+        const browserMenuPrevented = () => page.evaluate(() => {
+            const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+            (document.activeElement ?? document.body).dispatchEvent(event);
+            return event.defaultPrevented;
+        });
+        const chords = name === 'firefox' ? ['Shift+F10'] : ['Shift+F10', 'ContextMenu'];
+        for (const chord of chords) {
+            await focus(page, '#TextOperands');
+            await press(page, chord);
+            await until(page, () => !document.getElementById('TapeContextMenu').hidden, null, { what: `${chord} to open the tape menu` });
+            assert.equal(await browserMenuPrevented(), true, `after ${chord} on the tape`);
+            await press(page, 'Escape');
+            await painted(page);
+        }
+        await focus(page, '#TextResults');
+        await press(page, 'F10');
+        assert.equal(await browserMenuPrevented(), true, 'with the menu bar open');
+        await press(page, 'Escape');
+        await press(page, 'Escape');
+        // With no menu of the page open, outside the tape, the browser's menu is the browser's.
+        await page.evaluate(() => document.activeElement.blur());
+        assert.equal(await browserMenuPrevented(), false, 'with no menu open');
+    });
+
+    // A phone on the local network: the page over plain http from an address that is not
+    // this computer's loopback, which browsers do not count as secure.
+    const lanAddress = Object.values(networkInterfaces()).flat()
+        .find((a) => a && a.family === 'IPv4' && !a.internal)?.address;
+    check('over plain http from another computer the page says once what does not work, and Copy selects the text', async () => {
+        const { page } = env();
+        const remote = await serve(env().root, { host: lanAddress });
+        try {
+            await load(page, remote.url);
+            assert.equal(await page.evaluate(() => window.isSecureContext), false);
+            await runKeys(page, '5g+3s=', 'keys');
+            const notices = () => page.evaluate(() => [...document.querySelectorAll('#Tolmark .notice:not([hidden])')]
+                .map((n) => n.textContent));
+            const told = await notices();
+            assert.equal(told.length, 1, 'one notice');
+            assert.match(told[0], /offline/);
+            assert.match(told[0], /install/);
+            assert.match(told[0], /copy/i);
+            assert.match(told[0], /https/);
+            // Copy on the tape's menu leaves the last line selected in the tape, to be copied.
+            await page.evaluate(() => {
+                const tape = document.getElementById('TextOperands');
+                tape.focus();
+                const end = tape.value.length;
+                tape.setSelectionRange(tape.value.lastIndexOf('\n', end - 2) + 1, end);
+            });
+            const wanted = await page.evaluate(() => {
+                const tape = document.getElementById('TextOperands');
+                return tape.value.slice(tape.selectionStart, tape.selectionEnd);
+            });
+            await focus(page, '#TextOperands');
+            await press(page, 'Shift+F10');
+            await click(page, '#mnuTapeCopy');
+            await painted(page);
+            const after = await page.evaluate(() => {
+                const tape = document.getElementById('TextOperands');
+                return { focused: document.activeElement === tape, selected: tape.value.slice(tape.selectionStart, tape.selectionEnd) };
+            });
+            assert.deepEqual(after, { focused: true, selected: wanted });
+            assert.deepEqual(await notices(), told, 'the notice once, as it was');
+        } finally {
+            await remote.close();
+            // The page's own files from its other address are no other site's.
+            const asked = page.tolmark.requests;
+            asked.splice(0, asked.length, ...asked.filter((url) => !url.startsWith(remote.origin + '/')));
+        }
+        // On this computer the page is a secure context and says nothing of it.
+        await load(page, env().server.url);
+        assert.equal(await page.evaluate(() => document.getElementById('Tolmark-notice').hidden), true);
+    }, { skip: lanAddress ? false : 'this computer has no network address but its loopback' });
 }

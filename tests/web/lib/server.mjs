@@ -58,7 +58,9 @@ function headersFor(rules, path) {
     return headers;
 }
 
-export async function serve(root) {
+// `host` is the address to listen on (another computer's view of the page needs one that is
+// not the loopback).
+export async function serve(root, { host = '127.0.0.1' } = {}) {
     const rules = await headerRules(root);
     const sockets = new Set();
     const requests = [];  // the paths of the files served
@@ -102,9 +104,9 @@ export async function serve(root) {
     });
     await new Promise((resolve, reject) => {
         server.once('error', reject);
-        server.listen(0, '127.0.0.1', resolve);
+        server.listen(0, host, resolve);
     });
-    const origin = `http://127.0.0.1:${server.address().port}`;
+    const origin = `http://${host}:${server.address().port}`;
     return {
         origin,
         url: origin + '/',
