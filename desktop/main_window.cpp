@@ -166,9 +166,7 @@ void MainWindow::refresh(ChangeSet changed) {
 
 // A key press in this window, before the focused widget sees it. A mapped key is consumed.
 bool MainWindow::previewKey(QKeyEvent* event, bool shortcutOverride) {
-    const platform::VirtualKey key = platform::translateKey(*event);
-    const std::optional<KeyCommand> command =
-        lookupKey({static_cast<Key>(key.code), key.modifiers});
+    const std::optional<KeyCommand> command = lookupKey(platform::translateKey(*event));
     if (shortcutOverride) {
         // A mapped key is the window's, not a shortcut's; access keys such as Alt+G are not
         // mapped and stay the buttons' own.

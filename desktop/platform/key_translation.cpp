@@ -8,65 +8,12 @@ namespace tolmark::platform {
 
 namespace {
 
-// Windows virtual-key codes used below.
-enum Vk : int {
-    VkBack = 8,
-    VkTab = 9,
-    VkClear = 12,
-    VkReturn = 13,
-    VkShift = 16,
-    VkControl = 17,
-    VkMenu = 18,  // Alt
-    VkPause = 19,
-    VkCapital = 20,
-    VkEscape = 27,
-    VkSpace = 32,
-    VkPrior = 33,
-    VkNext = 34,
-    VkEnd = 35,
-    VkHome = 36,
-    VkLeft = 37,
-    VkUp = 38,
-    VkRight = 39,
-    VkDown = 40,
-    VkSnapshot = 44,
-    VkInsert = 45,
-    VkDelete = 46,
-    Vk0 = 48,
-    VkA = 65,
-    VkLWin = 91,
-    VkRWin = 92,
-    VkApps = 93,
-    VkNumpad0 = 96,
-    VkMultiply = 106,
-    VkAdd = 107,
-    VkSubtract = 109,
-    VkDecimal = 110,
-    VkDivide = 111,
-    VkF1 = 112,
-    VkNumLock = 144,
-    VkScroll = 145,
-    VkLShift = 160,
-    VkRShift = 161,
-    VkLControl = 162,
-    VkRControl = 163,
-    VkLMenu = 164,
-    VkRMenu = 165,
-    VkOem1 = 186,     // ;:
-    VkOemPlus = 187,  // =+
-    VkOemComma = 188,
-    VkOemMinus = 189,
-    VkOemPeriod = 190,
-    VkOem2 = 191,  // /?
-    VkOem3 = 192,  // `~
-    VkOem4 = 219,  // [{
-    VkOem5 = 220,  // \|
-    VkOem6 = 221,  // ]}
-    VkOem7 = 222,  // '"
-    VkOem102 = 226,
-};
-
 struct KeyCode {
+    int from;
+    Key to;
+};
+// A key of a row (a digit, a letter) by its place.
+struct Numbered {
     int from;
     int to;
 };
@@ -75,67 +22,67 @@ struct KeyCode {
 
 // Keys whose code does not depend on Shift or the layout.
 constexpr KeyCode kQtNamedKeys[] = {
-    {Qt::Key_Backspace, VkBack},   {Qt::Key_Tab, VkTab},           {Qt::Key_Backtab, VkTab},
-    {Qt::Key_Clear, VkClear},      {Qt::Key_Return, VkReturn},     {Qt::Key_Enter, VkReturn},
-    {Qt::Key_Shift, VkShift},      {Qt::Key_Control, VkControl},   {Qt::Key_Alt, VkMenu},
-    {Qt::Key_AltGr, VkMenu},       {Qt::Key_Pause, VkPause},       {Qt::Key_CapsLock, VkCapital},
-    {Qt::Key_Escape, VkEscape},    {Qt::Key_Space, VkSpace},       {Qt::Key_PageUp, VkPrior},
-    {Qt::Key_PageDown, VkNext},    {Qt::Key_End, VkEnd},           {Qt::Key_Home, VkHome},
-    {Qt::Key_Left, VkLeft},        {Qt::Key_Up, VkUp},             {Qt::Key_Right, VkRight},
-    {Qt::Key_Down, VkDown},        {Qt::Key_Print, VkSnapshot},    {Qt::Key_Insert, VkInsert},
-    {Qt::Key_Delete, VkDelete},    {Qt::Key_Meta, VkLWin},         {Qt::Key_Super_L, VkLWin},
-    {Qt::Key_Super_R, VkRWin},     {Qt::Key_Menu, VkApps},         {Qt::Key_NumLock, VkNumLock},
-    {Qt::Key_ScrollLock, VkScroll},
+    {Qt::Key_Backspace, Key::Backspace},   {Qt::Key_Tab, Key::Tab},           {Qt::Key_Backtab, Key::Tab},
+    {Qt::Key_Clear, Key::Clear},      {Qt::Key_Return, Key::Return},     {Qt::Key_Enter, Key::Return},
+    {Qt::Key_Shift, Key::Shift},      {Qt::Key_Control, Key::Control},   {Qt::Key_Alt, Key::Alt},
+    {Qt::Key_AltGr, Key::Alt},       {Qt::Key_Pause, Key::Pause},       {Qt::Key_CapsLock, Key::CapsLock},
+    {Qt::Key_Escape, Key::Escape},    {Qt::Key_Space, Key::Space},       {Qt::Key_PageUp, Key::PageUp},
+    {Qt::Key_PageDown, Key::PageDown},    {Qt::Key_End, Key::End},           {Qt::Key_Home, Key::Home},
+    {Qt::Key_Left, Key::Left},        {Qt::Key_Up, Key::Up},             {Qt::Key_Right, Key::Right},
+    {Qt::Key_Down, Key::Down},        {Qt::Key_Print, Key::PrintScreen},    {Qt::Key_Insert, Key::Insert},
+    {Qt::Key_Delete, Key::Delete},    {Qt::Key_Meta, Key::LeftWindows},         {Qt::Key_Super_L, Key::LeftWindows},
+    {Qt::Key_Super_R, Key::RightWindows},     {Qt::Key_Menu, Key::Applications},         {Qt::Key_NumLock, Key::NumLock},
+    {Qt::Key_ScrollLock, Key::ScrollLock},
     // Punctuation of the main block, unshifted on a US keyboard.
-    {Qt::Key_Equal, VkOemPlus},    {Qt::Key_Minus, VkOemMinus},    {Qt::Key_Slash, VkOem2},
-    {Qt::Key_Backslash, VkOem5},   {Qt::Key_Comma, VkOemComma},    {Qt::Key_Period, VkOemPeriod},
-    {Qt::Key_Semicolon, VkOem1},   {Qt::Key_Apostrophe, VkOem7},   {Qt::Key_QuoteLeft, VkOem3},
-    {Qt::Key_BracketLeft, VkOem4}, {Qt::Key_BracketRight, VkOem6},
+    {Qt::Key_Equal, Key::Equals},    {Qt::Key_Minus, Key::Minus},    {Qt::Key_Slash, Key::Slash},
+    {Qt::Key_Backslash, Key::Backslash},   {Qt::Key_Comma, Key::Comma},    {Qt::Key_Period, Key::Period},
+    {Qt::Key_Semicolon, Key::Semicolon},   {Qt::Key_Apostrophe, Key::Quote},   {Qt::Key_QuoteLeft, Key::Backquote},
+    {Qt::Key_BracketLeft, Key::BracketLeft}, {Qt::Key_BracketRight, Key::BracketRight},
 };
 
 // Symbols that a US keyboard types only with Shift: the key that types them, Shift included.
 constexpr KeyCode kQtShiftedSymbols[] = {
-    {Qt::Key_Exclam, Vk0 + 1},       {Qt::Key_At, Vk0 + 2},         {Qt::Key_NumberSign, Vk0 + 3},
-    {Qt::Key_Dollar, Vk0 + 4},       {Qt::Key_Percent, Vk0 + 5},    {Qt::Key_AsciiCircum, Vk0 + 6},
-    {Qt::Key_Ampersand, Vk0 + 7},    {Qt::Key_Asterisk, Vk0 + 8},   {Qt::Key_ParenLeft, Vk0 + 9},
-    {Qt::Key_ParenRight, Vk0},       {Qt::Key_Underscore, VkOemMinus}, {Qt::Key_Plus, VkOemPlus},
-    {Qt::Key_BraceLeft, VkOem4},     {Qt::Key_BraceRight, VkOem6},  {Qt::Key_Bar, VkOem5},
-    {Qt::Key_Colon, VkOem1},         {Qt::Key_QuoteDbl, VkOem7},    {Qt::Key_Less, VkOemComma},
-    {Qt::Key_Greater, VkOemPeriod},  {Qt::Key_Question, VkOem2},    {Qt::Key_AsciiTilde, VkOem3},
+    {Qt::Key_Exclam, digitKey(1)},       {Qt::Key_At, digitKey(2)},         {Qt::Key_NumberSign, digitKey(3)},
+    {Qt::Key_Dollar, digitKey(4)},       {Qt::Key_Percent, digitKey(5)},    {Qt::Key_AsciiCircum, digitKey(6)},
+    {Qt::Key_Ampersand, digitKey(7)},    {Qt::Key_Asterisk, digitKey(8)},   {Qt::Key_ParenLeft, digitKey(9)},
+    {Qt::Key_ParenRight, Key::Digit0},       {Qt::Key_Underscore, Key::Minus}, {Qt::Key_Plus, Key::Equals},
+    {Qt::Key_BraceLeft, Key::BracketLeft},     {Qt::Key_BraceRight, Key::BracketRight},  {Qt::Key_Bar, Key::Backslash},
+    {Qt::Key_Colon, Key::Semicolon},         {Qt::Key_QuoteDbl, Key::Quote},    {Qt::Key_Less, Key::Comma},
+    {Qt::Key_Greater, Key::Period},  {Qt::Key_Question, Key::Slash},    {Qt::Key_AsciiTilde, Key::Backquote},
 };
 
 // Keys of the numeric keypad that type the same whatever NumLock says.
 constexpr KeyCode kQtKeypadOperators[] = {
-    {Qt::Key_Asterisk, VkMultiply}, {Qt::Key_Plus, VkAdd},         {Qt::Key_Minus, VkSubtract},
-    {Qt::Key_Slash, VkDivide},      {Qt::Key_Period, VkDecimal},   {Qt::Key_Comma, VkDecimal},
+    {Qt::Key_Asterisk, Key::KeypadMultiply}, {Qt::Key_Plus, Key::KeypadAdd},         {Qt::Key_Minus, Key::KeypadSubtract},
+    {Qt::Key_Slash, Key::KeypadDivide},      {Qt::Key_Period, Key::KeypadDecimal},   {Qt::Key_Comma, Key::KeypadDecimal},
 };
 
 // XKB keycodes (evdev + 8) of the keys translated by position, named as on a US keyboard.
 constexpr KeyCode kXkbPositions[] = {
-    {9, VkEscape},     {10, Vk0 + 1},     {11, Vk0 + 2},     {12, Vk0 + 3},     {13, Vk0 + 4},
-    {14, Vk0 + 5},     {15, Vk0 + 6},     {16, Vk0 + 7},     {17, Vk0 + 8},     {18, Vk0 + 9},
-    {19, Vk0},         {20, VkOemMinus},  {21, VkOemPlus},   {22, VkBack},      {23, VkTab},
-    {34, VkOem4},      {35, VkOem6},      {36, VkReturn},    {37, VkControl},   {47, VkOem1},
-    {48, VkOem7},      {49, VkOem3},      {50, VkShift},     {51, VkOem5},      {59, VkOemComma},
-    {60, VkOemPeriod}, {61, VkOem2},      {62, VkShift},     {63, VkMultiply},  {64, VkMenu},
-    {65, VkSpace},     {66, VkCapital},   {67, VkF1},        {68, VkF1 + 1},    {69, VkF1 + 2},
-    {70, VkF1 + 3},    {71, VkF1 + 4},    {72, VkF1 + 5},    {73, VkF1 + 6},    {74, VkF1 + 7},
-    {75, VkF1 + 8},    {76, VkF1 + 9},    {77, VkNumLock},   {78, VkScroll},    {82, VkSubtract},
-    {86, VkAdd},       {94, VkOem102},    {95, VkF1 + 10},   {96, VkF1 + 11},   {104, VkReturn},
-    {105, VkControl},  {106, VkDivide},   {107, VkSnapshot}, {108, VkMenu},     {110, VkHome},
-    {111, VkUp},       {112, VkPrior},    {113, VkLeft},     {114, VkRight},    {115, VkEnd},
-    {116, VkDown},     {117, VkNext},     {118, VkInsert},   {119, VkDelete},   {127, VkPause},
-    {133, VkLWin},     {134, VkRWin},     {135, VkApps},
+    {9, Key::Escape},     {10, digitKey(1)},     {11, digitKey(2)},     {12, digitKey(3)},     {13, digitKey(4)},
+    {14, digitKey(5)},     {15, digitKey(6)},     {16, digitKey(7)},     {17, digitKey(8)},     {18, digitKey(9)},
+    {19, Key::Digit0},         {20, Key::Minus},  {21, Key::Equals},   {22, Key::Backspace},      {23, Key::Tab},
+    {34, Key::BracketLeft},      {35, Key::BracketRight},      {36, Key::Return},    {37, Key::Control},   {47, Key::Semicolon},
+    {48, Key::Quote},      {49, Key::Backquote},      {50, Key::Shift},     {51, Key::Backslash},      {59, Key::Comma},
+    {60, Key::Period}, {61, Key::Slash},      {62, Key::Shift},     {63, Key::KeypadMultiply},  {64, Key::Alt},
+    {65, Key::Space},     {66, Key::CapsLock},   {67, Key::F1},        {68, functionKey(2)},    {69, functionKey(3)},
+    {70, functionKey(4)},    {71, functionKey(5)},    {72, functionKey(6)},    {73, functionKey(7)},    {74, functionKey(8)},
+    {75, functionKey(9)},    {76, functionKey(10)},    {77, Key::NumLock},   {78, Key::ScrollLock},    {82, Key::KeypadSubtract},
+    {86, Key::KeypadAdd},       {94, Key::IntlBackslash},    {95, functionKey(11)},   {96, functionKey(12)},   {104, Key::Return},
+    {105, Key::Control},  {106, Key::KeypadDivide},   {107, Key::PrintScreen}, {108, Key::Alt},     {110, Key::Home},
+    {111, Key::Up},       {112, Key::PageUp},    {113, Key::Left},     {114, Key::Right},    {115, Key::End},
+    {116, Key::Down},     {117, Key::PageDown},     {118, Key::Insert},   {119, Key::Delete},   {127, Key::Pause},
+    {133, Key::LeftWindows},     {134, Key::RightWindows},     {135, Key::Applications},
 };
 
 // XKB keycodes of the keypad digits, with their digit.
-constexpr KeyCode kXkbKeypadDigits[] = {
+constexpr Numbered kXkbKeypadDigits[] = {
     {79, 7}, {80, 8}, {81, 9}, {83, 4}, {84, 5}, {85, 6}, {87, 1}, {88, 2}, {89, 3}, {90, 0},
 };
 constexpr quint32 kXkbKeypadDecimal = 91;
 
 // XKB keycodes of the letter keys, with the letter of a US keyboard.
-constexpr KeyCode kXkbLetters[] = {
+constexpr Numbered kXkbLetters[] = {
     {24, 'Q'}, {25, 'W'}, {26, 'E'}, {27, 'R'}, {28, 'T'}, {29, 'Y'}, {30, 'U'},
     {31, 'I'}, {32, 'O'}, {33, 'P'}, {38, 'A'}, {39, 'S'}, {40, 'D'}, {41, 'F'},
     {42, 'G'}, {43, 'H'}, {44, 'J'}, {45, 'K'}, {46, 'L'}, {52, 'Z'}, {53, 'X'},
@@ -145,8 +92,18 @@ constexpr KeyCode kXkbLetters[] = {
 // clang-format on
 
 template <std::size_t N>
-int lookUp(const KeyCode (&table)[N], int from) {
+Key lookUp(const KeyCode (&table)[N], int from) {
     for (const KeyCode& entry : table) {
+        if (entry.from == from) {
+            return entry.to;
+        }
+    }
+    return Key::None;
+}
+
+template <std::size_t N>
+int placeOf(const Numbered (&table)[N], int from) {
+    for (const Numbered& entry : table) {
         if (entry.from == from) {
             return entry.to;
         }
@@ -168,88 +125,92 @@ bool isOtherLetter(int qtKey) {
 
 // Shift+keypad "." comes as Delete from the X keymaps whatever NumLock says; it is still the
 // decimal point key. Without Shift, Delete means NumLock is off, as the Windows code says.
-int keypadDecimalCode(int qtKey, int mask) {
-    return (qtKey == Qt::Key_Delete && !(mask & 1)) ? int(VkDelete) : int(VkDecimal);
+Key keypadDecimalCode(int qtKey, int mask) {
+    return (qtKey == Qt::Key_Delete && !(mask & kShift)) ? Key::Delete : Key::KeypadDecimal;
 }
 
 }  // namespace
 
 int modifierMask(Qt::KeyboardModifiers modifiers) {
     int mask = 0;
-    if (modifiers & Qt::ShiftModifier) mask |= 1;
-    if (modifiers & Qt::ControlModifier) mask |= 2;
-    if (modifiers & Qt::AltModifier) mask |= 4;
+    if (modifiers & Qt::ShiftModifier) mask |= kShift;
+    if (modifiers & Qt::ControlModifier) mask |= kCtrl;
+    if (modifiers & Qt::AltModifier) mask |= kAlt;
     return mask;
 }
 
-VirtualKey translateQtKey(int qtKey, Qt::KeyboardModifiers modifiers) {
+Chord translateQtKey(int qtKey, Qt::KeyboardModifiers modifiers) {
     const int mask = modifierMask(modifiers);
     if (modifiers & Qt::KeypadModifier) {
-        if (isDigit(qtKey)) return {VkNumpad0 + (qtKey - Qt::Key_0), mask};
+        if (isDigit(qtKey)) return {keypadDigitKey(qtKey - Qt::Key_0), mask};
         if (qtKey == Qt::Key_Delete) return {keypadDecimalCode(qtKey, mask), mask};
-        if (int code = lookUp(kQtKeypadOperators, qtKey)) return {code, mask};
+        if (const Key key = lookUp(kQtKeypadOperators, qtKey); key != Key::None) return {key, mask};
     }
-    if (isDigit(qtKey)) return {Vk0 + (qtKey - Qt::Key_0), mask};
-    if (isLatinLetter(qtKey)) return {VkA + (qtKey - Qt::Key_A), mask};
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24) return {VkF1 + (qtKey - Qt::Key_F1), mask};
-    if (int code = lookUp(kQtNamedKeys, qtKey)) {
-        return {code, qtKey == Qt::Key_Backtab ? mask | 1 : mask};
-    }
-    if (int code = lookUp(kQtShiftedSymbols, qtKey)) return {code, mask | 1};
-    return {0, mask};
+    if (isDigit(qtKey)) return {digitKey(qtKey - Qt::Key_0), mask};
+    if (isLatinLetter(qtKey))
+        return {letterKey(static_cast<char>('A' + (qtKey - Qt::Key_A))), mask};
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
+        return {functionKey(qtKey - Qt::Key_F1 + 1), mask};
+    if (const Key key = lookUp(kQtNamedKeys, qtKey); key != Key::None)
+        return {key, qtKey == Qt::Key_Backtab ? mask | kShift : mask};
+    if (const Key key = lookUp(kQtShiftedSymbols, qtKey); key != Key::None)
+        return {key, mask | kShift};
+    return {Key::None, mask};
 }
 
-VirtualKey translateXkbKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 keycode) {
+Chord translateXkbKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 keycode) {
     if (keycode == 0 || keycode > 255) return translateQtKey(qtKey, modifiers);
     const int mask = modifierMask(modifiers);
     const int position = int(keycode);
 
     if (keycode == kXkbKeypadDecimal) return {keypadDecimalCode(qtKey, mask), mask};
-    for (const KeyCode& digit : kXkbKeypadDigits) {
+    for (const Numbered& digit : kXkbKeypadDigits) {
         // With NumLock on the key types its digit; otherwise it is Home, an arrow, ...
-        if (digit.from == position && isDigit(qtKey)) return {VkNumpad0 + digit.to, mask};
+        if (digit.from == position && isDigit(qtKey)) return {keypadDigitKey(digit.to), mask};
     }
-    if (int code = lookUp(kXkbPositions, position)) return {code, mask};
+    if (const Key key = lookUp(kXkbPositions, position); key != Key::None) return {key, mask};
     // Letters follow the layout; letters of another script name the key by its US letter.
     if (!isLatinLetter(qtKey) && (isOtherLetter(qtKey) || qtKey == 0 || qtKey == Qt::Key_unknown)) {
-        if (int letter = lookUp(kXkbLetters, position)) return {letter, mask};
+        if (const int letter = placeOf(kXkbLetters, position))
+            return {letterKey(static_cast<char>(letter)), mask};
     }
     return translateQtKey(qtKey, modifiers);
 }
 
-VirtualKey translateWindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 virtualKey,
-                               quint32 nativeModifiers) {
+Chord translateWindowsKey(int qtKey, Qt::KeyboardModifiers modifiers, quint32 virtualKey,
+                          quint32 nativeModifiers) {
     if (virtualKey == 0 || virtualKey > 254) return translateQtKey(qtKey, modifiers);
     const int mask = modifierMask(modifiers);
-    if (virtualKey == VkDelete && !(nativeModifiers & kWindowsExtendedKey)) {
+    if (virtualKey == static_cast<quint32>(Key::Delete) &&
+        !(nativeModifiers & kWindowsExtendedKey)) {
         // The keypad's "." key as Delete. With NumLock on, Windows sends it so only while
         // Shift is held, and lets Shift go for the key: it is Shift+keypad ".". With NumLock
         // off, Shift+Delete is Shift+keypad "." as on X11, and Delete alone stays Delete.
-        if (nativeModifiers & kWindowsNumLock) return {VkDecimal, mask | 1};
+        if (nativeModifiers & kWindowsNumLock) return {Key::KeypadDecimal, mask | kShift};
         return {keypadDecimalCode(Qt::Key_Delete, mask), mask};
     }
-    int code = int(virtualKey);
+    Key key = static_cast<Key>(virtualKey);
     // The key-down message names Shift, Ctrl and Alt without their side.
-    switch (code) {
-        case VkLShift:
-        case VkRShift:
-            code = VkShift;
+    switch (key) {
+        case Key::LeftShift:
+        case Key::RightShift:
+            key = Key::Shift;
             break;
-        case VkLControl:
-        case VkRControl:
-            code = VkControl;
+        case Key::LeftControl:
+        case Key::RightControl:
+            key = Key::Control;
             break;
-        case VkLMenu:
-        case VkRMenu:
-            code = VkMenu;
+        case Key::LeftAlt:
+        case Key::RightAlt:
+            key = Key::Alt;
             break;
         default:
             break;
     }
-    return {code, mask};
+    return {key, mask};
 }
 
-VirtualKey translateKey(const QKeyEvent& event) {
+Chord translateKey(const QKeyEvent& event) {
 #if defined(Q_OS_WIN)
     return translateWindowsKey(event.key(), event.modifiers(), event.nativeVirtualKey(),
                                event.nativeModifiers());

@@ -9,7 +9,7 @@
 #include "keyboard_map.h"
 #include "platform/key_translation.h"
 
-using tolmark::platform::VirtualKey;
+using tolmark::Chord;
 
 namespace {
 
@@ -260,11 +260,11 @@ void addRows(const Case (&cases)[N]) {
 }
 
 template <std::size_t N>
-QSet<int> chordsOf(const Case (&cases)[N], VirtualKey (*translate)(const Case&)) {
+QSet<int> chordsOf(const Case (&cases)[N], Chord (*translate)(const Case&)) {
     QSet<int> chords;
     for (const Case& c : cases) {
-        const VirtualKey key = translate(c);
-        chords.insert(key.code + 256 * key.modifiers);
+        const Chord key = translate(c);
+        chords.insert(static_cast<int>(key.key) + 256 * key.modifiers);
     }
     return chords;
 }
@@ -286,16 +286,16 @@ class TestKeyTranslation : public QObject {
         QFETCH(quint32, native);
         QFETCH(int, code);
         QFETCH(int, mask);
-        const VirtualKey translated = tolmark::platform::translateXkbKey(key, modifiers, native);
-        QCOMPARE(translated.code, code);
+        const Chord translated = tolmark::platform::translateXkbKey(key, modifiers, native);
+        QCOMPARE(static_cast<int>(translated.key), code);
         QCOMPARE(translated.modifiers, mask);
 #if !defined(Q_OS_WIN) && !defined(Q_OS_DARWIN)
         // On X11 and Wayland the event's scan code is the XKB keycode.
         const QKeyEvent event = press(key, modifiers, native, 0);
-        const VirtualKey fromEvent = tolmark::platform::translateKey(event);
-        const VirtualKey expected = tolmark::platform::translateXkbKey(
-            event.key(), event.modifiers(), event.nativeScanCode());
-        QCOMPARE(fromEvent.code, expected.code);
+        const Chord fromEvent = tolmark::platform::translateKey(event);
+        const Chord expected = tolmark::platform::translateXkbKey(event.key(), event.modifiers(),
+                                                                  event.nativeScanCode());
+        QCOMPARE(static_cast<int>(fromEvent.key), static_cast<int>(expected.key));
         QCOMPARE(fromEvent.modifiers, expected.modifiers);
 #endif
     }
@@ -329,9 +329,9 @@ class TestKeyTranslation : public QObject {
         Q_UNUSED(mask);
         QSKIP("Wayland key events are made on Linux only");
 #else
-        const VirtualKey translated =
+        const Chord translated =
             tolmark::platform::translateKey(press(key, modifiers, scanCode, keysym));
-        QCOMPARE(translated.code, code);
+        QCOMPARE(static_cast<int>(translated.key), code);
         QCOMPARE(translated.modifiers, mask);
 #endif
     }
@@ -344,30 +344,28 @@ class TestKeyTranslation : public QObject {
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(int, code);
         QFETCH(int, mask);
-        const VirtualKey translated = tolmark::platform::translateQtKey(key, modifiers);
-        QCOMPARE(translated.code, code);
+        const Chord translated = tolmark::platform::translateQtKey(key, modifiers);
+        QCOMPARE(static_cast<int>(translated.key), code);
         QCOMPARE(translated.modifiers, mask);
         // An event without native codes takes the same way on every platform.
         const QKeyEvent event = press(key, modifiers, 0, 0);
-        const VirtualKey fromEvent = tolmark::platform::translateKey(event);
-        const VirtualKey expected =
-            tolmark::platform::translateQtKey(event.key(), event.modifiers());
-        QCOMPARE(fromEvent.code, expected.code);
+        const Chord fromEvent = tolmark::platform::translateKey(event);
+        const Chord expected = tolmark::platform::translateQtKey(event.key(), event.modifiers());
+        QCOMPARE(static_cast<int>(fromEvent.key), static_cast<int>(expected.key));
         QCOMPARE(fromEvent.modifiers, expected.modifiers);
     }
 
-    void windowsVirtualKeys_data() {
+    void windowsChords_data() {
         addRows(kWindowsKeys);
     }
-    void windowsVirtualKeys() {
+    void windowsChords() {
         QFETCH(int, key);
         QFETCH(Qt::KeyboardModifiers, modifiers);
         QFETCH(quint32, native);
         QFETCH(int, code);
         QFETCH(int, mask);
-        const VirtualKey translated =
-            tolmark::platform::translateWindowsKey(key, modifiers, native);
-        QCOMPARE(translated.code, code);
+        const Chord translated = tolmark::platform::translateWindowsKey(key, modifiers, native);
+        QCOMPARE(static_cast<int>(translated.key), code);
         QCOMPARE(translated.modifiers, mask);
     }
 
@@ -389,9 +387,9 @@ class TestKeyTranslation : public QObject {
         QFETCH(int, code);
         QFETCH(int, mask);
         const int qtKey = virtualKey == 46 ? Qt::Key_Delete : Qt::Key_Period;
-        const VirtualKey translated =
+        const Chord translated =
             tolmark::platform::translateWindowsKey(qtKey, modifiers, virtualKey, nativeModifiers);
-        QCOMPARE(translated.code, code);
+        QCOMPARE(static_cast<int>(translated.key), code);
         QCOMPARE(translated.modifiers, mask);
     }
 
@@ -406,9 +404,8 @@ class TestKeyTranslation : public QObject {
         });
         QSet<int> wayland;
         for (const NativeCase& c : kWaylandEvents) {
-            const VirtualKey key =
-                tolmark::platform::translateXkbKey(c.key, c.modifiers, c.scanCode);
-            wayland.insert(key.code + 256 * key.modifiers);
+            const Chord key = tolmark::platform::translateXkbKey(c.key, c.modifiers, c.scanCode);
+            wayland.insert(static_cast<int>(key.key) + 256 * key.modifiers);
         }
         for (const tolmark::ChordAction& row : tolmark::chordTable()) {
             const int code = static_cast<int>(row.chord.key) + 256 * row.chord.modifiers;
