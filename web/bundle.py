@@ -3,14 +3,15 @@
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 """Joins the page's script modules into one module, so that a first visit fetches one script.
 
-    bundle.py ENTRY OUTPUT
+    bundle.py ENTRY OUTPUT [GENERATED]
 
 ENTRY (web/app.js) and the modules it imports from web/page/ are written out in the order a
 browser would run them, each once, with their imports of one another and their `export`
 words taken out; imports of files that are not among them (the engine's compile.mjs and
 tolmark.mjs, which sit beside the page) stay, at the top. The modules share one scope then, so
 two modules that declare the same top-level name are refused, as is an import of a name its
-module does not export."""
+module does not export. A module the page's folder does not hold is taken from the folder
+GENERATED, where the build writes what it makes from the C++ side (facts.mjs)."""
 
 import os
 import re
@@ -29,14 +30,24 @@ def read(path):
         return file.read()
 
 
+GENERATED = None
+
+
 def internal(importer, target):
     """The module file an import names, if it is one of the page's own modules."""
     path = os.path.normpath(os.path.join(os.path.dirname(importer), target))
-    return path if os.path.basename(os.path.dirname(path)) == "page" and os.path.isfile(path) else None
+    if os.path.basename(os.path.dirname(path)) != "page":
+        return None
+    if os.path.isfile(path):
+        return path
+    made = GENERATED and os.path.join(GENERATED, os.path.basename(path))
+    return made if made and os.path.isfile(made) else None
 
 
 def main():
+    global GENERATED
     entry, output = sys.argv[1:3]
+    GENERATED = sys.argv[3] if len(sys.argv) > 3 else None
     order, seen, external = [], set(), []
     exports = {}
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "json_text.h"
+#include "key_names.h"
 #include "tolmark_identity.h"
 #include "touch_layout.h"
 #include "window_data.h"
@@ -205,6 +206,15 @@ int main() {
     }
     out += "],\n\"revisionHistory\":" + quoted(kRevisionHistory);
     out += ",\n\"touch\":" + touchLayout();
+    // The keys by their places' names, with their codes in the engine's numbering.
+    out += ",\n\"keyCodes\":{";
+    first = true;
+    for (const KeyName& key : keyNames()) {
+        if (!first) out += ',';
+        first = false;
+        out += quoted(key.name) + ":" + std::to_string(static_cast<int>(key.key));
+    }
+    out += "}";
     out += ",\n\"about\":{\"description\":" + quoted(kAboutDescription) +
            ",\"disclaimer\":" + quoted(kAboutDisclaimer) +
            ",\"unavailable\":" + quoted(kSystemInformationUnavailable) + "}";
