@@ -45,7 +45,8 @@ void BM_ReadKeys(benchmark::State& state) {
     for (auto _ : state) {
         std::int64_t keys = 0;
         benchmark::DoNotOptimize(tolmark::cli::firstUnknownKey(kLine));
-        for (auto key = tolmark::cli::nextKey(kLine, 0); key.kind != tolmark::cli::Key::Kind::End;
+        for (auto key = tolmark::cli::nextKey(kLine, 0);
+             key.kind != tolmark::cli::NotationKey::Kind::End;
              key = tolmark::cli::nextKey(kLine, key.position + key.length))
             ++keys;
         benchmark::DoNotOptimize(keys);

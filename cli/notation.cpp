@@ -64,15 +64,15 @@ bool isDigit(char c) {
 
 }  // namespace
 
-Key nextKey(std::string_view line, std::size_t from) {
+NotationKey nextKey(std::string_view line, std::size_t from) {
     std::size_t at = from;
     while (at < line.size() && isBlank(line[at])) ++at;
-    Key key;
+    NotationKey key;
     key.position = at;
     if (at == line.size()) return key;
     const char c = line[at];
     if (isDigit(c)) {
-        key.kind = Key::Kind::Digit;
+        key.kind = NotationKey::Kind::Digit;
         key.digit = c - '0';
         key.length = 1;
         return key;
@@ -84,40 +84,40 @@ Key nextKey(std::string_view line, std::size_t from) {
         if (end < line.size() && !isBlank(line[end])) {
             std::size_t wordEnd = end;
             while (wordEnd < line.size() && !isBlank(line[wordEnd])) ++wordEnd;
-            key.kind = Key::Kind::Unknown;
+            key.kind = NotationKey::Kind::Unknown;
             key.position = end;
             key.length = wordEnd - end;
             key.text = line.substr(end, key.length);
             return key;
         }
-        key.kind = Key::Kind::Rate;
+        key.kind = NotationKey::Kind::Rate;
         key.text = line.substr(number, end - number);
         key.length = end - at;
         return key;
     }
     if (startsWith(line, at, "sign")) {
-        key.kind = Key::Kind::Sign;
+        key.kind = NotationKey::Kind::Sign;
         key.length = 4;
         return key;
     }
     for (const Word& word : kWords) {
         if (startsWith(line, at, word.text)) {
-            key.kind = Key::Kind::Action;
+            key.kind = NotationKey::Kind::Action;
             key.action = word.action;
             key.length = word.text.size();
             return key;
         }
     }
-    key.kind = Key::Kind::Unknown;
+    key.kind = NotationKey::Kind::Unknown;
     key.length = characterAt(line, at).length;
     key.text = line.substr(at, key.length);
     return key;
 }
 
-std::optional<Key> firstUnknownKey(std::string_view line) {
-    for (Key key = nextKey(line, 0); key.kind != Key::Kind::End;
+std::optional<NotationKey> firstUnknownKey(std::string_view line) {
+    for (NotationKey key = nextKey(line, 0); key.kind != NotationKey::Kind::End;
          key = nextKey(line, key.position + key.length)) {
-        if (key.kind != Key::Kind::Unknown) continue;
+        if (key.kind != NotationKey::Kind::Unknown) continue;
         if (key.length == 1 && isLetter(line[key.position])) {
             // The whole word of letters, as the user wrote it.
             std::size_t start = key.position, end = key.position;
@@ -138,19 +138,19 @@ bool dollarOverflows(const Calculator& calculator) {
     return calculator.dollarValue().kind == DollarValue::Kind::Overflow;
 }
 
-std::optional<CoinBox> guardedCoin(const Key& key) {
-    if (key.kind != Key::Kind::Action) return std::nullopt;
+std::optional<CoinBox> guardedCoin(const NotationKey& key) {
+    if (key.kind != NotationKey::Kind::Action) return std::nullopt;
     if (key.action == KeyAction::AssignGalleons) return CoinBox::Galleons;
     if (key.action == KeyAction::AssignSickles) return CoinBox::Sickles;
     return std::nullopt;
 }
 
-Refusal runKey(Calculator& calculator, const Key& key) {
+Refusal runKey(Calculator& calculator, const NotationKey& key) {
     switch (key.kind) {
-        case Key::Kind::Digit:
+        case NotationKey::Kind::Digit:
             calculator.digit(static_cast<Digit>(key.digit));
             break;
-        case Key::Kind::Action: {
+        case NotationKey::Kind::Action: {
             // The Galleons and Sickles keys do nothing while their button is off.
             const auto coin = guardedCoin(key);
             const bool buttonOff = coin && !calculator.coinButtonEnabled(*coin);
@@ -159,18 +159,18 @@ Refusal runKey(Calculator& calculator, const Key& key) {
             if (buttonOff) return Refusal::CoinButtonOff;
             break;
         }
-        case Key::Kind::Sign:
+        case NotationKey::Kind::Sign:
             calculator.sign();
             break;
-        case Key::Kind::Rate: {
+        case NotationKey::Kind::Rate: {
             // The rate dialog opened from the dollar panel, the number typed into its box, "Set"
             // clicked and its question answered Yes; closed, it values the entry line again.
             if (setRateThroughDialog(calculator, key.text) == RateDecision::Invalid)
                 return Refusal::InvalidRate;
             break;
         }
-        case Key::Kind::End:
-        case Key::Kind::Unknown:
+        case NotationKey::Kind::End:
+        case NotationKey::Kind::Unknown:
             return Refusal::None;
     }
     return calculator.lastOperationRefused() ? Refusal::Overflow : Refusal::None;
@@ -194,7 +194,7 @@ char multiplyingOperator(const Calculator& calculator) {
 
 }  // namespace
 
-Refusal run(Calculator& calculator, const Key& key) {
+Refusal run(Calculator& calculator, const NotationKey& key) {
     const bool overflowedBefore = dollarOverflows(calculator);
     const Refusal refusal = runKey(calculator, key);
     if (refusal == Refusal::None && !overflowedBefore && dollarOverflows(calculator))
@@ -202,7 +202,7 @@ Refusal run(Calculator& calculator, const Key& key) {
     return refusal;
 }
 
-std::string refusalMessage(Refusal refusal, const Key& key, const Calculator& calculator) {
+std::string refusalMessage(Refusal refusal, const NotationKey& key, const Calculator& calculator) {
     switch (refusal) {
         case Refusal::Overflow:
             return kOverflowMessage;
@@ -229,7 +229,7 @@ std::string refusalMessage(Refusal refusal, const Key& key, const Calculator& ca
 LineResult runLine(Calculator& calculator, std::string_view line,
                    const std::atomic<bool>* interrupted) {
     LineResult result;
-    for (Key key = nextKey(line, 0); key.kind != Key::Kind::End;
+    for (NotationKey key = nextKey(line, 0); key.kind != NotationKey::Kind::End;
          key = nextKey(line, key.position + key.length)) {
         if (interrupted && interrupted->load(std::memory_order_relaxed)) {
             result.interruptedAt = key.position;

@@ -21,7 +21,7 @@ class Calculator;
 
 namespace tolmark::cli {
 
-struct Key {
+struct NotationKey {
     enum class Kind { End, Unknown, Digit, Action, Sign, Rate };
     Kind kind = Kind::End;
     std::size_t position = 0;  // of its first character in the line
@@ -34,11 +34,11 @@ struct Key {
 // The key that starts at or after `from` (blanks skipped); End after the last one. What is
 // joined to the number of a rate, up to the next blank, is one unknown key, and the rate
 // before it is passed over.
-Key nextKey(std::string_view line, std::size_t from);
+NotationKey nextKey(std::string_view line, std::size_t from);
 
 // The first unknown key of a line, so that a line with one runs none of its keys. An unknown
 // key is reported as the whole word of letters it stands in ("xyz"), or as one character.
-std::optional<Key> firstUnknownKey(std::string_view line);
+std::optional<NotationKey> firstUnknownKey(std::string_view line);
 
 // What the calculator did not carry out of a key:
 // - Overflow: an operation the overflow rule refused whole (the window shows "Overflow");
@@ -61,11 +61,11 @@ enum class Refusal {
 };
 
 // Runs one key on the calculator through the operations the window's buttons and keys call.
-Refusal run(Calculator& calculator, const Key& key);
+Refusal run(Calculator& calculator, const NotationKey& key);
 
 // The message for a key refused so, with the calculator as the key left it: the window's
 // message where it shows one, otherwise what was not available and why.
-std::string refusalMessage(Refusal refusal, const Key& key, const Calculator& calculator);
+std::string refusalMessage(Refusal refusal, const NotationKey& key, const Calculator& calculator);
 
 struct RefusedKey {
     std::size_t position = 0;  // of the key's first character in the line

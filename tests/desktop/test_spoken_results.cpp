@@ -140,17 +140,17 @@ class TestSpokenResults : public QObject {
 // The keys of tolmark-calc's notation as type() writes them.
 static QString typed(std::string_view keys) {
     QString out;
-    for (cli::Key key = cli::nextKey(keys, 0); key.kind != cli::Key::Kind::End;
+    for (cli::NotationKey key = cli::nextKey(keys, 0); key.kind != cli::NotationKey::Kind::End;
          key = cli::nextKey(keys, key.position + key.length)) {
-        if (key.kind == cli::Key::Kind::Digit) {
+        if (key.kind == cli::NotationKey::Kind::Digit) {
             out += QChar(u'0' + key.digit);
             continue;
         }
-        if (key.kind == cli::Key::Kind::Sign) {
+        if (key.kind == cli::NotationKey::Kind::Sign) {
             out += u'~';
             continue;
         }
-        if (key.kind != cli::Key::Kind::Action) {
+        if (key.kind != cli::NotationKey::Kind::Action) {
             qWarning("a key the desktop's table cannot type: %s", std::string(keys).c_str());
             return {};
         }

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "keys.h"
+#include "engine_testing.h"
 
 namespace tolmark {
 namespace {

@@ -8,7 +8,7 @@
 #include <set>
 
 #include "calculator.h"
-#include "keys.h"
+#include "engine_testing.h"
 
 namespace tolmark {
 namespace {

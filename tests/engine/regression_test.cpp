@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "calculator.h"
+#include "engine_testing.h"
 #include "keyboard_map.h"
-#include "keys.h"
 
 namespace tolmark {
 namespace {

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "calculator.h"
-#include "keys.h"
+#include "engine_testing.h"
 
 namespace tolmark {
 namespace {

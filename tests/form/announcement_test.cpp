@@ -35,22 +35,23 @@ struct Listener {
     }
 
     void type(std::string_view keys) {
-        for (cli::Key key = cli::nextKey(keys, 0); key.kind != cli::Key::Kind::End;
+        for (cli::NotationKey key = cli::nextKey(keys, 0); key.kind != cli::NotationKey::Kind::End;
              key = cli::nextKey(keys, key.position + key.length)) {
             switch (key.kind) {
-                case cli::Key::Kind::Digit: {
+                case cli::NotationKey::Kind::Digit: {
                     const KeyCommand command = static_cast<Digit>(key.digit);
                     say(spokenOperation(command), perform(calc, command));
                     break;
                 }
-                case cli::Key::Kind::Action:
+                case cli::NotationKey::Kind::Action:
                     say(spokenOperation(KeyCommand(key.action)), perform(calc, key.action));
                     break;
-                case cli::Key::Kind::Sign:  // a button: it has no key
+                case cli::NotationKey::Kind::Sign:  // a button: it has no key
                     say(clickSpoken(ControlId::cmdNumericKeySign_0),
                         click(calc, ControlId::cmdNumericKeySign_0));
                     break;
-                case cli::Key::Kind::Rate:  // the dialog closed: a change of the window's own
+                case cli::NotationKey::Kind::Rate:  // the dialog closed: a change of the window's
+                                                    // own
                     setRateThroughDialog(calc, key.text);
                     say(SpokenOperation::Other, true);
                     break;

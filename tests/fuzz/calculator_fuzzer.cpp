@@ -629,9 +629,10 @@ void rateDialog(Calculator& c, Checker& checker, std::string_view text, bool yes
 }
 
 // One key of tolmark-calc's notation, with what it must have done.
-void runKey(Calculator& c, Checker& checker, const Snapshot& before, const tolmark::cli::Key& key) {
+void runKey(Calculator& c, Checker& checker, const Snapshot& before,
+            const tolmark::cli::NotationKey& key) {
     using tolmark::KeyAction;
-    using Kind = tolmark::cli::Key::Kind;
+    using Kind = tolmark::cli::NotationKey::Kind;
     switch (key.kind) {
         case Kind::Digit:
             c.digit(static_cast<tolmark::Digit>(key.digit));
@@ -727,11 +728,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t i = 0;
     auto next = [&]() -> int { return i < size ? data[i++] : -1; };
     while (i < size) {
-        const tolmark::cli::Key key = tolmark::cli::nextKey(input, i);
-        if (key.kind == tolmark::cli::Key::Kind::End) break;
+        const tolmark::cli::NotationKey key = tolmark::cli::nextKey(input, i);
+        if (key.kind == tolmark::cli::NotationKey::Kind::End) break;
         const std::size_t at = key.position;
         const Snapshot before(c);
-        if (key.kind != tolmark::cli::Key::Kind::Unknown) {
+        if (key.kind != tolmark::cli::NotationKey::Kind::Unknown) {
             i = key.position + key.length;
             g_operation = std::to_string(at) + " \"" +
                           std::string(input.substr(at, std::min<std::size_t>(key.length, 40))) +

@@ -32,7 +32,7 @@ namespace {
 
 using tolmark::Calculator;
 using tolmark::KeyAction;
-using tolmark::cli::Key;
+using tolmark::cli::NotationKey;
 
 [[noreturn]] void broken(std::string_view line, const std::string& what) {
     std::fprintf(stderr, "BROKEN in the line \"%.*s\": %s\n", static_cast<int>(line.size()),
@@ -176,17 +176,17 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
     std::size_t keys = 0;
     bool sawUnknown = false;
     for (std::size_t from = 0;;) {
-        const Key key = tolmark::cli::nextKey(line, from);
+        const NotationKey key = tolmark::cli::nextKey(line, from);
         REQUIRE(key.position >= from && key.position <= line.size(), "a key outside the line");
-        if (key.kind == Key::Kind::End) {
+        if (key.kind == NotationKey::Kind::End) {
             REQUIRE(key.position == line.size() && key.length == 0, "an end before the line's");
             break;
         }
         REQUIRE(key.length > 0 && key.position + key.length <= line.size(),
                 "a key of no length or past the line's end");
-        if (key.kind == Key::Kind::Unknown) sawUnknown = true;
+        if (key.kind == NotationKey::Kind::Unknown) sawUnknown = true;
         from = key.position + key.length;
-        if (key.kind == Key::Kind::Rate) {
+        if (key.kind == NotationKey::Kind::Rate) {
             REQUIRE(from == line.size() || isBlank(line[from]), "a rate with something joined");
             REQUIRE(key.text.empty() || tolmark::isNumeric(key.text),
                     "a rate that is not one number");
@@ -217,17 +217,15 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
     // The same keys through the keyboard map, the digits as the window's digit keys.
     using tolmark::cli::Refusal;
     std::vector<KeyboardRefusal> refused;
-    for (Key key = tolmark::cli::nextKey(line, 0); key.kind != Key::Kind::End;
+    for (NotationKey key = tolmark::cli::nextKey(line, 0); key.kind != NotationKey::Kind::End;
          key = tolmark::cli::nextKey(line, key.position + key.length)) {
         const bool overflowedBefore = keyboard.panel(tolmark::Panel::Dollar) == "Overflow";
         Refusal refusal = Refusal::None;
         switch (key.kind) {
-            case Key::Kind::Digit:
-                tolmark::keyDown(keyboard,
-                                 {static_cast<tolmark::Key>(static_cast<int>(tolmark::Key::Digit0) +
-                                                            key.digit)});
+            case NotationKey::Kind::Digit:
+                tolmark::keyDown(keyboard, {tolmark::digitKey(key.digit)});
                 break;
-            case Key::Kind::Action: {
+            case NotationKey::Kind::Action: {
                 const bool buttonOff = (key.action == KeyAction::AssignGalleons &&
                                         !keyboard.coinButtonEnabled(tolmark::CoinBox::Galleons)) ||
                                        (key.action == KeyAction::AssignSickles &&
@@ -242,19 +240,17 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
                 }
                 break;
             }
-            case Key::Kind::Sign:
+            case NotationKey::Kind::Sign:
                 keyboard.sign();
                 break;
-            case Key::Kind::Rate: {
+            case NotationKey::Kind::Rate: {
                 keyboard.panelDoubleClicked(tolmark::Panel::Dollar);
                 const auto check = tolmark::checkExchangeRate(key.text, keyboard.exchangeRate());
-                if (check.decision == tolmark::RateDecision::Invalid) {
+                if (check.decision == tolmark::RateDecision::Invalid)
                     refusal = Refusal::InvalidRate;
-                    break;
-                }
                 if (check.decision == tolmark::RateDecision::Ask)
                     keyboard.setExchangeRate(check.confirmedRate);
-                keyboard.revalueEntryLine();
+                keyboard.revalueEntryLine();  // the dialog closed, however "Set" went
                 break;
             }
             default:
@@ -280,9 +276,9 @@ void checkLine(std::string_view line, Calculator& notation, Calculator& keyboard
     REQUIRE(after == shown(keyboard),
             "the notation shows " + after + " where the keyboard shows " + shown(keyboard));
     bool allRatesRefused = result.keys > 0;
-    for (Key key = tolmark::cli::nextKey(line, 0); key.kind != Key::Kind::End;
+    for (NotationKey key = tolmark::cli::nextKey(line, 0); key.kind != NotationKey::Kind::End;
          key = tolmark::cli::nextKey(line, key.position + key.length))
-        allRatesRefused = allRatesRefused && key.kind == Key::Kind::Rate;
+        allRatesRefused = allRatesRefused && key.kind == NotationKey::Kind::Rate;
     allRatesRefused = allRatesRefused && result.refusedCount == result.keys;
     if (allRatesRefused) REQUIRE(after == before, "refused rates changed what is shown");
 
