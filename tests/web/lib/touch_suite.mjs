@@ -266,6 +266,7 @@ export function defineTouchSuite(name) {
                         };
                         await runKeys(page, '10k/3= ms (', 'keys');
                         await audit('the window');
+                        await page.screenshot({ path: join(ARTIFACTS, `layout-${name}-${layout}-${scheme}.png`) });
                         await click(page, '#mnuOptions');
                         await audit('the Options menu');
                         await click(page, '#mnuOptionsRate');
