@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { networkInterfaces } from 'node:os';
 
-import { openPage } from './browsers.mjs';
+import { launch, openPage } from './browsers.mjs';
 import {
     RATE_BOX, boxValue, click, clickDialogButton, dialogsAre, focus, load, openRateDialog, painted, press, readState,
     runKeys, until, waitReady,
@@ -328,4 +328,94 @@ export function defineRobustness({ name, check, env }) {
         await load(page, env().server.url);
         assert.equal(await page.evaluate(() => document.getElementById('Tolmark-notice').hidden), true);
     }, { skip: lanAddress ? false : 'this computer has no network address but its loopback' });
+
+    // In the page: the controls of the open parts (a selector) whose focus is not shown under
+    // forced colours, that is whose outline, border or background stays as it is without the
+    // focus, or whose ring is not of a system colour.
+    function unseenFocus(selector) {
+        const system = ['Highlight', 'HighlightText', 'CanvasText', 'ButtonText', 'LinkText'].map((name) => {
+            const probe = document.createElement('span');
+            probe.style.color = name;
+            document.body.append(probe);
+            const color = getComputedStyle(probe).color;
+            probe.remove();
+            return color;
+        });
+        const look = (element) => {
+            const style = getComputedStyle(element);
+            return {
+                ring: `${style.outlineStyle} ${style.outlineWidth} ${style.outlineColor}`,
+                outline: style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) > 0 ? style.outlineColor : null,
+                box: `${style.borderTopColor} ${style.borderTopWidth} ${style.backgroundColor}`,
+            };
+        };
+        const unseen = [];
+        const elements = [...document.querySelectorAll(selector)].filter((e) => e.getClientRects().length);
+        for (const element of elements) {
+            document.activeElement?.blur();
+            const before = look(element);
+            element.focus({ preventScroll: true });
+            if (document.activeElement !== element) continue;  // a disabled control
+            const after = look(element);
+            const shown = after.ring !== before.ring || after.box !== before.box;
+            if (!shown || !after.outline || !system.includes(after.outline))
+                unseen.push(`${element.id || element.tagName}: ${after.ring} (without the focus ${before.ring})`);
+        }
+        return [elements.length, unseen];
+    }
+
+    check('under forced colours the focus is shown on every control, menu item and dialog control in a system colour', async () => {
+        const { page: ownPage, server } = env();
+        // Chromium emulates forced colours; Firefox forces them by its colour preference.
+        const firefox = name === 'firefox' ? await launch('firefox', { extraPrefsFirefox: { 'browser.display.document_color_use': 2 } }) : null;
+        const page = firefox ? await openPage(firefox) : ownPage;
+        const session = firefox ? null : await page.createCDPSession();
+        try {
+            await session?.send('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+            await load(page, server.url);
+            assert.equal(await page.evaluate(() => matchMedia('(forced-colors: active)').matches), true);
+            await runKeys(page, '5g+3s=', 'keys');
+            const problems = [];
+            const audit = async (where, selector) => {
+                const [count, unseen] = await page.evaluate(`(${unseenFocus})(${JSON.stringify(selector)})`);
+                if (!count) problems.push(`${where}: nothing to focus`);
+                problems.push(...unseen.map((u) => `${where}: ${u}`));
+            };
+            // The window, with its menus and the tape's menu shown.
+            await page.evaluate(() => {
+                for (const list of document.querySelectorAll('.menu ul, #TapeContextMenu')) list.hidden = false;
+            });
+            await audit('the window', '#client input, #client textarea, #client button, .menubar button, #TapeContextMenu button');
+            await page.evaluate(() => {
+                for (const list of document.querySelectorAll('.menu ul, #TapeContextMenu')) list.hidden = true;
+            });
+            await openRateDialog(page);
+            await audit('the rate dialog', '#TolmarkExchangeRate input, #TolmarkExchangeRate button');
+            await page.$eval(RATE_BOX, (box) => { box.value = '0'; });
+            await clickDialogButton(page, 'Set');
+            await dialogsAre(page, ['TolmarkExchangeRate', 'MessageBox']);
+            await audit('a message', '#MessageBox button');
+            await clickDialogButton(page, 'OK');
+            await click(page, '#TolmarkExchangeRate-close');
+            await dialogsAre(page, []);
+            await page.evaluate(() => document.getElementById('SaveTapeAs').showModal());
+            await audit('Save Tape As', '#SaveTapeAs input, #SaveTapeAs select, #SaveTapeAs button');
+            await page.evaluate(() => document.getElementById('SaveTapeAs').close());
+            for (const dialog of ['frmAbout', 'TolmarkRevision']) {
+                await page.evaluate((id) => document.getElementById(id).show(), dialog);
+                await audit(dialog, `#${dialog} button, #${dialog} textarea`);
+                await page.evaluate((id) => document.getElementById(id).close(), dialog);
+            }
+            assert.deepEqual(problems, []);
+        } finally {
+            if (firefox) {
+                const problems = await page.tolmark.takeProblems();
+                await firefox.close();
+                assert.deepEqual(problems, []);
+            } else {
+                await session.send('Emulation.setEmulatedMedia', { features: [] });
+                await session.detach();
+            }
+        }
+    });
 }
