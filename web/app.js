@@ -28,7 +28,7 @@ import { $, root } from "./page/dom.mjs";
 import { Engine, engine, errorText, fail, guarded, setEngine } from "./page/engine_bridge.mjs";
 import { openJournal } from "./page/journal.mjs";
 import { modifierMask, virtualKey } from "./page/keys.mjs";
-import { apply, entry, focusable, refitAll, tape } from "./page/mirror.mjs";
+import { apply, entry, fitCaptions, focusable, refitAll, tape } from "./page/mirror.mjs";
 import { closeMenu, closeMenus, menuKey, menuTitles, openMenu } from "./page/menus.mjs";
 import {
     applicationName, centreOver, closeRateDialog, messageBox, modalOwners, openRateDialog, placeModeless,
@@ -311,6 +311,7 @@ async function start() {
         }
         setEngine(running);
         apply(engine.everything());
+        fitCaptions();
         // Texts fitted before the fonts came are fitted again in them.
         if (document.fonts && document.fonts.status !== "loaded") document.fonts.ready.then(guarded(refitAll));
         bind();

@@ -23,11 +23,14 @@ function boxOf(element) {
         const weight = style.fontWeight;
         const family = style.fontFamily;
         box = {
-            design: parseFloat(style.fontSize),
+            design: parseFloat(style.fontSize) / textScale(),
             // The smallest size the layout lets the text step down to.
             minimum: parseFloat(style.getPropertyValue("--fit-minimum")) || 6,
-            font: (size) => `${weight} ${size}px ${family}`,
+            font: (size) => `${weight} ${size * textScale()}px ${family}`,
             room: element.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight),
+            // Under a larger text size the line must fit the box's height too.
+            height: textScale() === 1 ? Infinity
+                : element.clientHeight - parseFloat(style.paddingTop) - parseFloat(style.paddingBottom),
         };
         boxes.set(element, box);
     }
@@ -45,6 +48,29 @@ function textWidth(box, text, size) {
     return measure.measureText(text).width;
 }
 
+// A size the page writes is drawn larger under a text size of the browser's (Firefox's
+// text-only zoom), and the computed style says what is drawn: texts are measured at the size
+// in effect, and sizes are written as the page's own.
+let scaleOfText = 0;
+function textScale() {
+    if (!scaleOfText) {
+        const probe = document.createElement("span");
+        probe.style.fontSize = "100px";
+        document.body.append(probe);
+        scaleOfText = parseFloat(getComputedStyle(probe).fontSize) / 100 || 1;
+        probe.remove();
+    }
+    return scaleOfText;
+}
+
+// The captions of the window's buttons and its label are fitted too where a text size of the
+// browser's makes them larger than drawn.
+export function fitCaptions() {
+    if (textScale() === 1) return;
+    for (const element of document.querySelectorAll("#client button, #client > p, #Tolmark-title, .menutitle"))
+        if (element.getClientRects().length) fitText(element, element.textContent);
+}
+
 // What each box was last fitted to: its text and whether it fits.
 const fitted = new Map();
 
@@ -59,12 +85,13 @@ function fitText(element, text) {
     const box = boxOf(element);
     let size = box.design;
     let width = textWidth(box, text, size);
-    while (size > box.minimum && width > box.room) {
+    const scale = textScale();
+    while (size > box.minimum && (width > box.room || size * scale * 1.15 > box.height)) {
         size -= 0.5;
         width = textWidth(box, text, size);
     }
     setFontSize(element, size !== box.design ? `${size}px` : "");
-    const fits = width <= box.room;
+    const fits = width <= box.room && size * scale * 1.15 <= box.height;
     fitted.set(element, { text, fits });
     return fits;
 }
@@ -74,11 +101,14 @@ export function refitAll() {
     const elements = [...fitted.keys()];
     boxes.clear();
     fitted.clear();
+    scaleOfText = 0;
     for (const element of elements) {
         if (element === entry) showEntry(entry.value);
         else if (element.classList.contains("panel")) showPanel(element, element.textContent);
-        else fitText(element, element.value);
+        else if (element.tagName === "INPUT") fitText(element, element.value);
+        else fitText(element, element.textContent);
     }
+    fitCaptions();
     scrollLater();
 }
 

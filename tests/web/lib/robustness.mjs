@@ -418,4 +418,53 @@ export function defineRobustness({ name, check, env }) {
             }
         }
     });
+
+    // In the page: the texts wider than their boxes, where nothing scrolls them.
+    function clipped() {
+        const found = [];
+        for (const element of document.querySelectorAll('#Tolmark *')) {
+            if (!element.getClientRects().length || element.closest('[hidden]')) continue;
+            if (element.clientWidth <= 1 || element.clientHeight <= 1) continue;  // for screen readers
+            if (element.tagName === 'TEXTAREA' || element.id === 'spoken') continue;  // it scrolls
+            if (!element.childNodes.length && !('value' in element && element.value)) continue;
+            if (element.scrollWidth > element.clientWidth)
+                found.push(`#${element.id || element.className || element.tagName}: ${element.scrollWidth} > ${element.clientWidth}`);
+        }
+        return found;
+    }
+
+    check('every text fits its box at zoom 200% and at a text size of 200%', async () => {
+        const { page: ownPage, server } = env();
+        const states = [['start', ''], ['a coin string', '5g3k'], ['wide amounts', '1 sign 435599g 16s 28k ms'],
+            ['a remainder', '10k/3='], ['division by zero', '5g/0=']];
+        const failures = [];
+        const look = async (page, how) => {
+            for (const [state, keys] of states) {
+                await load(page, server.url);
+                if (keys) await runKeys(page, keys, 'keys');
+                await painted(page);
+                failures.push(...(await page.evaluate(clipped)).map((f) => `${how}, ${state}: ${f}`));
+            }
+        };
+        // A browser's zoom: a view as many times narrower, drawn on as many device pixels.
+        for (const zoom of [2]) {
+            await ownPage.setViewport({ width: 1280 / zoom, height: 800 / zoom, deviceScaleFactor: zoom });
+            await look(ownPage, `zoom ${zoom * 100}%`);
+        }
+        await ownPage.setViewport({ width: 1280, height: 800 });
+        if (name === 'firefox') {
+            // Firefox's text size alone, as its settings make it.
+            const firefox = await launch('firefox', { extraPrefsFirefox: { 'ui.textScaleFactor': 200, 'browser.display.os-zoom-behavior': 2 } });
+            const page = await openPage(firefox);
+            try {
+                await look(page, 'text size 200%');
+                await page.screenshot({ path: `${env().artifacts}/firefox-text-size-200.png` });
+            } finally {
+                const problems = await page.tolmark.takeProblems();
+                await firefox.close();
+                assert.deepEqual(problems, []);
+            }
+        }
+        assert.deepEqual(failures, []);
+    });
 }

@@ -555,7 +555,7 @@ export function defineSuite(name) {
             assert.deepEqual(failures, []);
         });
 
-        defineRobustness({ name, check, env: () => ({ server, browser, context, page, root: WEB }) });
+        defineRobustness({ name, check, env: () => ({ server, browser, context, page, root: WEB, artifacts: ARTIFACTS }) });
 
         check("nothing is asked of another origin, and the page's policy allows nothing else", async () => {
             const foreign = page.tolmark.requests.filter((url) =>
