@@ -8,3 +8,12 @@ export const compiledEngine = WebAssembly.compileStreaming(fetch("tolmark.wasm",
     .catch(() => fetch("tolmark.wasm", { credentials: "same-origin" })
         .then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
 compiledEngine.catch(() => {});  // its failure is reported where it is awaited
+
+// The layout the user chose on an earlier visit ("touch" or "desktop"; page/touch.mjs stores
+// it), given to the style sheet from the head, before the page is first drawn, mostly.
+try {
+    const layout = localStorage.getItem("tolmark-layout");
+    if (layout === "touch" || layout === "desktop") document.documentElement.dataset.layout = layout;
+} catch {
+    // No storage (a private window): the view chooses.
+}

@@ -1,28 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-// The touch layout's own parts: the user's choice of layout, remembered, and the tape's two
-// buttons (the whole tape, the tape's menu). The style sheet picks and lays out the layout;
-// the page only says which one the user chose and whether the whole tape is open.
+// The touch layout's own parts: the user's choice of layout, remembered (compile.mjs gives it to
+// the style sheet at the next start), and the tape's two buttons (the whole tape, the tape's
+// menu). The style sheet picks and lays out the layout; the page only says which one the user
+// chose and whether the whole tape is open.
 
 import { $, root } from "./dom.mjs";
 import { refitAll, tape } from "./mirror.mjs";
 import { closeMenus } from "./menus.mjs";
 import { openTapeMenu } from "./tape_menu.mjs";
 
-const kLayoutKey = "tolmark-layout";
+const kLayoutKey = "tolmark-layout";  // as compile.mjs reads it
 const wholeTape = $("cmdTapeWhole");
-
-function storedLayout() {
-    try {
-        return localStorage.getItem(kLayoutKey);
-    } catch {
-        return null;  // storage refused (a private window): the view chooses
-    }
-}
-
-// The choice made on an earlier visit, before the page is first laid out with its engine.
-const stored = storedLayout();
-if (stored === "touch" || stored === "desktop") root.dataset.layout = stored;
 
 // Whether the touch layout is the one shown: its own buttons are shown only there.
 export function touchLayoutShown() {
