@@ -85,9 +85,23 @@ NotationKey nextKey(std::string_view line, std::size_t from) {
             std::size_t wordEnd = end;
             while (wordEnd < line.size() && !isBlank(line[wordEnd])) ++wordEnd;
             key.kind = NotationKey::Kind::Unknown;
+            key.fault = end == number ? NotationKey::Fault::RateWithoutNumber
+                                      : NotationKey::Fault::JoinedToRate;
+            key.rate = line.substr(at, end - at);
             key.position = end;
             key.length = wordEnd - end;
             key.text = line.substr(end, key.length);
+            return key;
+        }
+        // A blank after "=" and more after it: a number was meant, and is not the rate's.
+        std::size_t next = end;
+        while (next < line.size() && isBlank(line[next])) ++next;
+        if (end == number && next > end && next < line.size()) {
+            key.kind = NotationKey::Kind::Unknown;
+            key.fault = NotationKey::Fault::RateWithoutNumber;
+            key.position = number;
+            key.length = next - number;
+            key.text = line.substr(number, key.length);
             return key;
         }
         key.kind = NotationKey::Kind::Rate;
@@ -118,7 +132,8 @@ std::optional<NotationKey> firstUnknownKey(std::string_view line) {
     for (NotationKey key = nextKey(line, 0); key.kind != NotationKey::Kind::End;
          key = nextKey(line, key.position + key.length)) {
         if (key.kind != NotationKey::Kind::Unknown) continue;
-        if (key.length == 1 && isLetter(line[key.position])) {
+        if (key.fault == NotationKey::Fault::UnknownKey && key.length == 1 &&
+            isLetter(line[key.position])) {
             // The whole word of letters, as the user wrote it.
             std::size_t start = key.position, end = key.position;
             while (start > 0 && isLetter(line[start - 1])) --start;
@@ -130,6 +145,19 @@ std::optional<NotationKey> firstUnknownKey(std::string_view line) {
         return key;
     }
     return std::nullopt;
+}
+
+std::string unknownKeyMessage(const NotationKey& key) {
+    switch (key.fault) {
+        case NotationKey::Fault::JoinedToRate:
+            return "the rate needs a blank after its number: " + std::string(key.rate) + " and " +
+                   quoted(key.text) + " are joined";
+        case NotationKey::Fault::RateWithoutNumber:
+            return "the rate has no number: it comes right after \"rate=\", as in rate=8.5";
+        case NotationKey::Fault::UnknownKey:
+            break;
+    }
+    return "unknown key " + quoted(key.text);
 }
 
 namespace {

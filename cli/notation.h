@@ -29,6 +29,11 @@ struct NotationKey {
     int digit = 0;          // Digit: 0 to 9
     KeyAction action{};     // Action: the keyboard map's action
     std::string_view text;  // Rate: the number for the rate box; Unknown: what was read
+    // Unknown: an unknown word or character, text joined to the number of the rate `rate`
+    // before it, or what stands where a rate's number belongs ("rate=abc", "rate= 8.5").
+    enum class Fault { UnknownKey, JoinedToRate, RateWithoutNumber };
+    Fault fault = Fault::UnknownKey;
+    std::string_view rate;
 };
 
 // The key that starts at or after `from` (blanks skipped); End after the last one. What is
@@ -39,6 +44,9 @@ NotationKey nextKey(std::string_view line, std::size_t from);
 // The first unknown key of a line, so that a line with one runs none of its keys. An unknown
 // key is reported as the whole word of letters it stands in ("xyz"), or as one character.
 std::optional<NotationKey> firstUnknownKey(std::string_view line);
+
+// What the message says of an unknown key: unknown key "xyz", or what is wrong with a rate.
+std::string unknownKeyMessage(const NotationKey& key);
 
 // What the calculator did not carry out of a key:
 // - Overflow: an operation the overflow rule refused whole (the window shows "Overflow");

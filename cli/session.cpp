@@ -65,8 +65,8 @@ void Session::runLine(std::string_view line, std::string& out, std::string& mess
                       const std::atomic<bool>* interrupted) {
     ++lineNumber_;
     if (const auto unknown = firstUnknownKey(line)) {
-        skip(characterPosition(line, unknown->position), "unknown key " + quoted(unknown->text),
-             out, messages);
+        skip(characterPosition(line, unknown->position), unknownKeyMessage(*unknown), out,
+             messages);
         return;
     }
     const LineResult result = cli::runLine(calculator_, line, interrupted);

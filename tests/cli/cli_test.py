@@ -29,6 +29,10 @@ PANELS_1G_PLUS = "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n"
 START = "0 Galleons, 0 Sickles, 0 Knuts\n\n"
 
 
+JOINED = 'the rate needs a blank after its number: %s and "%s" are joined'
+NO_RATE = 'the rate has no number: it comes right after "rate=", as in rate=8.5'
+
+
 def skipped(position, what, state=START):
     """The answer to a skipped line: the calculator as it was, the error as its message."""
     where = f"position {position}: " if position else ""
@@ -151,14 +155,24 @@ CASES = [
     ("a refused rate values the entry line as the closed dialog does", ["--json", "rate=0"], None,
      {"panels": {"dollar": "$0.00", "operator": "", "memory": "", "message": ""}},
      "tolmark-calc: position 1: " + INVALID_RATE, 1),
-    ("operators joined to a rate", ["10k rate=8.5/3="], None, unknown(13, '/3='),
-     'tolmark-calc: position 13: unknown key "/3="\n', 2),
-    ("keys joined to a rate", ["rate=8.5+10k/3="], None, unknown(9, '+10k/3='),
-     'tolmark-calc: position 9: unknown key "+10k/3="\n', 2),
-    ("decimal comma", ["rate=8,5 10g"], None, unknown(7, ',5'), 'tolmark-calc: position 7: unknown key ",5"\n', 2),
-    ("letters joined to a rate", ["rate=8.5abc"], None, unknown(9, 'abc'),
-     'tolmark-calc: position 9: unknown key "abc"\n', 2),
-    ("rate of letters", ["rate=abc 5g"], None, unknown(6, 'abc'), 'tolmark-calc: position 6: unknown key "abc"\n', 2),
+    # Keys joined to the number of a rate: the rate needs a blank after it; a rate with
+    # something else where its number belongs has no number. Nothing of the line runs.
+    ("operators joined to a rate", ["10k rate=8.5/3="], None,
+     skipped(13, JOINED % ("rate=8.5", "/3=")),
+     "tolmark-calc: position 13: " + JOINED % ("rate=8.5", "/3=") + "\n", 2),
+    ("keys joined to a rate", ["rate=8.5+10k/3="], None, skipped(9, JOINED % ("rate=8.5", "+10k/3=")),
+     "tolmark-calc: position 9: " + JOINED % ("rate=8.5", "+10k/3=") + "\n", 2),
+    ("a key joined to a rate", ["rate=8.5mr"], None, skipped(9, JOINED % ("rate=8.5", "mr")),
+     "tolmark-calc: position 9: " + JOINED % ("rate=8.5", "mr") + "\n", 2),
+    ("decimal comma", ["rate=8,5 10g"], None, skipped(7, JOINED % ("rate=8", ",5")),
+     "tolmark-calc: position 7: " + JOINED % ("rate=8", ",5") + "\n", 2),
+    ("rate of letters", ["rate=abc 5g"], None, skipped(6, NO_RATE),
+     "tolmark-calc: position 6: " + NO_RATE + "\n", 2),
+    ("a blank before the rate's number", [], "rate= 8.5\nrate= 85\n", skipped(6, NO_RATE) * 2,
+     "tolmark-calc: line 1, position 6: " + NO_RATE + "\n"
+     "tolmark-calc: line 2, position 6: " + NO_RATE + "\n", 2),
+    ("a rate with nothing after it is the dialog's empty box", ["rate= "], None,
+     START.replace("\n\n", "\n$0.00\n") + "\n", "tolmark-calc: position 1: " + INVALID_RATE, 1),
     # Unknown keys: nothing of the line runs.
     ("unknown word", ["5g", "xyz"], None, unknown(4, 'xyz'), 'tolmark-calc: position 4: unknown key "xyz"\n', 2),
     ("unknown symbol", ["5g+3s=?"], None, unknown(7, '?'), 'tolmark-calc: position 7: unknown key "?"\n', 2),
