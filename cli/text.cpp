@@ -19,24 +19,15 @@ char32_t continuationBits(std::string_view text, std::size_t at) {
     return static_cast<unsigned char>(text[at]) & 0x3fu;
 }
 
-// The characters of Unicode's format category (Cf), as ranges of code points.
 struct Range {
     char32_t first, last;
 };
-constexpr Range kFormatCharacters[] = {
-    {0x00ad, 0x00ad},   {0x0600, 0x0605},   {0x061c, 0x061c},   {0x06dd, 0x06dd},
-    {0x070f, 0x070f},   {0x0890, 0x0891},   {0x08e2, 0x08e2},   {0x180e, 0x180e},
-    {0x200b, 0x200f},   {0x202a, 0x202e},   {0x2060, 0x2064},   {0x2066, 0x206f},
-    {0xfeff, 0xfeff},   {0xfff9, 0xfffb},   {0x110bd, 0x110bd}, {0x110cd, 0x110cd},
-    {0x13430, 0x1343f}, {0x1bca0, 0x1bca3}, {0x1d173, 0x1d17a}, {0xe0001, 0xe0001},
-    {0xe0020, 0xe007f},
-};
+#include "invisible_characters.inc"
 
-bool isFormatCharacter(char32_t code) {
-    const auto* range =
-        std::upper_bound(std::begin(kFormatCharacters), std::end(kFormatCharacters), code,
-                         [](char32_t c, const Range& r) { return c < r.first; });
-    return range != std::begin(kFormatCharacters) && code <= std::prev(range)->last;
+bool isShownByNumber(char32_t code) {
+    const auto* range = std::upper_bound(std::begin(kShownByNumber), std::end(kShownByNumber), code,
+                                         [](char32_t c, const Range& r) { return c < r.first; });
+    return range != std::begin(kShownByNumber) && code <= std::prev(range)->last;
 }
 
 }  // namespace
@@ -75,7 +66,7 @@ Shown shownAs(const Character& c) {
     if (!c.wellFormed) return Shown::Bytes;
     // C0 controls, DEL and the C1 controls U+0080 to U+009F.
     if (c.code < 0x20 || (c.code >= 0x7f && c.code < 0xa0)) return Shown::Bytes;
-    if (isFormatCharacter(c.code)) return Shown::CodePoint;
+    if (isShownByNumber(c.code)) return Shown::CodePoint;
     return Shown::AsIs;
 }
 

@@ -23,8 +23,11 @@ struct Character {
 Character characterAt(std::string_view text, std::size_t at);
 
 // How a message shows a character: as it is, as its bytes (\xNN: controls, C0 and C1, DEL,
-// bytes outside a well-formed sequence), or as its code point (\u{202E}: the invisible
-// format characters, which would hide or reorder the text around them).
+// bytes outside a well-formed sequence), or as its code point (\u{202E}) where a terminal
+// would not show it as a character of its own: format characters, which would hide or
+// reorder the text around them, blanks other than the space, line and paragraph
+// separators, combining marks, which would join the quote, default-ignorable, private-use
+// and unassigned code points (the table comes from the Unicode Character Database).
 enum class Shown { AsIs, Bytes, CodePoint };
 Shown shownAs(const Character& character);
 

@@ -29,6 +29,8 @@ PANELS_1G_PLUS = "1 Galleons, 0 Sickles, 0 Knuts\n$7.33\n\n"
 START = "0 Galleons, 0 Sickles, 0 Knuts\n\n"
 
 
+INVISIBLE = [0x3164, 0x115F, 0x1160, 0xFFA0, 0x2800, 0x034F, 0xFE0F, 0xE0100, 0x2028, 0x2029,
+             0x0301, 0x00A0, 0xE000, 0x0378]
 JOINED = 'the rate needs a blank after its number: %s and "%s" are joined'
 NO_RATE = 'the rate has no number: it comes right after "rate=", as in rate=8.5'
 
@@ -173,6 +175,15 @@ CASES = [
      "tolmark-calc: line 2, position 6: " + NO_RATE + "\n", 2),
     ("a rate with nothing after it is the dialog's empty box", ["rate= "], None,
      START.replace("\n\n", "\n$0.00\n") + "\n", "tolmark-calc: position 1: " + INVALID_RATE, 1),
+    # Characters a terminal would show as nothing, or join to the quote before them, are
+    # shown by their code points: Hangul fillers, the Braille blank, the combining grapheme
+    # joiner, variation selectors, the line and paragraph separators, a combining accent, a
+    # no-break space, a private-use and an unassigned code point.
+    ("invisible and combining characters by their code points", [],
+     "".join(f"1{chr(c)}\n" for c in INVISIBLE),
+     "".join(skipped(2, f'unknown key "\\u{{{c:04X}}}"') for c in INVISIBLE),
+     "".join(f'tolmark-calc: line {n}, position 2: unknown key "\\u{{{c:04X}}}"\n'
+             for n, c in enumerate(INVISIBLE, 1)), 2),
     # Unknown keys: nothing of the line runs.
     ("unknown word", ["5g", "xyz"], None, unknown(4, 'xyz'), 'tolmark-calc: position 4: unknown key "xyz"\n', 2),
     ("unknown symbol", ["5g+3s=?"], None, unknown(7, '?'), 'tolmark-calc: position 7: unknown key "?"\n', 2),

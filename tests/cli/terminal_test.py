@@ -216,7 +216,7 @@ STRICT_LINES = [
     (b"5\xc0\xaf5g", b'unknown key "\\xc0"'),
     ("5\u20ac5g".encode(), 'unknown key "\u20ac"'.encode()),
     ("1\u202e0g".encode(), b'unknown key "\\u{202E}"'),
-    ("5\U0010ff415g".encode(), 'unknown key "\U0010ff41"'.encode()),
+    ("5\U0010ff415g".encode(), b'unknown key "\\u{10FF41}"'),
 ]
 
 
