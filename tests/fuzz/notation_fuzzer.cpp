@@ -150,6 +150,10 @@ void checkSessions(std::string_view line, Sessions& sessions, RebuiltTape& rebui
                 "a skipped line not marked on the tape");
         return;
     }
+    // Every answer ends with its line's mark, and no other line of it is one.
+    const std::string mark = "[line " + std::to_string(sessions.line) + "]\n";
+    REQUIRE(out.ends_with(mark), "a line's tape answer without its end mark: " + out);
+    out.resize(out.size() - mark.size());
     std::vector<std::string> printed = linesOf(out);
     std::size_t from = 0;
     if (!printed.empty() && printed[0].starts_with("[tape rewritten")) {
