@@ -29,8 +29,6 @@ void Calculator::beginTransaction() {
 }
 
 void Calculator::rollBack() {
-    refused_ = true;
-    dividedByZero_ = false;
     std::swap(s_, before_);
     if (entryBefore_.saved) {
         std::swap(entry_, entryBefore_.text);
@@ -48,6 +46,12 @@ void Calculator::rollBack() {
         }
     }
     // What the refused operation touched is marked still; refreshing it is harmless.
+    showRefusal();
+}
+
+void Calculator::showRefusal() {
+    refused_ = true;
+    dividedByZero_ = false;
     s_.panels[index(Panel::Message)] = kOverflowMessage;
     s_.remainder.reset();
     mark(kPanelMessage);
@@ -74,20 +78,18 @@ void Calculator::endTransaction() {
     if (observer_ && changed) observer_(changed);
 }
 
-std::int32_t Calculator::toKnuts(double value) {
-    auto rounded = roundToInt32(value);
-    if (!rounded) overflow();
-    return *rounded;
+Calculator::Knuts Calculator::toKnuts(double value) {
+    return roundToInt32(value);
 }
 
 // ---- Writes with the change notification
 
-void Calculator::setText(CoinBox box, std::string_view text) {
+Calculator::Step Calculator::setText(CoinBox box, std::string_view text) {
     TextBox& b = s_.coins[index(box)];
-    if (b.text == text) return;
+    if (b.text == text) return Step::Done;
     b.text.assign(text);
     mark(coinBoxControl(box));
-    coinBoxChanged(box);
+    return coinBoxChanged(box);
 }
 
 void Calculator::setEntry(std::string_view text) {
@@ -187,23 +189,12 @@ std::optional<std::int32_t> Calculator::knutTotalInRange(const std::string& g, c
                         numericPrefix(k));
 }
 
-std::int32_t Calculator::knutTotal(const std::string& g, const std::string& s,
-                                   const std::string& k) const {
-    const std::optional<std::int32_t> total = knutTotalInRange(g, s, k);
-    if (!total) overflow();
-    return *total;
+Calculator::Knuts Calculator::knutTotalOfTexts() const {
+    return knutTotalInRange(s_.coins[0].text, s_.coins[1].text, s_.coins[2].text);
 }
 
-std::int32_t Calculator::knutTotalOfTexts() const {
-    return knutTotal(s_.coins[0].text, s_.coins[1].text, s_.coins[2].text);
-}
-
-bool Calculator::knutTotalOfTextsInRange() const {
-    return knutTotalInRange(s_.coins[0].text, s_.coins[1].text, s_.coins[2].text).has_value();
-}
-
-std::int32_t Calculator::knutTotalOfTags() const {
-    return knutTotal(s_.coins[0].tag, s_.coins[1].tag, s_.coins[2].tag);
+Calculator::Knuts Calculator::knutTotalOfTags() const {
+    return knutTotalInRange(s_.coins[0].tag, s_.coins[1].tag, s_.coins[2].tag);
 }
 
 std::string Calculator::coinStringOfTags() const {
@@ -219,34 +210,38 @@ void Calculator::writeCoinStringOfTags(std::string& text) const {
     text.append(s_.coins[2].tag).append(" Knuts");
 }
 
-Calculator::SortedCoins Calculator::sortCoins() {
-    std::int32_t total = knutTotalOfTexts();
-    Division g = integerDivision(total, kKnutsPerGalleon);
+std::optional<Calculator::SortedCoins> Calculator::sortCoins() {
+    const Knuts total = knutTotalOfTexts();
+    if (!total) return std::nullopt;
+    Division g = integerDivision(*total, kKnutsPerGalleon);
     Division s = integerDivision(g.remainder, kKnutsPerSickle);
     assignDecimalText(s_.coins[0].tag, g.quotient);
     assignDecimalText(s_.coins[1].tag, s.quotient);
     assignDecimalText(s_.coins[2].tag, s.remainder);
-    return {g.quotient, s.quotient, s.remainder};
+    return SortedCoins{g.quotient, s.quotient, s.remainder};
 }
 
 void Calculator::showSortedCoins() {
+    // The boxes' handlers are held off, so these writes sort nothing and refuse nothing.
     for (auto& box : s_.coins) box.enabled = false;
-    for (int i = 0; i < 3; ++i) setText(static_cast<CoinBox>(i), s_.coins[i].tag);
+    for (int i = 0; i < 3; ++i) (void)setText(static_cast<CoinBox>(i), s_.coins[i].tag);
     for (auto& box : s_.coins) box.enabled = true;
 }
 
-void Calculator::coinBoxChanged(CoinBox box) {
-    if (!s_.coins[index(box)].enabled) return;
-    const SortedCoins sorted = sortCoins();
+Calculator::Step Calculator::coinBoxChanged(CoinBox box) {
+    if (!s_.coins[index(box)].enabled) return Step::Done;
+    const std::optional<SortedCoins> sorted = sortCoins();
+    if (!sorted) return Step::Refused;
     // The coin string is built in a member buffer and swapped with the entry line, which hands
     // the old text's buffer to the next build: neither allocates once their capacities suffice.
     writeCoinStringOfTags(coinString_);
-    if (entry_ == coinString_) return;
+    if (entry_ == coinString_) return Step::Done;
     saveEntryBeforeReplacing();
     std::swap(entry_, coinString_);
     entryTypedNumber_ = false;
     mark(kTextResults);
-    coinStringChanged(sorted);
+    coinStringChanged(*sorted);
+    return Step::Done;
 }
 
 // ---- Operations that are one write or one handler call
@@ -265,7 +260,7 @@ bool Calculator::entryLineKeyDown(int modifierMask) {
 }
 
 void Calculator::writeText(CoinBox box, std::string_view text) {
-    transaction([&] { setText(box, text); });
+    transaction([&] { return setText(box, text); });
 }
 
 void Calculator::writeEntryLine(std::string_view text) {

@@ -11,9 +11,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "shared_text.h"
+#include "soft_assert.h"
 
 namespace tolmark {
 
@@ -257,7 +259,13 @@ class Calculator {
         std::optional<std::int32_t> remainder;  // while the message panel tells it
         DollarValue dollarValue;                // behind the dollar panel's text
     };
-    struct Overflow {};
+    // What a step of an operation ends in: done, or refused by the overflow rule, which undoes
+    // the whole operation. A step that can meet the rule returns one, and its caller hands a
+    // refusal on at once (`if (refused(step)) return Step::Refused;`) up to the transaction.
+    enum class [[nodiscard]] Step : bool{Refused, Done};
+    static constexpr bool refused(Step step) { return step == Step::Refused; }
+    // An amount in the 32-bit range, or the refusal of the operation that computed it.
+    using Knuts = std::optional<std::int32_t>;
 
     static int index(CoinBox box) { return static_cast<int>(box); }
     static int index(Panel panel) { return static_cast<int>(panel) - 1; }
@@ -270,33 +278,32 @@ class Calculator {
         return pendingIs(PendingOperator::Multiply) || pendingIs(PendingOperator::Divide);
     }
 
-    // Runs one whole operation under the overflow rule. A refused operation puts every value
-    // back as it was before and shows "Overflow" in the message panel. Operations called from
-    // inside another run as part of it.
+    // Runs one whole operation under the overflow rule: the one place a refusal ends. A
+    // refused operation puts every value back as it was before and shows "Overflow" in the
+    // message panel. An operation that cannot meet the rule returns nothing.
     template <class F>
     void transaction(F&& operation) {
-        if (depth_ > 0) {
-            operation();
-            return;
-        }
+        TOLMARK_CHECK(depth_ == 0);  // operations never call one another's public form
         beginTransaction();
-        try {
+        if constexpr (std::is_void_v<std::invoke_result_t<F&>>) {
             operation();
-        } catch (const Overflow&) {
+        } else if (refused(operation())) {
             rollBack();
         }
         endTransaction();
     }
     void beginTransaction();
     void rollBack();
+    // The one way a refusal shows, whether the operation is undone or had written nothing:
+    // "Overflow" in the message panel, and lastOperationRefused() true.
+    void showRefusal();
     void endTransaction();
     void mark(ChangeSet controls) { changed_ |= controls; }
-    [[noreturn]] static void overflow() { throw Overflow{}; }
-    static std::int32_t toKnuts(double value);
+    static Knuts toKnuts(double value);
 
     // Writes with the change notification. Writes assign into the existing string, so they
     // reuse its capacity.
-    void setText(CoinBox box, std::string_view text);
+    Step setText(CoinBox box, std::string_view text);
     void setEntry(std::string_view text);
     void appendDigitToEntry(char digit);
     void saveEntryBeforeReplacing();
@@ -312,11 +319,8 @@ class Calculator {
     // The knut total of three coin amounts, or nothing outside the 32-bit range.
     static std::optional<std::int32_t> knutTotalInRange(const std::string& g, const std::string& s,
                                                         const std::string& k);
-    std::int32_t knutTotal(const std::string& g, const std::string& s, const std::string& k) const;
-    std::int32_t knutTotalOfTexts() const;
-    // Whether knutTotalOfTexts would give a total rather than refuse the operation.
-    bool knutTotalOfTextsInRange() const;
-    std::int32_t knutTotalOfTags() const;
+    Knuts knutTotalOfTexts() const;
+    Knuts knutTotalOfTags() const;
     std::string coinStringOfTags() const;
     void writeCoinStringOfTags(std::string& text) const;
     // The amounts the coin tags are given.
@@ -325,9 +329,9 @@ class Calculator {
         std::int32_t sickles;
         std::int32_t knuts;
     };
-    SortedCoins sortCoins();
+    std::optional<SortedCoins> sortCoins();
     void showSortedCoins();
-    void coinBoxChanged(CoinBox box);
+    Step coinBoxChanged(CoinBox box);
     void entryLineChanged();
     // The entry line's handler for a number being typed.
     void typedNumberChanged();
@@ -338,14 +342,14 @@ class Calculator {
     void showDollarValue(double g, double s, double k, bool guarded);
 
     // The operations without their transaction, for operations that call each other.
-    void doDigit(Digit digit);
+    Step doDigit(Digit digit);
     bool multiplierDigitOverflows(Digit digit) const;
-    void doClear();
-    void doAssign(CoinBox box);
-    void doOperator(Operator op);
+    Step doClear();
+    Step doAssign(CoinBox box);
+    Step doOperator(Operator op);
     void doMemoryClear();
-    void doOpen();
-    bool doClose();
+    Step doOpen();
+    Step doClose();
     void updateMemoryIndicator();
 
     // The dollar panel's text for a coin string in the entry line at a rate; an empty entry

@@ -9,15 +9,15 @@
 namespace tolmark {
 
 void Calculator::assign(CoinBox box) {
-    transaction([&] { doAssign(box); });
+    transaction([&] { return doAssign(box); });
 }
 
-void Calculator::doAssign(CoinBox box) {
+Calculator::Step Calculator::doAssign(CoinBox box) {
     static const char* const kWords[3][2] = {
         {"galleons", "galleon"}, {"sickles", "sickle"}, {"knuts", "knut"}};
     // The Galleons and Sickles buttons are off while "*" or "/" is pending; Knuts never is
     // tested, so the multiplier can still be assigned from the keyboard.
-    if (box != CoinBox::Knuts && !s_.coinButton[index(box)]) return;
+    if (box != CoinBox::Knuts && !s_.coinButton[index(box)]) return Step::Done;
     auto cut = pieces(entry_, ",");
     auto kept = filterPieces(cut, kWords[index(box)][0]);
     if (kept.empty()) kept = filterPieces(cut, kWords[index(box)][1]);
@@ -25,10 +25,13 @@ void Calculator::doAssign(CoinBox box) {
     s_.lastValue = old;
     s_.lastCoinBox = box;
     double amount = numericPrefix(kept.empty() ? entry_ : kept.front());
-    if (!std::isfinite(amount)) overflow();
-    setText(box, numberText(amount));
-    if (s_.coins[index(box)].text == old) coinBoxChanged(box);
-    s_.lastOperand = knutTotalOfTexts();
+    if (!std::isfinite(amount)) return Step::Refused;
+    if (refused(setText(box, numberText(amount)))) return Step::Refused;
+    if (s_.coins[index(box)].text == old && refused(coinBoxChanged(box))) return Step::Refused;
+    const Knuts operand = knutTotalOfTexts();
+    if (!operand) return Step::Refused;
+    s_.lastOperand = *operand;
+    return Step::Done;
 }
 
 }  // namespace tolmark

@@ -10,20 +10,14 @@ namespace tolmark {
 
 void Calculator::digit(Digit digit) {
     // A digit that would take the multiplier or divisor out of range is refused before
-    // anything is written, exactly as the overflow rule would refuse it: unwinding from the
-    // knuts box's handler costs such a digit some thirty times what typing one does, and a
-    // pasted line of them can hold millions.
-    if (depth_ == 0 && multiplierDigitOverflows(digit)) {
-        // Refused as rollBack refuses, with nothing written to put back.
-        dividedByZero_ = false;
-        refused_ = true;
-        s_.panels[index(Panel::Message)] = kOverflowMessage;
-        s_.remainder.reset();
-        mark(kPanelMessage);
+    // anything is written, as the knuts box's handler would refuse it, and without the copy of
+    // the state that a refusal puts back: a pasted line of such digits can hold millions.
+    if (multiplierDigitOverflows(digit)) {
+        showRefusal();
         endTransaction();
         return;
     }
-    transaction([&] { doDigit(digit); });
+    transaction([&] { return doDigit(digit); });
 }
 
 // Whether the digit's write to the knuts box would leave the knut total of the texts out of
@@ -36,22 +30,26 @@ bool Calculator::multiplierDigitOverflows(Digit digit) const {
     return !knutTotalInRange(s_.coins[0].text, s_.coins[1].text, text);
 }
 
-void Calculator::doDigit(Digit digit) {
+Calculator::Step Calculator::doDigit(Digit digit) {
     const char d = static_cast<char>('0' + static_cast<int>(digit));
     // Fresh start: right after "=", or after an operator that found nothing to operate on;
     // never while a parenthesis is open.
     if (!panel(Panel::Operator).empty() && pendingIs(PendingOperator::None) &&
-        !showsParenthesisIndicator())
-        doClear();
+        !showsParenthesisIndicator() && refused(doClear()))
+        return Step::Refused;
     // A typed number holds no comma; only other texts need the search.
     if (!entryTypedNumber_ && entry_.find(',') != std::string::npos) setEntry("");
     appendDigitToEntry(d);
-    // The multiplier or divisor collects in the knuts box.
+    // The multiplier or divisor collects in the knuts box; a digit that takes it out of range
+    // is refused there, by the knuts box's handler.
     if (multiplierPending()) {
-        if (s_.coins[index(CoinBox::Knuts)].text == "0") setText(CoinBox::Knuts, "");
-        setText(CoinBox::Knuts, s_.coins[index(CoinBox::Knuts)].text + d);
+        if (s_.coins[index(CoinBox::Knuts)].text == "0" && refused(setText(CoinBox::Knuts, "")))
+            return Step::Refused;
+        if (refused(setText(CoinBox::Knuts, s_.coins[index(CoinBox::Knuts)].text + d)))
+            return Step::Refused;
     }
     setPanel(Panel::Message, "");
+    return Step::Done;
 }
 
 void Calculator::sign() {
@@ -64,31 +62,32 @@ void Calculator::sign() {
         } else {
             setEntry("-" + entry_);
         }
-        if (!containsIgnoringCase(entry_, "galleon")) return;
+        if (!containsIgnoringCase(entry_, "galleon")) return Step::Done;
         for (int i = 0; i < 3; ++i) {
             double value = numericPrefix(s_.coins[i].text);
             value = negative ? std::fabs(value) : -value;
-            if (!std::isfinite(value)) overflow();
-            setText(static_cast<CoinBox>(i), numberText(value));
+            if (!std::isfinite(value)) return Step::Refused;
+            if (refused(setText(static_cast<CoinBox>(i), numberText(value)))) return Step::Refused;
         }
+        return Step::Done;
     });
 }
 
 void Calculator::clear() {
-    transaction([&] { doClear(); });
+    transaction([&] { return doClear(); });
 }
 
-void Calculator::doClear() {
+Calculator::Step Calculator::doClear() {
     TextBox& g = s_.coins[0];
     TextBox& s = s_.coins[1];
     g.enabled = false;
-    setText(CoinBox::Galleons, "0");
+    (void)setText(CoinBox::Galleons, "0");  // held off: it sorts nothing
     g.tag = "0";
     s.enabled = false;
-    setText(CoinBox::Sickles, "0");
+    (void)setText(CoinBox::Sickles, "0");
     s.tag = "0";
     s_.coins[2].tag = "0";
-    setText(CoinBox::Knuts, "0");
+    if (refused(setText(CoinBox::Knuts, "0"))) return Step::Refused;
     s_.accumulator = 0;
     s_.pendingOp = PendingOperator::None;
     setCoinButtons(true);
@@ -102,6 +101,7 @@ void Calculator::doClear() {
     setEntry(kZeroCoinString);
     setTape(SharedText());
     setPanel(Panel::Message, "");
+    return Step::Done;
 }
 
 void Calculator::clearEntry() {
@@ -112,12 +112,13 @@ void Calculator::clearEntry() {
             } else {
                 setEntry(entry_.substr(0, entry_.size() - 1));
             }
-            return;
+            return Step::Done;
         }
         if (s_.pendingOp > PendingOperator::Equals) {
             // Undo the last coin assignment of the operand being entered; before any
             // assignment there is nothing to undo.
-            if (s_.lastCoinBox) setText(*s_.lastCoinBox, s_.lastValue);
+            if (s_.lastCoinBox && refused(setText(*s_.lastCoinBox, s_.lastValue)))
+                return Step::Refused;
         } else {
             // After "=": recall the last operand entered.
             Division g = integerDivision(s_.lastOperand, kKnutsPerGalleon);
@@ -128,6 +129,7 @@ void Calculator::clearEntry() {
             showSortedCoins();
         }
         setEntry(coinStringOfTags());
+        return Step::Done;
     });
 }
 

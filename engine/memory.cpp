@@ -8,18 +8,24 @@ namespace tolmark {
 
 void Calculator::memoryStore() {
     transaction([&] {
-        s_.memory = knutTotalOfTexts();
+        const Knuts total = knutTotalOfTexts();
+        if (!total) return Step::Refused;
+        s_.memory = *total;
         updateMemoryIndicator();
+        return Step::Done;
     });
 }
 
 void Calculator::memoryAdd() {
     transaction([&] {
         const auto& c = s_.coins;
-        s_.memory = toKnuts(((numericPrefix(c[0].text) * kKnutsPerGalleon + s_.memory) +
-                             numericPrefix(c[1].text) * kKnutsPerSickle) +
-                            numericPrefix(c[2].text));
+        const Knuts sum = toKnuts(((numericPrefix(c[0].text) * kKnutsPerGalleon + s_.memory) +
+                                   numericPrefix(c[1].text) * kKnutsPerSickle) +
+                                  numericPrefix(c[2].text));
+        if (!sum) return Step::Refused;
+        s_.memory = *sum;
         updateMemoryIndicator();
+        return Step::Done;
     });
 }
 
@@ -45,15 +51,16 @@ void Calculator::memoryRecall() {
             if (b.text == "0") return;
             b.text = "0";
             mark(coinBoxControl(box));
-            if (knutTotalOfTextsInRange()) coinBoxChanged(box);
+            if (knutTotalOfTexts()) (void)coinBoxChanged(box);  // in range: it sorts
         };
         replace(CoinBox::Galleons);
         replace(CoinBox::Sickles);
         s_.coins[2].tag = decimalText(s_.memory);
         // The trailing blank always changes the text, so the knuts handler always runs; it
         // sorts the coins, which nothing changes before they are shown.
-        setText(CoinBox::Knuts, decimalText(s_.memory) + " ");
+        if (refused(setText(CoinBox::Knuts, decimalText(s_.memory) + " "))) return Step::Refused;
         showSortedCoins();
+        return Step::Done;
     });
 }
 

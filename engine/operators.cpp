@@ -13,14 +13,16 @@ constexpr std::string_view kDashes = "--------------------\r\n";
 }  // namespace
 
 void Calculator::op(Operator op) {
-    transaction([&] { doOperator(op); });
+    transaction([&] { return doOperator(op); });
 }
 
-void Calculator::doOperator(Operator op) {
+Calculator::Step Calculator::doOperator(Operator op) {
     std::string marker = "  ";
     setPanel(Panel::Operator, operatorCaption(op));
-    const std::int32_t c = knutTotalOfTags();
-    if (pendingIs(PendingOperator::None) && c == 0) return;
+    const Knuts operandKnuts = knutTotalOfTags();
+    if (!operandKnuts) return Step::Refused;
+    const std::int32_t c = *operandKnuts;
+    if (pendingIs(PendingOperator::None) && c == 0) return Step::Done;
     if (pendingIs(PendingOperator::None)) appendTape(kTapeHeader);
 
     // The operand line; its marker goes in front of it once the operator is applied.
@@ -33,32 +35,32 @@ void Calculator::doOperator(Operator op) {
     for (int i = 0; i < 3; ++i) {
         TextBox& box = s_.coins[i];
         box.enabled = false;
-        setText(static_cast<CoinBox>(i), "0");
+        (void)setText(static_cast<CoinBox>(i), "0");  // held off: it sorts nothing
         box.tag = "0";
     }
     for (auto& box : s_.coins) box.enabled = true;
 
     {
         // Products of two 32-bit values are exact in 64 bits; out of range is refused whole.
-        auto checked = [](long long value) { return toKnuts(static_cast<double>(value)); };
+        Knuts result = s_.accumulator;
         const long long acc = s_.accumulator;
         switch (s_.pendingOp) {
             case PendingOperator::None:
-                s_.accumulator = c;
+                result = c;
                 break;
             case PendingOperator::Equals:
                 s_.pendingOp = PendingOperator::None;
                 break;
             case PendingOperator::Subtract:
-                s_.accumulator = checked(acc - c);
+                result = toKnuts(static_cast<double>(acc - c));
                 marker[0] = '-';
                 break;
             case PendingOperator::Add:
-                s_.accumulator = checked(acc + c);
+                result = toKnuts(static_cast<double>(acc + c));
                 marker[0] = '+';
                 break;
             case PendingOperator::Multiply:
-                s_.accumulator = checked(acc * c);
+                result = toKnuts(static_cast<double>(acc * c));
                 marker[0] = '*';
                 break;
             case PendingOperator::Divide: {
@@ -66,17 +68,20 @@ void Calculator::doOperator(Operator op) {
                     dividedByZero_ = true;
                     setPanel(Panel::Message, kDivisionByZeroMessage);
                     appendTape(kDivisionByZeroTapeLine);
-                    return;
+                    return Step::Done;
                 }
                 const long long q = acc / c;  // truncates; INT32_MIN / -1 leaves the range
                 const std::int32_t r = static_cast<std::int32_t>(acc - q * c);
-                s_.accumulator = checked(q);
+                result = toKnuts(static_cast<double>(q));
+                if (!result) return Step::Refused;
                 marker[0] = '/';
                 setPanel(Panel::Message, r != 0 ? decimalText(r) + " knuts left over" : "");
                 if (r != 0) s_.remainder = r;
                 break;
             }
         }
+        if (!result) return Step::Refused;
+        s_.accumulator = *result;
     }
 
     replaceTapeTail(operandStart, operandLine, marker + operand);
@@ -85,8 +90,8 @@ void Calculator::doOperator(Operator op) {
     if (op == Operator::Equals) {
         s_.coins[2].tag = decimalText(s_.accumulator);
         const bool unchanged = s_.coins[2].text == s_.coins[2].tag;
-        setText(CoinBox::Knuts, s_.coins[2].tag);
-        if (unchanged) coinBoxChanged(CoinBox::Knuts);
+        if (refused(setText(CoinBox::Knuts, s_.coins[2].tag))) return Step::Refused;
+        if (unchanged && refused(coinBoxChanged(CoinBox::Knuts))) return Step::Refused;
         // The knuts handler has sorted the coins, and nothing has changed them since.
         showSortedCoins();
         // Every result line begins with "=" and a blank.
@@ -105,6 +110,7 @@ void Calculator::doOperator(Operator op) {
     s_.tapeSelLength = 0;
     mark(kTextOperands);
     setCoinButtons(!multiplierPending());
+    return Step::Done;
 }
 
 }  // namespace tolmark

@@ -7,20 +7,20 @@
 namespace tolmark {
 
 void Calculator::openParenthesis() {
-    transaction([&] { doOpen(); });
+    transaction([&] { return doOpen(); });
 }
 
 bool Calculator::closeParenthesis() {
     const bool open = !savedOps_.empty();  // also when the closing is refused
-    transaction([&] { doClose(); });
+    transaction([&] { return doClose(); });
     return open;
 }
 
-void Calculator::doOpen() {
+Calculator::Step Calculator::doOpen() {
     // At a fresh start, or right after a result, the parenthesis is added to zero.
     const std::string& shownOperator = panel(Panel::Operator);
     if (shownOperator.empty() || shownOperator == operatorCaption(Operator::Equals)) {
-        doClear();
+        if (refused(doClear())) return Step::Refused;
         setPanel(Panel::Operator, operatorCaption(Operator::Add));
     }
     if (!showsParenthesisIndicator()) setPanel(Panel::Memory, panel(Panel::Memory) + "P");
@@ -35,11 +35,12 @@ void Calculator::doOpen() {
     s_.savedTape = s_.tape;
     s_.equalsEnabled = false;
     mark(kEqualsButton);
+    return Step::Done;
 }
 
-bool Calculator::doClose() {
-    if (savedOps_.empty()) return false;
-    doOperator(Operator::Equals);
+Calculator::Step Calculator::doClose() {
+    if (savedOps_.empty()) return Step::Done;  // nothing to close
+    if (refused(doOperator(Operator::Equals))) return Step::Refused;
     appendTape("#####End Parenthesis\r\n");
     // The record the tape shows after the closing. When a Clear emptied the tape since the
     // saved tape was taken, the saved lines are no longer on it and go back in front, so the
@@ -52,10 +53,10 @@ bool Calculator::doClose() {
         s_.savedTape = std::move(record);
     }
     const std::int32_t inner = s_.accumulator;
-    doClear();
+    if (refused(doClear())) return Step::Refused;
     setTape(s_.savedTape);
     s_.accumulator = parenStack_.back();
-    setText(CoinBox::Knuts, decimalText(inner));
+    if (refused(setText(CoinBox::Knuts, decimalText(inner)))) return Step::Refused;
     showSortedCoins();
     const char outer = savedOps_.back();
     const std::optional<Operator> outerOperator = operatorOfCaption(outer);
@@ -74,7 +75,7 @@ bool Calculator::doClose() {
         memory += 'P';
     }
     setPanel(Panel::Memory, memory);
-    return true;
+    return Step::Done;
 }
 
 }  // namespace tolmark
