@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 
 #include "application.h"
@@ -126,10 +127,27 @@ void TestMainWindow::cleanup() {
 
 // Every control of the layout table, with the class its kind makes, its caption and its place
 // in pixels as the product converts twips.
+// The places of a few controls in pixels, worked out by hand from the layout table's twips (15
+// to the pixel, to the nearest): the builder's arithmetic is not the test's.
+static const std::map<QString, QRect>& pixelPlaces() {
+    static const std::map<QString, QRect> places = {
+        {"Label1", QRect(8, 0, 297, 17)},            // 120, 0, 4455, 255
+        {"TextResults", QRect(8, 24, 297, 25)},      // 120, 360, 4455, 375
+        {"TextSign", QRect(8, 24, 17, 24)},          // 120, 360, 255, 360
+        {"TextGalleons", QRect(240, 56, 65, 25)},    // 3600, 840, 975, 375
+        {"cmdNumericKey_0", QRect(8, 56, 25, 25)},   // 120, 840, 375, 375
+        {"cmdKeyOP_0", QRect(72, 152, 25, 25)},      // 1080, 2280, 375, 375
+        {"CommandClear", QRect(8, 192, 57, 25)},     // 120, 2880, 855, 375
+        {"TextOperands", QRect(144, 152, 161, 65)},  // 2160, 2280, 2415, 975
+        {"StatusBar1", QRect(0, 226, 314, 17)},      // 0, 3390, 4710, 255
+    };
+    return places;
+}
+
 void TestMainWindow::controlsAreWhereTheTableSays_data() {
     QTest::addColumn<QString>("className");
     QTest::addColumn<QString>("caption");
-    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QRect>("geometry");  // null where no place is written out below
     for (const tolmark::ControlRow& row : tolmark::controlTable()) {
         const char* className = "QLabel";
         switch (row.kind) {
@@ -145,8 +163,9 @@ void TestMainWindow::controlsAreWhereTheTableSays_data() {
                 className = "tolmark::StatusBar";
                 break;
         }
+        const auto place = pixelPlaces().find(QString::fromLatin1(row.name));
         QTest::newRow(row.name) << QString::fromLatin1(className) << QString::fromUtf8(row.caption)
-                                << tolmark::pixelRect(row);
+                                << (place == pixelPlaces().end() ? QRect() : place->second);
     }
 }
 
@@ -157,7 +176,8 @@ void TestMainWindow::controlsAreWhereTheTableSays() {
     QWidget* widget = window_->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(widget);
     QVERIFY(widget->inherits(className.toLatin1().constData()));
-    QCOMPARE(widget->geometry(), geometry);
+    if (!geometry.isNull()) QCOMPARE(widget->geometry(), geometry);
+    QVERIFY(window_->centralWidget()->rect().contains(widget->geometry()));
     QCOMPARE(widget->parentWidget(), window_->centralWidget());
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) QCOMPARE(button->text(), caption);
     if (auto* line = qobject_cast<QLineEdit*>(widget)) QCOMPARE(line->text(), caption);
