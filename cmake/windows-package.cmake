@@ -128,6 +128,18 @@ endforeach()
 add_custom_target(tolmark_runtime_dlls ALL DEPENDS ${_tolmark_copies})
 install(FILES ${PROJECT_SOURCE_DIR}/COPYING DESTINATION . RENAME COPYING.txt)
 
+# The installer's and uninstaller's helper (cmake/nsis/setup_helper.cpp).
+add_subdirectory(${PROJECT_SOURCE_DIR}/cmake/nsis ${CMAKE_BINARY_DIR}/setup)
+set(CPACK_TOLMARK_SETUP_HELPER ${TOLMARK_SETUP_HELPER})
+# makensis runs it on the uninstaller it made, to give it its own version block.
+find_program(TOLMARK_PYTHON3 python3 REQUIRED)
+set(CPACK_TOLMARK_PYTHON ${TOLMARK_PYTHON3})
+set(CPACK_TOLMARK_UNINSTALLER_VERSION ${PROJECT_SOURCE_DIR}/cmake/nsis/uninstaller_version.py)
+# The programs' version numbers in the installer's and the uninstaller's version blocks.
+set(CPACK_TOLMARK_FILE_VERSION
+    "${TOLMARK_VERSION_MAJOR}.${TOLMARK_VERSION_MINOR}.0.${TOLMARK_VERSION_REVISION}")
+set(CPACK_TOLMARK_FILE_VERSION_TEXT "${TOLMARK_FILE_VERSION_TEXT}")
+
 # The packages.
 set(CPACK_PACKAGE_NAME tolmark-calculator)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
@@ -147,8 +159,8 @@ set(CPACK_SOURCE_GENERATOR "")
 set(CPACK_STRIP_FILES OFF)
 
 # The installer is made from the project's own template, cmake/nsis/NSIS.template.in (a
-# 64-bit installer into Program Files, with the checks and the Add/Remove entry described
-# there); CPack fills in the files.
+# 64-bit installer for the current user or for all users, with the checks and the Add/Remove
+# entry described there); CPack fills in the files.
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/cmake/nsis)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_NSIS_PACKAGE_NAME "Tolmark Calculator")
