@@ -49,14 +49,25 @@ constexpr std::string_view kLineLimitText = "16 MiB";
 
 constexpr std::string_view kPrompt = "> ";
 
+// How a session at a terminal goes; a Windows console has keys of its own.
+#ifdef _WIN32
+#define TOLMARK_TERMINAL_KEYS                                                         \
+    "With no KEYS, each line of standard input is keys for the same calculator,\n"    \
+    "and every line gets its answer; from a console it prompts, with the console's\n" \
+    "line editing: Ctrl+C abandons the line (or the rest of one that runs), Ctrl+Z\n" \
+    "then Enter ends.\n"
+#else
+#define TOLMARK_TERMINAL_KEYS                                                      \
+    "With no KEYS, each line of standard input is keys for the same calculator,\n" \
+    "and every line gets its answer; from a terminal it prompts, with line\n"      \
+    "editing: Ctrl+C abandons the line (or the rest of one that runs), Ctrl+D ends.\n"
+#endif
+
 constexpr std::string_view kUsage =
     "Usage: tolmark-calc [--tape | --json] [KEYS...]\n"
     "Runs the keys of Tolmark Calculator and prints what its window would show:\n"
     "the entry line, the dollar value and the message, three lines each time\n"
-    "(the message line is empty when there is no message).\n"
-    "With no KEYS, each line of standard input is keys for the same calculator,\n"
-    "and every line gets its answer; from a terminal it prompts, with line\n"
-    "editing: Ctrl+C abandons the line (or the rest of one that runs), Ctrl+D ends.\n"
+    "(the message line is empty when there is no message).\n" TOLMARK_TERMINAL_KEYS
     "\n"
     "Keys: 0-9 type a digit; g, s, k or n assign to Galleons, Sickles or Knuts;\n"
     "+ - * / = operate; ( ) open and close a parenthesis; sign is the +/- button;\n"
@@ -73,7 +84,11 @@ constexpr std::string_view kUsage =
     "                 line N, each followed by the lines now there; [line N skipped]\n"
     "  --json         print the visible state as one JSON object for each line\n"
     "                 (for a skipped line: its \"line\", \"skipped\": true and \"error\")\n"
+#ifdef _WIN32
+    "  -h, --help, /? print this help and exit\n"
+#else
     "  -h, --help     print this help and exit\n"
+#endif
     "  -V, --version  print the version and exit\n"
     "\n"
     "An unknown key runs none of its line, which is answered with the calculator as\n"
@@ -203,10 +218,10 @@ class LineReader {
         if (line.starts_with("\xEF\xBB\xBF")) line.erase(0, 3);
     }
 
-    static long readSome(char* into, std::size_t size) {
+    long readSome(char* into, std::size_t size) {
         for (;;) {
 #ifdef _WIN32
-            const long n = _read(0, into, static_cast<unsigned>(size));
+            const long n = input_.read(into, size);
 #else
             const long n = static_cast<long>(read(0, into, size));
 #endif
@@ -215,6 +230,9 @@ class LineReader {
     }
 
     Output& output_;
+#ifdef _WIN32
+    tolmark::cli::StandardInput input_;
+#endif
     char buffer_[1 << 16];
     std::size_t start_ = 0;
     std::size_t end_ = 0;
@@ -340,9 +358,10 @@ InputEnd readInput(Session& session, Output& output) {
     if (isatty(0) && tolmark::cli::useUtf8Locale()) return readTerminal(session, output);
 #elif defined(_WIN32)
     if (tolmark::cli::inputIsConsole()) {
-        tolmark::cli::readConsole(kPrompt, [&](std::string_view line) {
-            return runLine(session, output, line) && output.flush();
-        });
+        tolmark::cli::readConsole(
+            kPrompt, [&](std::string_view line, const std::atomic<bool>* interrupted) {
+                return runLine(session, output, line, interrupted) && output.flush();
+            });
         return InputEnd::End;
     }
 #endif
@@ -402,6 +421,9 @@ int run(const std::vector<std::string>& args) {
         const bool option = dashes > 0 && arg.size() > dashes &&
                             ((arg[dashes] >= 'a' && arg[dashes] <= 'z') ||
                              (arg[dashes] >= 'A' && arg[dashes] <= 'Z'));
+#ifdef _WIN32
+        if (options && arg == "/?") return printAndExit(output, kUsage);
+#endif
         if (options && option) {
             if (arg == "--help" || arg == "-h") return printAndExit(output, kUsage);
             if (arg == "--version" || arg == "-V")

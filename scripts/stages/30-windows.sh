@@ -21,6 +21,17 @@ mkdir -p "$ARTIFACTS"
 cmake -S "$ROOT/tests/win32" -B "$OUT/win32" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
 cmake --build "$OUT/win32" -j "$JOBS"
+
+# The previous release's installer, for the upgrade from it: that release's own installer
+# script (the commit it was released from) over this build's files. Made while the tests run.
+PREVIOUS_RELEASE=5410888df807e450289844e75acd0c530cae40af
+PREVIOUS="$OUT/previous"
+rm -rf "$PREVIOUS"
+mkdir -p "$PREVIOUS"
+git -C "$ROOT" show "$PREVIOUS_RELEASE:cmake/nsis/NSIS.template.in" >"$PREVIOUS/NSIS.template.in"
+(cd "$BUILD" && cpack -G NSIS -B "$PREVIOUS" -D CPACK_MODULE_PATH="$PREVIOUS" \
+    -D CPACK_PACKAGE_FILE_NAME=tolmark-calculator-previous-win64 >"$PREVIOUS/cpack.log" 2>&1) &
+previous_pid=$!
 build_end=$(date +%s)
 
 status=0
@@ -66,7 +77,11 @@ installer=("$OUT"/tolmark-calculator-*-win64.exe)
 resources="$(x86_64-w64-mingw32-windres -i "${installer[0]}" -O rc 2>/dev/null)"
 grep -q '"FileDescription", "Tolmark Calculator Setup"' <<<"$resources" \
     || fail "the installer has no version block"
+grep -q 'FILEVERSION 1, 0, 0, 4' <<<"$resources" && grep -q '"FileVersion", "1.00.0004"' <<<"$resources" \
+    || fail "the installer's version is not the programs' 1.0.0.4"
 grep -aq '<dpiAware[^>]*>true</dpiAware>' "${installer[0]}" || fail "the installer is not DPI-aware"
+# It starts without elevation, which it asks for only for an installation for all users.
+grep -aq 'level="asInvoker"' "${installer[0]}" || fail "the installer asks for elevation at start"
 debug_zip="${installer[0]%.exe}-debug.zip"
 unzip -l "$debug_zip" bin/tolmark-calculator.exe.debug bin/Qt6Core.dll.debug >/dev/null \
     || fail "no debug archive with the programs' and DLLs' .debug files"
@@ -125,16 +140,21 @@ timeout 900 ctest --test-dir "$BUILD" --timeout 300 --output-on-failure --repeat
     || fail "the Windows tests"
 tests_end=$(date +%s)
 
+wait "$previous_pid" || { cat "$PREVIOUS/cpack.log"; fail "the previous release's installer"; }
+
 # The installer, in a prefix of its own made by the test.
 (unset WINEPREFIX DISPLAY
  /usr/bin/python3 "$ROOT/tests/win32/installed_program_test.py" \
     "$OUT"/tolmark-calculator-*-win64.exe "$OUT/win32/sysinfo_standin.exe" \
-    "$OUT/win32/console_wine_test.exe" "$ARTIFACTS") \
+    "$OUT/win32/console_wine_test.exe" "$ARTIFACTS" \
+    "$PREVIOUS/tolmark-calculator-previous-win64.exe") \
     || fail "the installed program"
 end=$(date +%s)
 
 installer=("$OUT"/tolmark-calculator-*-win64.exe)
+installed=$(unzip -l "${installer[0]%.exe}.zip" | tail -n1 | awk '{print $1}')
 echo "Windows stage: build $((build_end - stage_start)) s, wine prefix $((prefix_end - build_end)) s," \
      "tests $((tests_end - prefix_end)) s, installed program $((end - tests_end)) s," \
-     "in all $((end - stage_start)) s; installer $(stat -c %s "${installer[0]}") bytes"
+     "in all $((end - stage_start)) s; installer $(stat -c %s "${installer[0]}") bytes," \
+     "ZIP $(stat -c %s "${installer[0]%.exe}.zip") bytes, $installed bytes unpacked"
 exit $status

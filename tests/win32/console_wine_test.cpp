@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // tolmark-calc at a console of its own: a new console is made, lines are typed into its input
-// buffer as key events (keys, "é", Enter, Ctrl+Z), tolmark-calc runs in it, and what the
-// console then shows is read back from its screen buffer: the prompts with the typed keys,
-// the answers, and the message about "é" in that letter.
+// buffer as key events (keys, "é", Enter, Ctrl+C, Ctrl+Z), tolmark-calc runs in it, and what
+// the console then shows is read back from its screen buffer: the prompts with the typed keys,
+// the answers, the message about "é" in that letter, and the line that Ctrl+C abandoned.
 //
 //     console_wine_test.exe PATH\tolmark-calc.exe
 //
@@ -72,6 +72,34 @@ std::vector<std::wstring> screenRows(HANDLE screen) {
     return rows;
 }
 
+// What the screen shows, as one text.
+std::wstring screenText(HANDLE screen) {
+    std::wstring all;
+    for (const std::wstring& row : screenRows(screen)) all += row + L"\n";
+    return all;
+}
+
+// Waits until the screen shows the text; false after 20 s.
+bool waitForScreen(HANDLE screen, const std::wstring& text) {
+    for (int i = 0; i < 400; ++i) {
+        if (screenText(screen).find(text) != std::wstring::npos) return true;
+        Sleep(50);
+    }
+    return false;
+}
+
+bool type(HANDLE input, const std::vector<INPUT_RECORD>& records) {
+    DWORD written = 0;
+    return WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()),
+                              &written) &&
+           written == records.size();
+}
+
+// Ctrl+C reaches every program at the console; this one lives on.
+BOOL WINAPI ignoreInterrupt(DWORD event) {
+    return event == CTRL_C_EVENT;
+}
+
 }  // namespace
 
 int main() {
@@ -101,18 +129,19 @@ int main() {
         return 1;
     }
 
+    // Ctrl+C is not ignored here (a program started outside a console may have been told to
+    // ignore it, and tolmark-calc would inherit that); this one survives it all the same.
+    SetConsoleCtrlHandler(nullptr, FALSE);
+    SetConsoleCtrlHandler(ignoreInterrupt, TRUE);
+
     // Typed ahead: the console keeps the keys until tolmark-calc reads them. The last line
-    // is Ctrl+Z, Enter; a line after it must not be read.
+    // typed so far has no Enter yet: Ctrl+C comes once it shows.
     std::vector<INPUT_RECORD> records;
     typeLine(records, L"5g+3s=");
     typeLine(records, L"5\u00e9");
-    typeLine(records, L"2k");
-    addKey(records, L'\x1a', 'Z', LEFT_CTRL_PRESSED);
-    addKey(records, L'\r', VK_RETURN, 0);
-    typeLine(records, L"7g");
-    DWORD written = 0;
-    if (!WriteConsoleInputW(input, records.data(), static_cast<DWORD>(records.size()), &written) ||
-        written != records.size()) {
+    for (const wchar_t c : std::wstring(L"9g"))
+        addKey(records, c, static_cast<WORD>(VkKeyScanW(c) & 0xFF), 0);
+    if (!type(input, records)) {
         say(L"FAIL: the keys could not be typed into the console");
         return 1;
     }
@@ -130,6 +159,20 @@ int main() {
         say(L"FAIL: tolmark-calc could not be started: error " + std::to_wstring(GetLastError()));
         return 1;
     }
+    // Ctrl+C abandons "9g"; then "2k", and Ctrl+Z, Enter end the session: a line after it
+    // must not be read.
+    const bool typedNine = waitForScreen(screen, L"> 9g");
+    // The console's Ctrl+C event, as Windows' console sends it for the key (wine's console
+    // does not make the event of a Ctrl+C key typed into its buffer).
+    GenerateConsoleCtrlEvent(CTRL_C_EVENT, 0);
+    const bool abandoned = waitForScreen(screen, L"the line was abandoned");
+    const bool aliveAfterInterrupt = WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT;
+    records.clear();
+    typeLine(records, L"2k");
+    addKey(records, L'\x1a', 'Z', LEFT_CTRL_PRESSED);
+    addKey(records, L'\r', VK_RETURN, 0);
+    typeLine(records, L"7g");
+    type(input, records);
     const bool ended = WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0;
     DWORD status = 0;
     GetExitCodeProcess(process.hProcess, &status);
@@ -151,6 +194,14 @@ int main() {
             ++failed;
         }
     };
+    expect(typedNine, L"the typed keys did not show");
+    // Windows' console ends the line at "^C"; wine's goes on to the next line first.
+    expect(abandoned && all.find(L"> 9g") != std::wstring::npos &&
+               all.find(L"^C\ntolmark-calc: the line was abandoned; Ctrl+Z then Enter ends the "
+                        L"session\n> 2k\n0 Galleons, 0 Sickles, 2 Knuts\n") != std::wstring::npos,
+           L"Ctrl+C did not abandon the line being typed");
+    expect(aliveAfterInterrupt, L"Ctrl+C ended tolmark-calc");
+    expect(all.find(L"9 Galleons") == std::wstring::npos, L"the abandoned line ran");
     expect(ended, L"tolmark-calc did not end at Ctrl+Z");
     // The line with "é" is skipped, which makes the status 2.
     expect(status == 2, L"exit status " + std::to_wstring(status) + L", not 2");

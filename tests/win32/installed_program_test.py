@@ -9,12 +9,18 @@ shares the clipboard with X), Shift+keypad "." with NumLock on and off, keep-on-
 X window, the About box owned by it and above it, the About box's System Info without and with
 the tool's registry value, a screenshot; tolmark-calc at a console, through pipes and copied
 alone; uninstalling and installing while the calculator runs (silently: status 2 and nothing
-changed; interactively: Cancel changes nothing, Retry goes on once it is closed); an upgrade,
-which stays in the folder of the installation; an uninstallation that cannot remove a file
-(status 2, its entry kept); and the silent uninstall, after which nothing of the program is
-left, its folder gone from PATH too.
+changed; interactively: Cancel changes nothing, Retry goes on once it is closed, and the
+calculator started while the confirmation page shows stops the uninstallation there); an
+upgrade, which stays in the folder of the installation and refuses /D= naming another; an
+upgrade and an uninstallation with a file held open, which exit with status 2 naming it and
+change nothing at all; the uninstall the README gives, after which nothing of the program is
+left and PATH is as it was; the previous release's installation (made by the installer of
+that release) upgraded, also with a file held; and an installation for the current user, with
+a user PATH of 2,000 characters put back exactly by its uninstaller.
 
-    installed_program_test.py INSTALLER SYSINFO_STANDIN CONSOLE_TEST ARTIFACT-DIR
+    installed_program_test.py INSTALLER SYSINFO_STANDIN CONSOLE_TEST ARTIFACT-DIR PREVIOUS
+
+(PREVIOUS: the previous release's installer.)
 
 (file_holder.exe is taken from the console test's folder.)
 """
@@ -43,6 +49,12 @@ MSINFO_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools\\MSINFO"
 TOOLS_KEY = "HKLM\\SOFTWARE\\Microsoft\\Shared Tools Location"
 SHORTCUT = "ProgramData/Microsoft/Windows/Start Menu/Programs/Tolmark Calculator"
 USER_ENVIRONMENT = "HKCU\\Environment"
+SYSTEM_ENVIRONMENT = "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment"
+# An installation for the current user.
+USER_INSTALL_DIR = "users/root/AppData/Local/Programs/Tolmark Calculator"
+USER_INSTALL_ROOT = "C:\\users\\root\\AppData\\Local\\Programs\\Tolmark Calculator"
+USER_UNINSTALL_KEY = "HKCU" + UNINSTALL_KEY[4:]
+USER_SHORTCUT = "users/root/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/Tolmark Calculator"
 # The exit status of an installer or uninstaller that stopped without changing anything.
 STOPPED = 2
 ZERO = "0 Galleons, 0 Sickles, 0 Knuts"
@@ -71,8 +83,9 @@ STEPS = [
 
 
 class WineDesktop(desktop.Desktop):
-    def __init__(self, installer, standin, console_test, artifacts):
+    def __init__(self, installer, standin, console_test, artifacts, previous):
         super().__init__(installer, artifacts)
+        self.previous = previous
         self.standin = standin
         self.console_test = console_test
         self.file_holder = os.path.join(os.path.dirname(console_test), "file_holder.exe")
@@ -123,20 +136,53 @@ class WineDesktop(desktop.Desktop):
                 values[parts[0]] = (parts[1], parts[2] if len(parts) > 2 else "")
         return values
 
-    def snapshot(self):
+    def snapshot(self, folder=INSTALL_DIR, key=UNINSTALL_KEY, shortcut=SHORTCUT):
         """What an installer or uninstaller would change: the installed files and their
-        times, the Add/Remove entry, the shortcut."""
-        installed = self.drive_c(INSTALL_DIR)
+        times and contents, the Add/Remove entry, the shortcut, both PATHs."""
+        installed = self.drive_c(folder)
         files = {}
-        for folder, _, names in os.walk(installed):
+        for where, _, names in os.walk(installed):
             for name in names:
-                path = os.path.join(folder, name)
-                files[os.path.relpath(path, installed)] = os.stat(path).st_mtime_ns
-        return (files, self.registry_values(UNINSTALL_KEY),
-                os.path.isfile(os.path.join(self.drive_c(SHORTCUT), "Tolmark Calculator.lnk")))
+                path = os.path.join(where, name)
+                with open(path, "rb") as data:
+                    files[os.path.relpath(path, installed)] = (os.stat(path).st_mtime_ns,
+                                                               hash(data.read()))
+        return (files, self.registry_values(key),
+                os.path.isfile(os.path.join(self.drive_c(shortcut), "Tolmark Calculator.lnk")),
+                self.user_path(), self.system_path())
+
+    def holding(self, path):
+        """A program that holds the file open without sharing it, as a scanner or a backup
+        does, until the returned function is called."""
+        holder = subprocess.Popen([WINE64, self.file_holder, path], env=self.env,
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL)
+        check(holder.stdout.readline().strip() == b"held", f"{path} could not be held")
+
+        def release():
+            holder.stdin.close()
+            holder.wait(timeout=30)
+        return release
+
+    def console_runs(self, root=INSTALL_ROOT):
+        """The installed tolmark-calc answers: its files are whole."""
+        result = subprocess.run([WINE64, root + "\\bin\\tolmark-calc.exe", "5g+3s="],
+                                env=self.env, capture_output=True, timeout=60,
+                                stdin=subprocess.DEVNULL)
+        return result.returncode == 0 and result.stdout.startswith(coins(5, 3, 0).encode())
+
+    def uninstall_waiting(self, name, root=INSTALL_ROOT):
+        """The uninstall that waits for its end and leaves nothing behind: a copy of the
+        uninstaller run in place (_?=), then deleted."""
+        return self.batch(name, f'copy /y "{root}\\Uninstall.exe" "%TEMP%\\tolmark-uninstall.exe" >nul',
+                          f'"%TEMP%\\tolmark-uninstall.exe" /S _?={root}',
+                          "set status=%ERRORLEVEL%",
+                          'del "%TEMP%\\tolmark-uninstall.exe"',
+                          "exit /b %status%", timeout=300)
 
     def install(self):
         started = time.monotonic()
+        self.paths_before = (self.user_path(), self.system_path())
         result = self.wine(self.program, "/S", "/ADDTOPATH", timeout=300, wait=True)
         check(result.returncode == 0, f"the installer exited with {result.returncode}")
         log(f"installed in {time.monotonic() - started:.1f} s")
@@ -155,8 +201,16 @@ class WineDesktop(desktop.Desktop):
         check(os.path.isfile(os.path.join(shortcut, "Tolmark Calculator.lnk")),
               "no Start menu shortcut")
 
+    def path_value(self, key):
+        """PATH as the registry holds it (its name in any case), or empty."""
+        values = self.registry_values(key)
+        return next((data for name, (_, data) in values.items() if name.lower() == "path"), "")
+
     def user_path(self):
-        return self.registry_values(USER_ENVIRONMENT).get("Path", ("", ""))[1]
+        return self.path_value(USER_ENVIRONMENT)
+
+    def system_path(self):
+        return self.path_value(SYSTEM_ENVIRONMENT)
 
     def start_calculator(self):
         self.app = subprocess.Popen([WINE64, PROGRAM], env=self.env, stdin=subprocess.DEVNULL,
@@ -266,9 +320,23 @@ def check_add_remove_entry(d):
                     for folder, _, names in os.walk(d.drive_c(INSTALL_DIR)) for name in names)
     check(kind == "REG_DWORD" and abs(int(size, 16) - installed / 1024) < installed / 1024 / 20,
           f"EstimatedSize {kind} {size}, installed {installed // 1024} KB")
-    check(INSTALL_ROOT + "\\bin" in d.user_path().split(";"),
-          f"the programs' folder is not on the user's PATH: {d.user_path()!r}")
-    log(f"Add/Remove entry complete; installed {installed // 1024} KB; bin on PATH")
+    check(d.system_path() == d.paths_before[1] + ";" + INSTALL_ROOT + "\\bin"
+          and d.user_path() == d.paths_before[0],
+          f"the programs' folder is not on the system's PATH alone: {d.system_path()!r}")
+    # One version everywhere Windows shows it; the uninstaller describes itself.
+    for path, description, name in [
+            (PROGRAM, None, "TolmarkCalculator.exe"), (CONSOLE_PROGRAM, None, "tolmark-calc.exe"),
+            (UNINSTALLER, "Tolmark Calculator Uninstaller", "Uninstall.exe")]:
+        block = subprocess.run(["x86_64-w64-mingw32-windres", "-i",
+                                d.drive_c(path[3:].replace("\\", "/")), "-O", "rc"],
+                               capture_output=True, text=True, timeout=60).stdout
+        check(re.search(r"FILEVERSION 1, 0, 0, 4\b", block)
+              and '"FileVersion", "1.00.0004"' in block
+              and f'"OriginalFilename", "{name}"' in block
+              and (description is None or f'"FileDescription", "{description}"' in block),
+              f"{path}: version block\n{block}")
+    log(f"Add/Remove entry complete; installed {installed // 1024} KB; bin on the system's PATH;"
+        " version 1.0.0.4 in every program file, the uninstaller's own description")
 
 
 def check_console(d):
@@ -296,13 +364,29 @@ def check_console(d):
     status, out, err = run(b"5g\n\x1a\r\n")
     check(status == 0 and err == "", f"a final Ctrl+Z: status {status}, {err!r}")
 
+    # /? is the help, with the console's keys; input with a UTF-16 byte-order mark in either
+    # byte order (PowerShell's ">" writes such files) is text; a surrogate without its pair
+    # is no key.
+    bom_le, bom_be = b"\xff\xfe", b"\xfe\xff"
+    for what, stdin, args, expected_status, expected in [
+            ("/?", None, ["/?"], 0, "Ctrl+C abandons the line (or the rest of one that runs), Ctrl+Z\nthen Enter ends."),
+            ("UTF-16 little-endian", bom_le + "5g\r\n3s\r\n".encode("utf-16-le"), [], 0,
+             coins(5, 0, 0) + "\n$36.65\n\n" + coins(5, 3, 0) + "\n$37.94\n\n"),
+            ("UTF-16 big-endian", bom_be + "5g\r\n".encode("utf-16-be"), [], 0,
+             coins(5, 0, 0) + "\n$36.65\n\n"),
+            ("UTF-16 with a lone surrogate", bom_le + "5".encode("utf-16-le") + b"\x00\xd8"
+             + "g\r\n2k\r\n".encode("utf-16-le"), [], 2, coins(0, 0, 2) + "\n$0.03\n\n")]:
+        status, out, err = run(stdin, *args)
+        check(status == expected_status and (out.endswith(expected) or expected in out),
+              f"{what}: status {status}, {out!r}, {err!r}")
+
     alone = d.drive_c("alone")
     os.makedirs(alone, exist_ok=True)
     shutil.copy(d.drive_c(INSTALL_DIR + "/bin/tolmark-calc.exe"), alone)
     status, out, err = run(None, "5g+3s=", program="C:\\alone\\tolmark-calc.exe")
     check(status == 0 and out.startswith(coins(5, 3, 0)),
           f"tolmark-calc.exe alone: status {status}, {out!r}, {err!r}")
-    log("tolmark-calc: console round trip, pipes, alone in a folder")
+    log("tolmark-calc: console round trip with Ctrl+C, pipes, /?, UTF-16 input, alone in a folder")
 
 
 def check_keypad_point(d):
@@ -433,66 +517,147 @@ def check_while_running(d):
     d.activate(question)
     d.press("Return")  # Retry
     page = d.window_titled_from(title, other_than=(question,))
+    # The calculator is started again while the confirmation page shows: confirming finds it.
+    d.start_calculator()
     d.activate(page)
-    d.press("Escape")  # the confirmation page's Cancel: nothing is removed after all
-    uninstaller.wait(timeout=60)
-    check(d.snapshot()[0] == before[0], "a retried, then cancelled uninstall removed files")
-    log("interactive uninstall while running: Cancel changes nothing, Retry goes on once closed")
+    d.press("Return")  # Uninstall
+    question = d.window_titled_from(title, other_than=(page,))
+    check(d.snapshot() == before, "the uninstall confirmed while running changed files")
+    d.activate(question)
+    d.press("Escape")  # Cancel
+    check(uninstaller.wait(timeout=60) == STOPPED,
+          f"the uninstall confirmed while running: status {uninstaller.returncode}")
+    check(d.snapshot() == before, "the uninstall confirmed while running changed the installation")
+    d.activate(d.window)
+    d.press("A-F4")
+    wait_for("the calculator to close", lambda: d.app.poll() is not None, timeout=30)
+    log("interactive uninstall while running: Cancel changes nothing, Retry goes on once closed;"
+        " started while the confirmation page shows, it is found when the user confirms")
 
 
 def check_upgrade(d):
-    """Installing again, asked for another folder, goes into the installation's folder."""
-    result = d.batch("upgrade", f'"Z:{d.program.replace("/", chr(92))}" /S /D=C:\\Elsewhere',
-                     timeout=300)
-    subprocess.run([WINESERVER, "-w"], env=d.env, timeout=120)
-    check(result.returncode == 0, f"the upgrade exited with {result.returncode}")
+    """Installing again goes into the installation's folder; asked for another one by /D=, it
+    says so and changes nothing."""
+    before = d.snapshot()
+    result = d.batch("upgrade-elsewhere",
+                     f'"Z:{d.program.replace("/", chr(92))}" /S /D=C:\\Elsewhere', timeout=300)
+    said = result.stderr.decode("utf-8", "replace")
+    check(result.returncode == STOPPED and "installed in " + INSTALL_ROOT in said,
+          f"an upgrade with /D= elsewhere: status {result.returncode}, {said!r}")
     check(not os.path.exists(d.drive_c("Elsewhere")), "the upgrade made a second folder")
+    check(d.snapshot() == before, "an upgrade with /D= elsewhere changed the installation")
+    result = d.batch("upgrade", f'"Z:{d.program.replace("/", chr(92))}" /S', timeout=300)
+    check(result.returncode == 0, f"the upgrade exited with {result.returncode}")
     check(os.path.isfile(d.drive_c(INSTALL_DIR + "/bin/tolmark-calculator.exe")),
           "the upgrade left no program")
-    check(d.registry_values(UNINSTALL_KEY).get("InstallLocation") == ("REG_SZ", INSTALL_ROOT),
-          "the upgrade moved the installation")
-    check(d.user_path().split(";").count(INSTALL_ROOT + "\\bin") == 1,
-          f"the programs' folder is not on PATH once: {d.user_path()!r}")
-    log("upgrade: into the installation's folder, no second one")
+    check(not os.path.exists(d.drive_c(INSTALL_DIR + "/~setup"))
+          and not os.path.exists(d.drive_c(INSTALL_DIR + "/~previous")),
+          "the upgrade left its staging or the previous files behind")
+    check(d.snapshot()[1:] == before[1:] and d.snapshot()[0].keys() == before[0].keys(),
+          "the upgrade changed the entry, the shortcut or PATH")
+    log("upgrade: into the installation's folder; /D= elsewhere refused with status 2")
+
+
+def check_held(d, run, name, what, root=INSTALL_ROOT, **where):
+    """A file of the installation held open: the run exits with status 2 naming it, and the
+    installation is exactly as it was and works."""
+    before = d.snapshot(**where)
+    release = d.holding(root + "\\bin\\" + name)
+    try:
+        result = run()
+    finally:
+        release()
+    said = result.stderr.decode("utf-8", "replace")
+    check(result.returncode == STOPPED and name in said,
+          f"{what} with {name} held: status {result.returncode}, {said!r}")
+    check(d.snapshot(**where) == before, f"{what} with {name} held changed the installation")
+    check(d.console_runs(root), f"the installation does not work after {what} with {name} held")
+    log(f"{what} with {name} held: status 2 naming it, nothing changed, the program runs")
+
+
+def check_upgrade_held(d):
+    check_held(d, lambda: d.batch("upgrade-held", f'"Z:{d.program.replace("/", chr(92))}" /S',
+                                  timeout=300), "Qt6Gui.dll", "an upgrade")
 
 
 def check_uninstall_failure(d):
-    """A file in use that the uninstaller cannot remove: it says so with status 2 and keeps
-    itself, its Add/Remove entry and the shortcut, so that it can be run again."""
-    holder = subprocess.Popen([WINE64, d.file_holder, INSTALL_ROOT + "\\bin\\Qt6Core.dll"],
-                              env=d.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                              stderr=subprocess.DEVNULL)
-    try:
-        check(holder.stdout.readline().strip() == b"held", "Qt6Core.dll could not be held")
-        result = d.batch("uninstall-held", f'"{UNINSTALLER}" /S _?={INSTALL_ROOT}')
-    finally:
-        holder.stdin.close()
-        holder.wait(timeout=30)
-    check(result.returncode == STOPPED,
-          f"an uninstall that left a file exited with {result.returncode}")
-    _, entry, shortcut = d.snapshot()
-    check(os.path.isfile(d.drive_c(INSTALL_DIR + "/Uninstall.exe")), "the uninstaller went")
-    check("UninstallString" in entry, "the Add/Remove entry went although a file was left")
-    check(shortcut, "the shortcut went although a file was left")
-    log("uninstall with a file in use: status 2, uninstaller, entry and shortcut kept")
+    check_held(d, lambda: d.batch("uninstall-held", f'"{UNINSTALLER}" /S _?={INSTALL_ROOT}'),
+               "Qt6Core.dll", "an uninstall")
+    check_held(d, lambda: d.uninstall_waiting("uninstall-held-copy"), "libstdc++-6.dll",
+               "an uninstall by a copy")
+
+
+def check_nothing_left(d, folder=INSTALL_DIR, key=UNINSTALL_KEY, shortcut=SHORTCUT):
+    installed = d.drive_c(folder)
+    left = []
+    for where, _, files in os.walk(installed):
+        left += [os.path.join(where, name) for name in files]
+    check(not os.path.exists(installed), f"left behind: {installed} {left}")
+    check(not os.path.exists(d.drive_c(shortcut)), "the Start menu shortcut is left")
+    check(d.wine("reg", "query", key).returncode != 0, "the Add/Remove Programs entry is left")
+    check(d.wine("reg", "query", VENDOR_KEY).returncode != 0
+          and d.wine("reg", "query", "HKCU" + VENDOR_KEY[4:]).returncode != 0,
+          "the installation's registry key is left")
+    check((d.user_path(), d.system_path()) == d.paths_before,
+          f"PATH is not as it was: {d.user_path()!r}, {d.system_path()!r}")
 
 
 def uninstall(d):
-    d.wine("C:\\Program Files\\Tolmark Calculator\\Uninstall.exe", "/S", timeout=300, wait=True)
-    # The uninstaller copies itself elsewhere and returns at once; wine() waited for the copy.
-    installed = d.drive_c(INSTALL_DIR)
-    left = []
-    for folder, _, files in os.walk(installed):
-        left += [os.path.join(folder, name) for name in files]
-    check(not os.path.exists(installed), f"left behind: {installed} {left}")
-    check(not os.path.exists(d.drive_c(SHORTCUT)), "the Start menu shortcut is left")
-    check(d.wine("reg", "query", UNINSTALL_KEY).returncode != 0,
-          "the Add/Remove Programs entry is left")
-    check(d.wine("reg", "query", VENDOR_KEY).returncode != 0,
-          "the installation's registry key is left")
-    check(INSTALL_ROOT + "\\bin" not in d.user_path().split(";"),
-          f"the programs' folder is left on PATH: {d.user_path()!r}")
-    log("uninstalled, nothing left")
+    result = d.uninstall_waiting("uninstall")
+    check(result.returncode == 0, f"the uninstall exited with {result.returncode}")
+    check_nothing_left(d)
+    log("uninstalled as the README says, nothing left, PATH as it was")
+
+
+def check_previous_release(d):
+    """The previous release's installation, made by its own installer, upgraded: with a file
+    held, nothing changes; then the upgrade goes through and its uninstaller takes all."""
+    result = d.wine(d.previous, "/S", "/ADDTOPATH", timeout=300, wait=True)
+    check(result.returncode == 0, f"the previous release's installer exited with {result.returncode}")
+    check_held(d, lambda: d.batch("upgrade-previous-held",
+                                  f'"Z:{d.program.replace("/", chr(92))}" /S', timeout=300),
+               "Qt6Gui.dll", "an upgrade of the previous release")
+    result = d.batch("upgrade-previous", f'"Z:{d.program.replace("/", chr(92))}" /S', timeout=300)
+    check(result.returncode == 0, f"the upgrade of the previous release exited with {result.returncode}")
+    _, entry, shortcut, user_path, _ = d.snapshot()
+    check(entry.get("InstallLocation") == ("REG_SZ", INSTALL_ROOT) and shortcut
+          and d.console_runs(), "the upgraded previous release is not complete")
+    # That release put the folder on the installing user's PATH; it stays there once.
+    check(user_path.split(";").count(INSTALL_ROOT + "\\bin") == 1,
+          f"the previous release's PATH entry: {user_path!r}")
+    uninstall(d)
+    log("the previous release: upgraded, refused while a file is held, uninstalled")
+
+
+def check_current_user(d):
+    """An installation for the current user: the user's folders and entry, the user's PATH,
+    however long, put back exactly."""
+    long_path = ";".join(f"C:\\Tools\\T{i:03}\\bin" for i in range(150))[:2000].rstrip(";\\")
+    check(len(long_path) >= 1990, "the long PATH is too short")
+    d.wine("reg", "add", USER_ENVIRONMENT, "/v", "Path", "/t", "REG_EXPAND_SZ", "/d", long_path,
+           "/f")
+    d.paths_before = (d.user_path(), d.system_path())
+    check(d.paths_before[0] == long_path, "the long PATH was not written")
+    where = dict(folder=USER_INSTALL_DIR, key=USER_UNINSTALL_KEY, shortcut=USER_SHORTCUT)
+    result = d.wine(d.program, "/S", "/CURRENTUSER", "/ADDTOPATH", timeout=300, wait=True)
+    check(result.returncode == 0, f"the installation for the current user exited with {result.returncode}")
+    files, entry, shortcut, user_path, system_path = d.snapshot(**where)
+    check("bin\\tolmark-calculator.exe" in files or "bin/tolmark-calculator.exe" in files,
+          f"not installed for the current user: {sorted(files)}")
+    check(entry.get("InstallLocation") == ("REG_SZ", USER_INSTALL_ROOT) and shortcut,
+          f"the current user's entry or shortcut: {entry}, {shortcut}")
+    check(d.wine("reg", "query", UNINSTALL_KEY).returncode != 0
+          and not os.path.exists(d.drive_c(INSTALL_DIR)),
+          "the installation for the current user wrote where all users' goes")
+    check(user_path == long_path + ";" + USER_INSTALL_ROOT + "\\bin"
+          and system_path == d.paths_before[1], f"PATH after the installation: {user_path[-80:]!r}")
+    check(d.console_runs(USER_INSTALL_ROOT), "the current user's tolmark-calc does not run")
+    check_held(d, lambda: d.uninstall_waiting("uninstall-user-held", USER_INSTALL_ROOT),
+               "Qt6Widgets.dll", "an uninstall for the current user", USER_INSTALL_ROOT, **where)
+    result = d.uninstall_waiting("uninstall-user", USER_INSTALL_ROOT)
+    check(result.returncode == 0, f"the current user's uninstall exited with {result.returncode}")
+    check_nothing_left(d, **where)
+    log("for the current user: installed and uninstalled; a 2,000-character PATH put back exactly")
 
 
 def test(d):
@@ -519,20 +684,24 @@ def test(d):
     check_while_running(d)
     subprocess.run([WINESERVER, "-k"], env=d.env, capture_output=True, timeout=60)
     check_upgrade(d)
+    check_upgrade_held(d)
     check_uninstall_failure(d)
     uninstall(d)
+    check_previous_release(d)
+    check_current_user(d)
     log(f"driven in {time.monotonic() - started:.1f} s")
 
 
 def main():
-    if len(sys.argv) != 5:
-        log(__doc__.strip().splitlines()[-1])
+    if len(sys.argv) != 6:
+        log(__doc__.strip().splitlines()[-3])
         return 2
-    installer, standin, console_test, artifacts = (os.path.abspath(a) for a in sys.argv[1:])
+    installer, standin, console_test, artifacts, previous = (os.path.abspath(a)
+                                                             for a in sys.argv[1:])
     name = "installed_program"
     try:
         with WineDesktop(installer, standin, console_test,
-                         os.path.join(artifacts, name)) as d:
+                         os.path.join(artifacts, name), previous) as d:
             test(d)
     except TestFailure as failure:
         log("FAIL:", failure)
