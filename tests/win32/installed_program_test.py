@@ -660,6 +660,56 @@ def check_current_user(d):
     log("for the current user: installed and uninstalled; a 2,000-character PATH put back exactly")
 
 
+def check_interactive_install(d):
+    """The installer's pages as a user goes through them: Next on the welcome page, I Agree,
+    "Just for me" on the page that asks for whom, Next, Install, then Finish with "Run
+    Tolmark Calculator" ticked, which starts the calculator."""
+    d.paths_before = (d.user_path(), d.system_path())
+    installer = subprocess.Popen([WINE64, d.program], env=d.env, stdin=subprocess.DEVNULL,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    d.processes.append(("installer", installer))
+    page = d.window_titled_from(f"Tolmark Calculator {d.version} Setup", timeout=60)
+
+    def next_page(*keys):
+        d.activate(page)
+        for key in keys:
+            d.press(key)
+        time.sleep(1.0)
+
+    time.sleep(1.0)
+    next_page("Return")  # the welcome page
+    next_page("Return")  # I Agree
+    d.screenshot("install-for-whom")
+    next_page("A-m", "Return")  # Just for me
+    next_page("Return")  # the folder
+    next_page("Return")  # Install
+    wait_for("the installation to finish",
+             lambda: d.wine("reg", "query", USER_UNINSTALL_KEY, "/v", "EstimatedSize")
+             .returncode == 0, timeout=120)
+    time.sleep(2.0)
+    d.screenshot("install-finished")
+    next_page("Return")  # Finish, with the calculator to run
+    check(installer.wait(timeout=60) == 0, f"the installer exited with {installer.returncode}")
+
+    def calculator():
+        return next((w for w in d.client_windows()
+                     if d.window_title(w) == desktop.WINDOW_TITLE), None)
+    window = wait_for("the calculator started by the Finish page", calculator, timeout=60)
+    d.activate(window)
+    d.press("A-F4")
+    wait_for("the calculator to close", lambda: calculator() is None, timeout=30)
+    subprocess.run([WINESERVER, "-w"], env=d.env, timeout=120)
+    entry = d.registry_values(USER_UNINSTALL_KEY)
+    check(entry.get("InstallLocation") == ("REG_SZ", USER_INSTALL_ROOT)
+          and d.wine("reg", "query", UNINSTALL_KEY).returncode != 0,
+          f"the interactive installation is not the current user's: {entry}")
+    result = d.uninstall_waiting("uninstall-interactive", USER_INSTALL_ROOT)
+    check(result.returncode == 0, f"its uninstall exited with {result.returncode}")
+    check_nothing_left(d, folder=USER_INSTALL_DIR, key=USER_UNINSTALL_KEY, shortcut=USER_SHORTCUT)
+    log("interactive installation: just for the current user on the page that asks; the Finish"
+        " page starts the calculator")
+
+
 def test(d):
     started = time.monotonic()
     check_add_remove_entry(d)
@@ -689,6 +739,7 @@ def test(d):
     uninstall(d)
     check_previous_release(d)
     check_current_user(d)
+    check_interactive_install(d)
     log(f"driven in {time.monotonic() - started:.1f} s")
 
 
