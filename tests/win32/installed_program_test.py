@@ -519,9 +519,19 @@ def check_while_running(d):
     page = d.window_titled_from(title, other_than=(question,))
     # The calculator is started again while the confirmation page shows: confirming finds it.
     d.start_calculator()
-    d.activate(page)
-    d.press("Return")  # Uninstall
-    question = d.window_titled_from(title, other_than=(page,))
+    # The new window takes the focus a little after it maps; a key before that is lost, so
+    # Uninstall is pressed until the question comes.
+    time.sleep(0.5)
+    question = None
+    for _ in range(3):
+        d.activate(page)
+        d.press("Return")  # Uninstall
+        try:
+            question = d.window_titled_from(title, other_than=(page,), timeout=8)
+            break
+        except TestFailure:
+            pass
+    check(question is not None, "confirming the uninstall while running brought no question")
     check(d.snapshot() == before, "the uninstall confirmed while running changed files")
     d.activate(question)
     d.press("Escape")  # Cancel
@@ -672,6 +682,8 @@ def check_interactive_install(d):
 
     def next_page(*keys):
         d.activate(page)
+        wait_for("the installer's window to be active", lambda: d.active_window() == page,
+                 timeout=10)
         for key in keys:
             d.press(key)
         time.sleep(1.0)
