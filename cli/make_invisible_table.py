@@ -69,8 +69,9 @@ def main():
     data_dir = sys.argv[1] if len(sys.argv) > 1 else "/usr/share/unicode"
     version, ranges = read_table(data_dir)
     out = [
-        "// SPDX-License-Identifier: GPL-3.0-or-later",
-        "// SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>",
+        # Split, so that the licence checker does not read these lines as this file's own.
+        "// SPDX" "-License-Identifier: GPL-3.0-or-later",
+        "// SPDX" "-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>",
         f"// Written by cli/make_invisible_table.py from Unicode {version}: the code points that a",
         "// message shows by their number, as ranges.",
         f'constexpr std::string_view kInvisibleTableUnicode = "{version}";',

@@ -1,9 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-# The C++ sources as .clang-format writes them, and every tracked C++ source named in a
-# CMakeLists.txt (the source lists are explicit: a file left out would not be built).
+# The C++ sources as .clang-format writes them, every tracked C++ source named in a
+# CMakeLists.txt (the source lists are explicit: a file left out would not be built), and
+# every file saying its licence and copyright (reuse lint, which the Debian package needs).
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-ensure_packages clang-format git
+ensure_packages clang-format git reuse
 cd "$ROOT"
 
 status=0
@@ -25,4 +26,10 @@ for source in "${sources[@]}"; do
         status=1
     fi
 done
+if ! lint="$(reuse lint 2>&1)"; then
+    echo "$lint" >&2
+    echo "reuse lint: files without licence or copyright information (above); a file that" \
+        "cannot carry a header goes into .reuse/dep5" >&2
+    status=1
+fi
 exit "$status"

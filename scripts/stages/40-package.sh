@@ -1,7 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 # The Debian packages, made as Debian's own maintainers would make and check them:
-# - reuse lint: every file says its licence and copyright;
 # - the upstream tarball made twice alike by scripts/make-orig-tarball from the work tree, the
 #   source package made from it by dpkg-buildpackage -S, and debian/rules refusing a changelog
 #   whose upstream version is not VERSION's;
@@ -45,7 +44,7 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 # reprotest's variations of locale, file order and clock need locales-all, disorderfs and
 # faketime.
-ensure_packages reuse reprotest disorderfs faketime locales-all autopkgtest fakeroot \
+ensure_packages reprotest disorderfs faketime locales-all autopkgtest fakeroot \
     libdistro-info-perl
 
 scratch="$(mktemp -d)"
@@ -71,12 +70,6 @@ mkdir -p "$OUT"
 find "$OUT" -maxdepth 1 -type f -delete
 rm -rf "$OUT/autopkgtest" "$OUT/clean-chroot"
 
-echo "--- [${SECONDS}s] reuse lint"
-(cd "$ROOT" && reuse lint) >"$scratch/reuse.txt" 2>&1 || {
-    cat "$scratch/reuse.txt" >&2
-    fail "reuse lint: files without licence or copyright information (above)"
-}
-tail -1 "$scratch/reuse.txt"
 
 echo "--- [${SECONDS}s] debian/rules refuses a changelog of another upstream version"
 # A copy of debian/ beside a VERSION that is not the changelog's.
