@@ -12,30 +12,31 @@
 #include "conversions.h"
 #include "exchange_rate.h"
 #include "json_text.h"
+#include "tape_export.h"
 
 namespace tolmark::cli {
 namespace {
 
-void appendBool(std::string& out, bool value) {
-    out += value ? "true" : "false";
-}
-
-template <class T>
-void appendNumber(std::string& out, T value) {
+// A double as the shortest JSON number that reads back as it; null where JSON has none.
+void writeNumber(JsonWriter& json, double value) {
+    if (!std::isfinite(value)) {
+        json.null();
+        return;
+    }
     char buffer[32];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, ec == std::errc() ? end : buffer);
+    json.raw(std::string_view(buffer, ec == std::errc() ? end : buffer));
 }
 
 // The dollar panel's value as a JSON number, to the cent as the panel shows it; null when
 // the panel shows "Overflow" or nothing.
-void appendDollarValue(std::string& out, const DollarValue& value) {
+void writeDollarValue(JsonWriter& json, const DollarValue& value) {
     if (value.kind != DollarValue::Kind::Dollars) {
-        out += "null";
+        json.null();
         return;
     }
     const std::string cents = twoDecimalText(value.dollars);
-    out += cents == "-0.00" ? "0.00" : cents;
+    json.raw(cents == "-0.00" ? "0.00" : cents);
 }
 
 // Calls `f` with each line of a piece of the tape, without its CR LF; a last line without a
@@ -52,15 +53,10 @@ void forEachTapeLine(std::string_view tape, F&& f) {
 }
 
 // The lines of a piece of the tape as a JSON array.
-void appendTapeLines(std::string& out, std::string_view tape) {
-    out += '[';
-    bool first = true;
-    forEachTapeLine(tape, [&](std::string_view line, bool) {
-        if (!first) out += ',';
-        first = false;
-        appendJsonString(out, line);
-    });
-    out += ']';
+void writeTapeLines(JsonWriter& json, std::string_view tape) {
+    json.array();
+    forEachTapeLine(tape, [&](std::string_view line, bool) { json.value(line); });
+    json.end();
 }
 
 }  // namespace
@@ -76,13 +72,7 @@ std::string panelsText(const Calculator& calculator) {
 }
 
 std::string tapeText(std::string_view tape) {
-    std::string out;
-    out.reserve(tape.size());
-    forEachTapeLine(tape, [&](std::string_view line, bool ended) {
-        out += line;
-        if (ended) out += '\n';
-    });
-    return out;
+    return tapeWithLineFeeds(tape);
 }
 
 TapeChange TapeFollower::follow(Calculator& calculator) {
@@ -132,101 +122,72 @@ std::string jsonText(const Calculator& calculator, std::size_t line, const TapeC
         {"galleons", CoinBox::Galleons}, {"sickles", CoinBox::Sickles}, {"knuts", CoinBox::Knuts}};
     static constexpr const char* kPanelNames[] = {"dollar", "operator", "memory", "message"};
 
-    std::string out = "{\"line\":";
-    appendNumber(out, line);
-    out += ",\"skipped\":false,\"coins\":{";
-    for (const auto& b : kBoxes) {
-        if (b.box != CoinBox::Galleons) out += ',';
-        out += '"';
-        out += b.name;
-        out += "\":{\"text\":";
-        appendJsonString(out, calculator.text(b.box));
-        out += ",\"sorted\":";
-        appendJsonString(out, calculator.tag(b.box));
-        out += ",\"button\":";
-        appendBool(out, calculator.coinButtonEnabled(b.box));
-        out += '}';
-    }
-    out += "},\"equalsButton\":";
-    appendBool(out, calculator.equalsButtonEnabled());
-    out += ",\"entry\":";
-    appendJsonString(out, calculator.entryLine());
-    out += ",\"panels\":{";
-    for (int i = 0; i < 4; ++i) {
-        if (i > 0) out += ',';
-        out += '"';
-        out += kPanelNames[i];
-        out += "\":";
-        appendJsonString(out, calculator.panel(kPanels[i]));
-    }
+    std::string out;
+    JsonWriter json(out);
+    json.object().field("line", line).field("skipped", false).key("coins").object();
+    for (const auto& b : kBoxes)
+        json.key(b.name)
+            .object()
+            .field("text", calculator.text(b.box))
+            .field("sorted", calculator.tag(b.box))
+            .field("button", calculator.coinButtonEnabled(b.box))
+            .end();
+    json.end()
+        .field("equalsButton", calculator.equalsButtonEnabled())
+        .field("entry", calculator.entryLine())
+        .key("panels")
+        .object();
+    for (int i = 0; i < 4; ++i) json.field(kPanelNames[i], calculator.panel(kPanels[i]));
+    json.end();
 
     // The amount the entry line shows, in knuts and in each coin.
-    out += "},\"amount\":";
+    json.key("amount");
     if (const auto amount = calculator.shownAmount()) {
-        out += "{\"inKnuts\":";
-        appendNumber(out, amount->inKnuts());
-        out += ",\"galleons\":";
-        appendNumber(out, amount->galleons);
-        out += ",\"sickles\":";
-        appendNumber(out, amount->sickles);
-        out += ",\"knuts\":";
-        appendNumber(out, amount->knuts);
-        out += '}';
+        json.object()
+            .field("inKnuts", amount->inKnuts())
+            .field("galleons", amount->galleons)
+            .field("sickles", amount->sickles)
+            .field("knuts", amount->knuts)
+            .end();
     } else {
-        out += "null";
+        json.null();
     }
-    out += ",\"dollarValue\":";
-    appendDollarValue(out, calculator.dollarValue());
-    out += ",\"remainderKnuts\":";
-    appendNumber(out, calculator.divisionRemainder().value_or(0));
+    json.key("dollarValue");
+    writeDollarValue(json, calculator.dollarValue());
+    json.field("remainderKnuts", calculator.divisionRemainder().value_or(0));
 
-    out += ",\"tape\":{\"rewritten\":";
-    appendBool(out, tape.rewritten);
-    out += ",\"keptLines\":";
-    appendNumber(out, tape.keptLines);
-    out += ",\"lines\":";
-    appendTapeLines(out, tape.text);
-    out += "},\"memoryIndicator\":";
-    appendBool(out, calculator.showsMemoryIndicator());
-    out += ",\"parenthesisIndicator\":";
-    appendBool(out, calculator.showsParenthesisIndicator());
-    out += ",\"rate\":";
-    appendJsonString(out, rateBoxText(calculator.exchangeRate()));
-    out += ",\"rateValue\":";
-    const double rate = calculator.exchangeRate();
-    if (std::isfinite(rate)) {
-        appendNumber(out, rate);
-    } else {
-        out += "null";
-    }
-    out += ",\"refused\":[";
-    for (std::size_t i = 0; i < refused.size(); ++i) {
-        if (i > 0) out += ',';
-        out += "{\"position\":";
-        appendNumber(out, refused[i].position);
-        out += ",\"message\":";
-        appendJsonString(out, refused[i].message);
-        out += '}';
-    }
-    out += "],\"moreRefused\":";
-    appendNumber(out, moreRefused);
-    out += "}\n";
+    json.key("tape")
+        .object()
+        .field("rewritten", tape.rewritten)
+        .field("keptLines", tape.keptLines)
+        .key("lines");
+    writeTapeLines(json, tape.text);
+    json.end()
+        .field("memoryIndicator", calculator.showsMemoryIndicator())
+        .field("parenthesisIndicator", calculator.showsParenthesisIndicator())
+        .field("rate", rateBoxText(calculator.exchangeRate()))
+        .key("rateValue");
+    writeNumber(json, calculator.exchangeRate());
+    json.key("refused").array();
+    for (const RefusalReport& report : refused)
+        json.object().field("position", report.position).field("message", report.message).end();
+    json.end().field("moreRefused", moreRefused).end();
+    out += '\n';
     return out;
 }
 
 std::string skippedJsonText(std::size_t line, std::optional<std::size_t> position,
                             std::string_view message) {
-    std::string out = "{\"line\":";
-    appendNumber(out, line);
-    out += ",\"skipped\":true,\"error\":{\"position\":";
+    std::string out;
+    JsonWriter json(out);
+    json.object().field("line", line).field("skipped", true).key("error").object().key("position");
     if (position) {
-        appendNumber(out, *position);
+        json.value(*position);
     } else {
-        out += "null";
+        json.null();
     }
-    out += ",\"message\":";
-    appendJsonString(out, message);
-    out += "}}\n";
+    json.field("message", message).end().end();
+    out += '\n';
     return out;
 }
 

@@ -39,22 +39,6 @@ constexpr std::size_t kTextBytes = 3 * kTextCharacters;
 
 namespace {
 
-void appendBool(std::string& out, bool value) {
-    out += value ? "true" : "false";
-}
-
-void appendNumber(std::string& out, std::size_t value) {
-    out += std::to_string(value);
-}
-
-// A position in the tape's text, where each line ends with CR LF, in the text the page shows,
-// where it ends with LF alone.
-std::size_t shownPosition(std::string_view tape, std::size_t position) {
-    position = std::min(position, tape.size());
-    return position -
-           static_cast<std::size_t>(std::count(tape.begin(), tape.begin() + position, '\r'));
-}
-
 // A text as the desktop's boxes take it: at most 32,767 UTF-16 characters of its first bytes
 // (a character of four UTF-8 bytes is two of them). Bytes that are no UTF-8 count one each.
 std::string_view boundedText(const char* text, std::size_t length) {
@@ -68,14 +52,6 @@ std::string_view boundedText(const char* text, std::size_t length) {
         if (units > kTextCharacters) return given.substr(0, i);
     }
     return given;
-}
-
-std::string withoutCarriageReturns(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    for (const char c : text)
-        if (c != '\r') shown += c;
-    return shown;
 }
 
 }  // namespace
@@ -153,25 +129,23 @@ class Page {
     // "Set": what to tell the user, and the box's text afterwards.
     const char* rateSet(std::string_view boxText) {
         pending_ = rate_.set(boxText);
-        out_ = "{\"decision\":";
+        out_.clear();
+        JsonWriter json(out_);
+        json.object();
         switch (pending_.decision) {
             case RateDecision::Invalid:
-                out_ += "\"invalid\",\"message\":";
-                appendJsonString(out_, kInvalidRateMessage);
+                json.field("decision", "invalid").field("message", kInvalidRateMessage);
                 break;
             case RateDecision::Unchanged:
-                out_ += "\"unchanged\"";
+                json.field("decision", "unchanged");
                 break;
             case RateDecision::Ask:
-                out_ += "\"ask\",\"title\":";
-                appendJsonString(out_, kConfirmRateTitle);
-                out_ += ",\"question\":";
-                appendJsonString(out_, pending_.question);
+                json.field("decision", "ask")
+                    .field("title", kConfirmRateTitle)
+                    .field("question", pending_.question);
                 break;
         }
-        out_ += ",\"box\":";
-        appendJsonString(out_, rate_.boxText());
-        out_ += '}';
+        json.field("box", rate_.boxText()).end();
         return out_.c_str();
     }
 
@@ -338,94 +312,71 @@ class Page {
     const char* report(bool ok, std::optional<SpokenOperation> spoken, bool mapped = false) {
         const ChangeSet changed = changed_;
         changed_ = 0;
-        out_ = "{\"ok\":";
-        appendBool(out_, ok);
-        if (mapped) out_ += ",\"mapped\":true";
-        out_ += ",\"changed\":";
-        out_ += std::to_string(changed);
-        if (changed & kTextResults) {
-            out_ += ",\"entry\":";
-            appendJsonString(out_, calc_.entryLine());
-        }
+        out_.clear();
+        JsonWriter json(out_);
+        json.object().field("ok", ok);
+        if (mapped) json.field("mapped", true);
+        json.field("changed", changed);
+        if (changed & kTextResults) json.field("entry", calc_.entryLine());
         static constexpr CoinBox kBoxes[] = {CoinBox::Galleons, CoinBox::Sickles, CoinBox::Knuts};
         // The page's elements carry the controls' names as their ids.
         static constexpr ControlId kBoxIds[] = {ControlId::TextGalleons, ControlId::TextSickles,
                                                 ControlId::TextKnuts};
         static constexpr ControlId kButtonIds[] = {
             ControlId::CommandGalleons, ControlId::CommandSickles, ControlId::CommandKnuts};
-        out_ += ",\"texts\":{";
-        bool first = true;
-        auto field = [&](std::string_view name) {
-            if (!first) out_ += ',';
-            first = false;
-            appendJsonString(out_, name);
-            out_ += ':';
-        };
-        for (CoinBox box : kBoxes) {
-            if (!(changed & coinBoxControl(box))) continue;
-            field(controlName(kBoxIds[static_cast<int>(box)]));
-            appendJsonString(out_, calc_.text(box));
-        }
+        json.key("texts").object();
+        for (CoinBox box : kBoxes)
+            if (changed & coinBoxControl(box))
+                json.field(controlName(kBoxIds[static_cast<int>(box)]), calc_.text(box));
         for (Panel panel : kPanels) {
             if (!(changed & panelControl(panel))) continue;
             const std::string name = std::string(controlName(ControlId::StatusBar1)) + "_Panel" +
                                      std::to_string(static_cast<int>(panel));
-            field(name);
-            appendJsonString(out_, calc_.panel(panel));
+            json.field(name, calc_.panel(panel));
         }
-        out_ += "},\"enabled\":{";
-        first = true;
+        json.end().key("enabled").object();
         // The coin boxes' enabled flags are not in the change set: they are given every time.
-        for (CoinBox box : kBoxes) {
-            field(controlName(kBoxIds[static_cast<int>(box)]));
-            appendBool(out_, calc_.boxEnabled(box));
-        }
-        for (CoinBox box : kBoxes) {
-            if (!(changed & coinButtonControl(box))) continue;
-            field(controlName(kButtonIds[static_cast<int>(box)]));
-            appendBool(out_, calc_.coinButtonEnabled(box));
-        }
-        if (changed & kEqualsButton) {
-            field(controlName(ControlId::cmdKeyOP_0));
-            appendBool(out_, calc_.equalsButtonEnabled());
-        }
-        out_ += '}';
-        if (changed & kTextOperands) appendTape();
+        for (CoinBox box : kBoxes)
+            json.field(controlName(kBoxIds[static_cast<int>(box)]), calc_.boxEnabled(box));
+        for (CoinBox box : kBoxes)
+            if (changed & coinButtonControl(box))
+                json.field(controlName(kButtonIds[static_cast<int>(box)]),
+                           calc_.coinButtonEnabled(box));
+        if (changed & kEqualsButton)
+            json.field(controlName(ControlId::cmdKeyOP_0), calc_.equalsButtonEnabled());
+        json.end();
+        if (changed & kTextOperands) appendTape(json);
         if (!log_.empty()) {
-            out_ += ",\"log\":";
-            appendJsonString(out_, log_);
+            json.field("log", log_);
             log_.clear();
         }
         const std::string phrase = spoken ? announcer_.after(*spoken, changed, ok) : std::string();
-        if (!phrase.empty()) {
-            out_ += ",\"say\":";
-            appendJsonString(out_, phrase);
-        }
-        out_ += '}';
+        if (!phrase.empty()) json.field("say", phrase);
+        json.end();
         return out_.c_str();
     }
 
     // The tape from its first changed line on, and its selection, in the text the page
     // shows (LF line ends).
-    void appendTape() {
+    void appendTape(JsonWriter& json) {
         const std::string_view tape = calc_.tape();
         const TapeDelta delta = calc_.takeTapeDelta();
         if (delta.changed || tapeFromStart_) {
             std::size_t start = tapeFromStart_ ? 0 : std::min(delta.position, tape.size());
             while (start > 0 && tape[start - 1] != '\n') --start;  // the changed line's start
-            out_ += ",\"tape\":{\"from\":";
-            appendNumber(out_, shownPosition(tape, start));
-            out_ += ",\"text\":";
-            appendJsonString(out_, withoutCarriageReturns(tape.substr(start)));
-            out_ += '}';
+            json.key("tape")
+                .object()
+                .field("from", lineFeedPosition(tape, start))
+                .field("text", tapeWithLineFeeds(tape.substr(start)))
+                .end();
             tapeFromStart_ = false;
         }
         const std::size_t selectionStart = calc_.tapeSelectionStart();
-        out_ += ",\"selection\":[";
-        appendNumber(out_, shownPosition(tape, selectionStart));
-        out_ += ',';
-        appendNumber(out_, shownPosition(tape, selectionStart + calc_.tapeSelectionLength()));
-        out_ += ']';
+        json.key("selection")
+            .array()
+            .value(lineFeedPosition(tape, selectionStart))
+            .value(lineFeedPosition(tape, selectionStart + calc_.tapeSelectionLength()))
+            .end();
     }
 
     Calculator calc_;

@@ -17,14 +17,6 @@ namespace {
 
 using namespace tolmark;
 
-std::string quoted(std::string_view text) {
-    return tolmark::jsonString(text);
-}
-
-std::string quotedOrNull(const char* text) {
-    return text ? quoted(text) : "null";
-}
-
 const char* kindName(ControlKind kind) {
     switch (kind) {
         case ControlKind::TextBox:
@@ -65,39 +57,51 @@ const char* fontKindName(ControlFont::Kind kind) {
     return "default";
 }
 
-std::string font(const ControlFont& f) {
-    if (!f.family) return "null";
-    return "{\"family\":" + quoted(f.family) + ",\"pointSize\":" + std::to_string(f.pointSize) +
-           ",\"bold\":" + (f.bold ? "true" : "false") +
-           ",\"kind\":" + quoted(fontKindName(f.kind)) + "}";
-}
-
-const char* boolText(bool value) {
-    return value ? "true" : "false";
-}
-
-std::string tracks(std::span<const GridTrack> list) {
-    std::string out = "[";
-    for (const GridTrack& track : list) {
-        if (out.size() > 1) out += ',';
-        out += "{\"minimum\":" + std::to_string(track.minimum) +
-               ",\"maximum\":" + std::to_string(track.maximum) +
-               ",\"weight\":" + std::to_string(track.weight) + "}";
+void font(JsonWriter& json, const ControlFont& f) {
+    if (!f.family) {
+        json.null();
+        return;
     }
-    return out + "]";
+    json.object()
+        .field("family", f.family)
+        .key("pointSize")
+        .raw(std::to_string(f.pointSize))
+        .field("bold", f.bold)
+        .field("kind", fontKindName(f.kind))
+        .end();
 }
 
-std::string grid(Orientation orientation) {
+void tracks(JsonWriter& json, std::span<const GridTrack> list) {
+    json.array();
+    for (const GridTrack& track : list)
+        json.object()
+            .field("minimum", track.minimum)
+            .field("maximum", track.maximum)
+            .field("weight", track.weight)
+            .end();
+    json.end();
+}
+
+void grid(JsonWriter& json, Orientation orientation) {
     const TouchGrid g = touchGrid(orientation);
-    return "{\"rows\":" + tracks(g.rows) + ",\"columns\":" + tracks(g.columns) +
-           ",\"gap\":" + std::to_string(g.gap) + "}";
+    json.object().key("rows");
+    tracks(json, g.rows);
+    json.key("columns");
+    tracks(json, g.columns);
+    json.field("gap", g.gap).end();
 }
 
-std::string cell(const GridCell& c) {
-    if (c.row == 0) return "null";
-    return "{\"row\":" + std::to_string(c.row) + ",\"column\":" + std::to_string(c.column) +
-           ",\"rowSpan\":" + std::to_string(c.rowSpan) +
-           ",\"columnSpan\":" + std::to_string(c.columnSpan) + "}";
+void cell(JsonWriter& json, const GridCell& c) {
+    if (c.row == 0) {
+        json.null();
+        return;
+    }
+    json.object()
+        .field("row", c.row)
+        .field("column", c.column)
+        .field("rowSpan", c.rowSpan)
+        .field("columnSpan", c.columnSpan)
+        .end();
 }
 
 const char* actionName(TouchAction action) {
@@ -117,112 +121,123 @@ const char* actionName(TouchAction action) {
 }
 
 // The touch layout: its grids, every control's cell in each, and its own keys.
-std::string touchLayout() {
-    std::string out = "{\"portrait\":" + grid(Orientation::Portrait) +
-                      ",\"landscape\":" + grid(Orientation::Landscape) + ",\"cells\":[";
-    bool first = true;
+void touchLayout(JsonWriter& json) {
+    json.object().key("portrait");
+    grid(json, Orientation::Portrait);
+    json.key("landscape");
+    grid(json, Orientation::Landscape);
+    json.key("cells").array();
     for (const TouchCell& c : touchCells()) {
-        if (!first) out += ',';
-        first = false;
-        out += "\n{\"name\":" + quoted(c.name) + ",\"portrait\":" + cell(c.portrait) +
-               ",\"landscape\":" + cell(c.landscape) + "}";
+        json.object().field("name", c.name).key("portrait");
+        cell(json, c.portrait);
+        json.key("landscape");
+        cell(json, c.landscape);
+        json.end();
     }
-    out += "],\"keys\":[";
-    first = true;
+    json.end().key("keys").array();
     for (std::size_t i = 0; i < touchKeys().size(); ++i) {
         const TouchKey& k = touchKeys()[i];
-        if (!first) out += ',';
-        first = false;
-        out += "\n{\"index\":" + std::to_string(i) + ",\"name\":" + quoted(k.name) +
-               ",\"caption\":" + quoted(k.caption) +
-               ",\"accessibleName\":" + quoted(k.accessibleName) +
-               ",\"description\":" + quotedOrNull(k.description) + ",\"after\":" + quoted(k.after) +
-               ",\"action\":" + quoted(actionName(k.action)) + "}";
+        json.object()
+            .field("index", i)
+            .field("name", k.name)
+            .field("caption", k.caption)
+            .field("accessibleName", k.accessibleName)
+            .field("description", k.description)
+            .field("after", k.after)
+            .field("action", actionName(k.action))
+            .end();
     }
-    out += "],\"menuItems\":[";
-    first = true;
-    for (const LayoutMenuItem& item : layoutMenuItems()) {
-        if (!first) out += ',';
-        first = false;
-        out += "{\"menu\":" + quoted(item.menu) + ",\"name\":" + quoted(item.name) +
-               ",\"text\":" + quoted(item.text) + ",\"touch\":" + boolText(item.touch) + "}";
-    }
-    return out + "]}";
+    json.end().key("menuItems").array();
+    for (const LayoutMenuItem& item : layoutMenuItems())
+        json.object()
+            .field("menu", item.menu)
+            .field("name", item.name)
+            .field("text", item.text)
+            .field("touch", item.touch)
+            .end();
+    json.end().end();
 }
 
 }  // namespace
 
 int main() {
-    std::string out = "{\"client\":{\"width\":" + std::to_string(kClientWidthTwips) +
-                      ",\"height\":" + std::to_string(kClientHeightTwips) + "}";
-    out += ",\"windowFont\":" + font(windowFont());
-    out += ",\"controls\":[";
-    bool first = true;
+    std::string out;
+    JsonWriter json(out);
+    json.object()
+        .key("client")
+        .object()
+        .field("width", kClientWidthTwips)
+        .field("height", kClientHeightTwips)
+        .end()
+        .key("windowFont");
+    font(json, windowFont());
+    json.key("controls").array();
     for (const ControlRow& row : controlTable()) {
-        if (!first) out += ',';
-        first = false;
         const SpokenButton* spoken = spokenButton(row.id);
-        out += "\n{\"id\":" + std::to_string(controlIndex(row.id)) +
-               ",\"name\":" + quoted(row.name) + ",\"array\":" + quotedOrNull(row.array) +
-               ",\"index\":" + std::to_string(row.index) +
-               ",\"kind\":" + quoted(kindName(row.kind)) + ",\"left\":" + std::to_string(row.left) +
-               ",\"top\":" + std::to_string(row.top) + ",\"width\":" + std::to_string(row.width) +
-               ",\"height\":" + std::to_string(row.height) + ",\"caption\":" + quoted(row.caption) +
-               ",\"font\":" + font(row.font) + ",\"tabIndex\":" + std::to_string(row.tabIndex) +
-               ",\"readOnly\":" + boolText(row.flags & kReadOnly) +
-               ",\"multiLine\":" + boolText(row.flags & kMultiLine) +
-               ",\"hidden\":" + boolText(row.flags & kHidden) +
-               ",\"redText\":" + boolText(row.flags & kRedText) +
-               ",\"align\":" + quoted(alignName(row.align)) +
-               ",\"toolTip\":" + quotedOrNull(row.toolTip) + ",\"accessibleName\":" +
-               quotedOrNull(spoken ? spoken->spokenName : row.accessibleName) +
-               ",\"description\":" + quotedOrNull(spoken ? spoken->description : nullptr) + "}";
+        json.object()
+            .field("id", controlIndex(row.id))
+            .field("name", row.name)
+            .field("array", row.array)
+            .field("index", row.index)
+            .field("kind", kindName(row.kind))
+            .field("left", row.left)
+            .field("top", row.top)
+            .field("width", row.width)
+            .field("height", row.height)
+            .field("caption", row.caption)
+            .key("font");
+        font(json, row.font);
+        json.field("tabIndex", row.tabIndex)
+            .field("readOnly", (row.flags & kReadOnly) != 0)
+            .field("multiLine", (row.flags & kMultiLine) != 0)
+            .field("hidden", (row.flags & kHidden) != 0)
+            .field("redText", (row.flags & kRedText) != 0)
+            .field("align", alignName(row.align))
+            .field("toolTip", row.toolTip)
+            .field("accessibleName", spoken ? spoken->spokenName : row.accessibleName)
+            .field("description", spoken ? spoken->description : nullptr)
+            .end();
     }
-    out += "],\"panels\":[";
-    first = true;
-    for (const PanelRow& panel : panelTable()) {
-        if (!first) out += ',';
-        first = false;
-        out += "\n{\"index\":" + std::to_string(panel.index) + ",\"key\":" + quoted(panel.key) +
-               ",\"width\":" + std::to_string(panel.widthTwips) +
-               ",\"minimumWidth\":" + std::to_string(panel.minimumWidthTwips) +
-               ",\"fillsRest\":" + boolText(panel.fillsRest) +
-               ",\"description\":" + quoted(panel.description) + "}";
-    }
-    out += "],\"menus\":[";
-    first = true;
+    json.end().key("panels").array();
+    for (const PanelRow& panel : panelTable())
+        json.object()
+            .field("index", panel.index)
+            .field("key", panel.key)
+            .field("width", panel.widthTwips)
+            .field("minimumWidth", panel.minimumWidthTwips)
+            .field("fillsRest", panel.fillsRest)
+            .field("description", panel.description)
+            .end();
+    json.end().key("menus").array();
     for (const MenuRow& menu : menuTable()) {
-        if (!first) out += ',';
-        first = false;
-        out += "\n{\"name\":" + quoted(menu.name) + ",\"title\":" + quoted(menu.title) +
-               ",\"items\":[";
-        bool firstItem = true;
-        for (const MenuItemRow& item : menu.items) {
-            if (!firstItem) out += ',';
-            firstItem = false;
-            out += "{\"name\":" + quoted(item.name) + ",\"text\":" + quoted(item.text) + "}";
-        }
-        out += "]}";
+        json.object().field("name", menu.name).field("title", menu.title).key("items").array();
+        for (const MenuItemRow& item : menu.items)
+            json.object().field("name", item.name).field("text", item.text).end();
+        json.end().end();
     }
-    out += "],\n\"revisionHistory\":" + quoted(kRevisionHistory);
-    out += ",\n\"touch\":" + touchLayout();
+    json.end().field("revisionHistory", kRevisionHistory).key("touch");
+    touchLayout(json);
     // The keys by their places' names, with their codes in the engine's numbering.
-    out += ",\n\"keyCodes\":{";
-    first = true;
-    for (const KeyName& key : keyNames()) {
-        if (!first) out += ',';
-        first = false;
-        out += quoted(key.name) + ":" + std::to_string(static_cast<int>(key.key));
-    }
-    out += "}";
-    out += ",\n\"about\":{\"description\":" + quoted(kAboutDescription) +
-           ",\"disclaimer\":" + quoted(kAboutDisclaimer) +
-           ",\"unavailable\":" + quoted(kSystemInformationUnavailable) + "}";
-    out += ",\n\"application\":{\"name\":" + quoted(kApplicationName) +
-           ",\"version\":" + quoted(kVersion) + ",\"major\":" + std::to_string(kVersionMajor) +
-           ",\"minor\":" + std::to_string(kVersionMinor) +
-           ",\"revision\":" + std::to_string(kVersionRevision) +
-           ",\"contact\":" + quoted(kContactAddress) + "}}\n";
+    json.key("keyCodes").object();
+    for (const KeyName& key : keyNames()) json.field(key.name, static_cast<int>(key.key));
+    json.end()
+        .key("about")
+        .object()
+        .field("description", kAboutDescription)
+        .field("disclaimer", kAboutDisclaimer)
+        .field("unavailable", kSystemInformationUnavailable)
+        .end()
+        .key("application")
+        .object()
+        .field("name", kApplicationName)
+        .field("version", kVersion)
+        .field("major", kVersionMajor)
+        .field("minor", kVersionMinor)
+        .field("revision", kVersionRevision)
+        .field("contact", kContactAddress)
+        .end()
+        .end();
+    out += '\n';
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }
