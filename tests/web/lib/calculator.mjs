@@ -224,7 +224,9 @@ export async function setRate(page, text) {
         await dialogsAre(page, [RATE_DIALOG]);
         const restored = await boxValue(page, RATE_BOX);
         await clickDialogButton(page, 'Set');
-        done = `rate=${text} rate=${restored}`;
+        // A refused rate leaves the rate as it was, and the second Set closes the dialog,
+        // which values the entry line: what tolmark-calc does for the rate put back.
+        done = `rate=${restored}`;
     } else if (top !== 'closed') {
         await clickDialogButton(page, 'Yes');
     }
