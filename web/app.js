@@ -27,6 +27,7 @@ import createEngine from "./tolmark.mjs";
 import { $, root } from "./page/dom.mjs";
 import { Engine, engine, errorText, fail, guarded, setEngine } from "./page/engine_bridge.mjs";
 import { openJournal } from "./page/journal.mjs";
+import { tapeSelection } from "./page/tape_view.mjs";
 import { modifierMask, virtualKey } from "./page/keys.mjs";
 import { apply, entry, fitCaptions, focusable, refitAll, tape } from "./page/mirror.mjs";
 import { closeMenu, closeMenus, menuKey, menuTitles, openMenu } from "./page/menus.mjs";
@@ -238,7 +239,7 @@ function bind() {
         const [start, end] = [tape.selectionStart, tape.selectionEnd];
         closeTapeMenu(true);
         if (navigator.clipboard && window.isSecureContext) {
-            navigator.clipboard.writeText(tape.value.slice(start, end)).catch(() => {});
+            navigator.clipboard.writeText(tapeSelection()).catch(() => {});
             return;
         }
         // Without the clipboard of a secure context the text stays selected in the tape, to

@@ -361,12 +361,14 @@ class Page {
     void appendTape(JsonWriter& json) {
         const std::string_view tape = calc_.tape();
         const TapeDelta delta = calc_.takeTapeDelta();
+        // What was counted of the tape before a change stays good.
+        if (delta.changed && shown_.position > delta.position) shown_ = {};
         if (delta.changed || tapeFromStart_) {
             std::size_t start = tapeFromStart_ ? 0 : std::min(delta.position, tape.size());
             while (start > 0 && tape[start - 1] != '\n') --start;  // the changed line's start
             json.key("tape")
                 .object()
-                .field("from", lineFeedPosition(tape, start))
+                .field("from", shown(tape, start))
                 .field("text", tapeWithLineFeeds(tape.substr(start)))
                 .end();
             tapeFromStart_ = false;
@@ -374,10 +376,32 @@ class Page {
         const std::size_t selectionStart = calc_.tapeSelectionStart();
         json.key("selection")
             .array()
-            .value(lineFeedPosition(tape, selectionStart))
-            .value(lineFeedPosition(tape, selectionStart + calc_.tapeSelectionLength()))
+            .value(shown(tape, selectionStart))
+            .value(shown(tape, selectionStart + calc_.tapeSelectionLength()))
             .end();
     }
+
+    // A position in the tape's text, where each line ends with CR LF, in the text the page
+    // shows, where it ends with LF alone: counted on from (or back to) the position asked
+    // last, as the places asked lie near the tape's end, so that a key costs the same however
+    // long the tape is.
+    struct Counted {
+        std::size_t position = 0;
+        std::size_t returns = 0;  // the carriage returns before it
+    };
+    std::size_t shown(std::string_view tape, std::size_t position) {
+        position = std::min(position, tape.size());
+        const auto from = tape.begin();
+        if (position >= shown_.position)
+            shown_.returns +=
+                static_cast<std::size_t>(std::count(from + shown_.position, from + position, '\r'));
+        else
+            shown_.returns -=
+                static_cast<std::size_t>(std::count(from + position, from + shown_.position, '\r'));
+        shown_.position = position;
+        return position - shown_.returns;
+    }
+    Counted shown_;
 
     Calculator calc_;
     Announcer announcer_;

@@ -158,7 +158,7 @@ async function longTape(browser, url, lines, count) {
         await page.waitForFunction(() => document.documentElement.dataset.ready === 'true', { timeout: 60000 });
         const found = await page.evaluate(() => ({
             replay: performance.getEntriesByName('tolmark-replay')[0]?.duration ?? NaN,
-            lines: document.getElementById('TextOperands').value.split('\n').length - 1,
+            shown: document.getElementById('TextOperands').value.split('\n').length - 1,
             nodes: (() => {
                 let n = 0;
                 const walker = document.createTreeWalker(document, NodeFilter.SHOW_ALL);
@@ -306,7 +306,7 @@ try {
                 const t = await longTape(browser, page.url, lines, TAPE_KEYS);
                 tapes.push([lines, t]);
                 const nodes = t.rendererNodes === null ? '' : `, the renderer's ${t.rendererNodes} before the keys and ${t.rendererNodesAfter} after`;
-                console.log(`tape of ${String(t.lines).padStart(6)} lines: replayed in ${t.replay.toFixed(1)} ms; a key ` +
+                console.log(`tape of ${String(lines + 2).padStart(6)} lines (${t.shown} in the box): replayed in ${t.replay.toFixed(1)} ms; a key ` +
                     `${median(t.keys).toFixed(2)} ms median, ${Math.max(...t.keys).toFixed(2)} ms worst (${t.keys.length}); ` +
                     `${t.nodes} DOM nodes${nodes}`);
             }

@@ -4,6 +4,7 @@
 // and its selection, the phrase to announce.
 
 import { $ } from "./dom.mjs";
+import { boxPlace, updateTape } from "./tape_view.mjs";
 
 export const entry = $("TextResults");
 export const tape = $("TextOperands");
@@ -150,9 +151,12 @@ export function announce(phrase) {
     spoken.replaceChildren(document.createTextNode(phrase));
 }
 
+// The engine's selection, in the tape's stretch the box holds.
 function showTapeSelection(start, end) {
-    tape.setSelectionRange(start, end);
-    tapeScroll = end;
+    const from = boxPlace(start);
+    const to = Math.min(from + (end - start), tape.value.length);
+    tape.setSelectionRange(from, to);
+    tapeScroll = to;
 }
 
 // Keeps the selection's end in view, as the window's tape does; it is mostly the end.
@@ -198,7 +202,7 @@ export function apply(reply) {
         const element = $(id);
         if (element && element.disabled === enabled) element.disabled = !enabled;
     }
-    if (reply.tape) tape.setRangeText(reply.tape.text, reply.tape.from, tape.value.length, "end");
+    if (reply.tape) updateTape(reply.tape.from, reply.tape.text);
     if (reply.selection) showTapeSelection(reply.selection[0], reply.selection[1]);
     if (reply.say) announce(reply.say);
     scrollLater();

@@ -467,4 +467,47 @@ export function defineRobustness({ name, check, env }) {
         }
         assert.deepEqual(failures, []);
     });
+
+    check('a long tape keeps the box to a stretch of it: the DOM stays small, scrolling up shows the earlier lines, a copy of all copies all', async () => {
+        const { page, server } = env();
+        await load(page, server.url);
+        // 1 G and + a thousand times, from the tab's journal: 1,003 lines.
+        await page.evaluate(() => {
+            sessionStorage.setItem('tolmark-journal-0', `a31a47${'a6b'.repeat(1000)}`);
+            sessionStorage.setItem('tolmark-journal', '1');
+        });
+        await page.reload({ waitUntil: 'domcontentloaded' });
+        await waitReady(page);
+        const lineCount = () => page.evaluate(() => document.getElementById('TextOperands').value.split('\n').length - 1);
+        const held = await lineCount();
+        assert.ok(held >= 20 && held <= 300, `the box holds ${held} of the 1,003 lines`);
+        await runKeys(page, '1+1+1+1+', 'keys');
+        assert.ok(await lineCount() <= 300, 'and a stretch still after more lines');
+        const tail = await page.evaluate(() => document.getElementById('TextOperands').value.split('\n').slice(-3, -1));
+        assert.deepEqual(tail, ['+ 0\t0\t0', '+ 0\t0\t0']);
+        // Scrolled to its top again and again, the box comes to the tape's first line.
+        const top = await page.evaluate(async () => {
+            const box = document.getElementById('TextOperands');
+            for (let i = 0; i < 100 && !box.value.startsWith('Galleon'); i++) {
+                box.scrollTop = 0;
+                await new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve)));
+            }
+            return box.value.split('\n').slice(0, 3);
+        });
+        assert.deepEqual(top, ['Galleon\tSickle\tKnut', '--------------------', '  1\t0\t0']);
+        // All of the box selected and copied (the tape's menu) is the whole tape.
+        await page.evaluate(() => {
+            navigator.clipboard.writeText = async (text) => { window.__copied = text; };
+        });
+        await focus(page, '#TextOperands');
+        await press(page, 'Shift+F10');
+        await click(page, '#mnuTapeSelectAll');
+        await press(page, 'Shift+F10');
+        await click(page, '#mnuTapeCopy');
+        const copied = await until(page, () => window.__copied, null, { what: 'the copy' });
+        assert.equal(copied, expectedState(calcJson(`1g${' +'.repeat(1000)} 1+1+1+1+`)).tape);
+        // A key brings the box back to the tape's end.
+        await runKeys(page, '+', 'keys');
+        assert.deepEqual(await page.evaluate(() => document.getElementById('TextOperands').value.split('\n').slice(-2, -1)), ['+ 0\t0\t0']);
+    });
 }
