@@ -13,7 +13,8 @@
 //     (each line adds one operand to a tape that keeps every line);
 //   - ClearInParentheses: lines of "( 1k + c 2k ) +", answered with --tape's text: each
 //     closing puts the outer lines back in front of those written since the Clear, and the
-//     tape's answer is still only the lines the line added;
+//     tape's answer is still only the lines the line added; ClearAcrossLines: the same with
+//     the Clear on the line after the opening, so that the closing writes over lines told;
 //   - RefusedLine: one line of "1g*" and nines, of which every nine after the ninth takes the
 //     multiplier out of range and is refused, against AcceptedLine, the same line with "+"
 //     (the nines are a typed number): a refused key costs about what a key carried out does,
@@ -112,6 +113,21 @@ void BM_ClearInParentheses(benchmark::State& state) {
                lines * kClearInParenthesesKeys);
 }
 
+// Pairs of lines "( 1k + 2k" and "c 3k ) +", eleven keys a pair: the Clear comes on a line
+// after the opening, as when a program sends a key a line, so the closing writes over lines
+// --tape told before.
+constexpr std::int64_t kClearAcrossLinesKeys = 11;
+
+void BM_ClearAcrossLines(benchmark::State& state) {
+    const std::int64_t pairs = state.range(0) / kClearAcrossLinesKeys;
+    std::vector<std::string> lines;
+    for (std::int64_t i = 0; i < pairs; ++i) {
+        lines.emplace_back("( 1k + 2k");
+        lines.emplace_back("c 3k ) +");
+    }
+    runSession(state, Format::Tape, lines, pairs * kClearAcrossLinesKeys);
+}
+
 // "1g" and an operator, then nines, for the given number of keys.
 std::vector<std::string> ninesAfter(char op, std::int64_t keys) {
     return {"1g" + std::string(1, op) + std::string(static_cast<std::size_t>(keys - 3), '9')};
@@ -137,6 +153,7 @@ BENCHMARK(BM_DigitLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_TapeLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_JsonLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearInParentheses)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClearAcrossLines)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RefusedLine)->Arg(1'000)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AcceptedLine)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 

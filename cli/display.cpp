@@ -86,19 +86,19 @@ TapeChange TapeFollower::follow(Calculator& calculator) {
         // Some lines told are gone: those before the first that differs stay. The delta
         // vouches for its first characters, and a tape put back from the one told shares
         // its text, so neither is read again.
-        const std::size_t same = tape.commonPrefix(told_, delta.position);
-        const std::size_t lineEnd = told_.view().substr(0, same).rfind('\n');
+        const std::size_t same = told_.commonPrefix(tape, delta.position);
+        const std::size_t lineEnd = tape.view().substr(0, same).rfind('\n');
         kept = lineEnd == std::string_view::npos ? 0 : lineEnd + 1;
         if (kept < told_.size()) {
-            // Counted from the end: the lines gone, not the lines kept.
-            const std::string_view gone = told_.view().substr(kept);
+            // Counted from the end: the lines written, not the lines kept.
+            const std::string_view written = tape.view().substr(kept);
             change.rewritten = true;
-            change.keptLines = told_.lines() -
-                               static_cast<std::size_t>(std::count(gone.begin(), gone.end(), '\n'));
+            change.keptLines = tape.lines() - static_cast<std::size_t>(
+                                                  std::count(written.begin(), written.end(), '\n'));
         }
     }
     change.text = tape.view().substr(kept);
-    told_ = tape;
+    told_ = tape.watch();
     return change;
 }
 

@@ -41,9 +41,10 @@ class TapeFollower {
     TapeChange follow(Calculator& calculator);
 
   private:
-    // The tape as told so far, to find the lines a rewrite keeps. It shares the tape's text,
-    // so keeping it costs no memory and comparing it costs nothing while the tape only grew.
-    SharedText told_;
+    // The tape as told so far, to find the lines a rewrite keeps. It shares the tape's text
+    // and holds back no write to it, so keeping it costs nothing while the tape only grows,
+    // and what is written over once.
+    SharedText::Watch told_;
 };
 
 // A tape change as --tape prints it: after a rewrite, "[tape rewritten]" (nothing kept) or

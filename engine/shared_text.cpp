@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace tolmark {
 
@@ -75,6 +76,13 @@ bool SharedText::seenPast(std::size_t position) const {
 void SharedText::replaceTail(std::size_t position, std::size_t linesBefore, std::string_view text) {
     position = std::min(position, size_);
     if (buffer_ && !seenPast(position)) {
+        for (Watch* watch : buffer_->watches) {
+            const std::size_t end = std::min(watch->size_, watch->savedFrom_);
+            if (position < end) {
+                watch->saved_.insert(0, buffer_->data, position, end - position);
+                watch->savedFrom_ = position;
+            }
+        }
         buffer_->data.resize(position);
         buffer_->data.append(text);
     } else {
@@ -104,6 +112,64 @@ std::size_t SharedText::commonPrefix(const SharedText& other, std::size_t known)
                                       mine.begin() + static_cast<std::ptrdiff_t>(most),
                                       theirs.begin() + static_cast<std::ptrdiff_t>(known));
     return static_cast<std::size_t>(differ.first - mine.begin());
+}
+
+SharedText::Watch SharedText::watch() const {
+    Watch watch;
+    watch.size_ = watch.savedFrom_ = size_;
+    watch.lines_ = lines_;
+    if (buffer_) {
+        watch.anchor_.hold(buffer_);
+        buffer_->watches.push_back(&watch);
+    }
+    return watch;
+}
+
+SharedText::Watch& SharedText::Watch::operator=(Watch&& other) noexcept {
+    if (this != &other) {
+        leave();
+        take(other);
+    }
+    return *this;
+}
+
+void SharedText::Watch::take(Watch& other) noexcept {
+    anchor_ = std::move(other.anchor_);
+    size_ = std::exchange(other.size_, 0);
+    lines_ = std::exchange(other.lines_, 0);
+    savedFrom_ = std::exchange(other.savedFrom_, 0);
+    saved_ = std::move(other.saved_);
+    other.saved_.clear();
+    if (anchor_.buffer_) {
+        auto& watches = anchor_.buffer_->watches;
+        std::replace(watches.begin(), watches.end(), &other, this);
+    }
+}
+
+void SharedText::Watch::leave() noexcept {
+    if (anchor_.buffer_) {
+        auto& watches = anchor_.buffer_->watches;
+        watches.erase(std::find(watches.begin(), watches.end(), this));
+    }
+    anchor_.clear();
+    size_ = lines_ = savedFrom_ = 0;
+    saved_.clear();
+}
+
+char SharedText::Watch::at(std::size_t i) const {
+    return i < savedFrom_ ? anchor_.buffer_->data[i] : saved_[i - savedFrom_];
+}
+
+std::size_t SharedText::Watch::commonPrefix(const SharedText& text, std::size_t known) const {
+    const std::size_t most = std::min(size_, text.size_);
+    std::size_t same = std::min(known, most);
+    // The buffer's characters before savedFrom_ are what was seen, and a text in the same
+    // buffer sees them too.
+    if (text.buffer_ && text.buffer_ == anchor_.buffer_)
+        same = std::max(same, std::min(savedFrom_, most));
+    const std::string_view now = text.view();
+    while (same < most && now[same] == at(same)) ++same;
+    return same;
 }
 
 }  // namespace tolmark

@@ -47,12 +47,18 @@ class SharedText {
     // of them are known to be alike already. Without reading when both share a buffer.
     std::size_t commonPrefix(const SharedText& other, std::size_t known = 0) const;
 
+    class Watch;
+    // This text as it is now, kept without holding back writes to its characters.
+    Watch watch() const;
+
   private:
     // The characters, and every text that sees a prefix of them. Nobody writes below the
-    // length another holder sees, so all holders agree on the characters they share.
+    // length another holder sees, so all holders agree on the characters they share; a
+    // watch is told before a write changes what it saw.
     struct Buffer {
         std::string data;
         std::vector<const SharedText*> holders;
+        std::vector<Watch*> watches;
     };
     void hold(Buffer* buffer);
     void release();
@@ -62,6 +68,38 @@ class SharedText {
     Buffer* buffer_ = nullptr;
     std::size_t size_ = 0;
     std::size_t lines_ = 0;
+};
+
+// A text as it was, for comparing with what it became: it keeps its buffer alive but holds
+// back no write, and a write over characters it saw first saves them in it. So watching the
+// tape costs nothing while the tape grows, and what is written over it once.
+class SharedText::Watch {
+  public:
+    Watch() = default;
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+    Watch(Watch&& other) noexcept { take(other); }
+    Watch& operator=(Watch&& other) noexcept;
+    ~Watch() { leave(); }
+
+    std::size_t size() const { return size_; }
+    std::size_t lines() const { return lines_; }
+    // How many characters, from the first, the text and the one watched have in common;
+    // `known` of them are known to be alike already. Reads only what was written over when
+    // the text is still in the watched buffer.
+    std::size_t commonPrefix(const SharedText& text, std::size_t known = 0) const;
+
+  private:
+    friend class SharedText;
+    void take(Watch& other) noexcept;
+    void leave() noexcept;
+    char at(std::size_t i) const;
+
+    SharedText anchor_;  // the buffer, seen to length 0
+    std::size_t size_ = 0;
+    std::size_t lines_ = 0;
+    std::size_t savedFrom_ = 0;  // before this, the buffer still holds what was seen
+    std::string saved_;          // what was seen from savedFrom_ on
 };
 
 }  // namespace tolmark

@@ -5,7 +5,8 @@
 # its text front end with 10^6 keys on standard input, and its peak memory; then, in the
 # process (cli_bench), how much of the time reading the keys takes, and whether a key costs
 # the same at any length of input: one line of 10^6 digits, 10^6 keys in lines of "1k+" with
-# --tape and with --json, lines of "( 1k + c 2k ) +" (a closing after a Clear) with --tape,
+# --tape and with --json, lines of "( 1k + c 2k ) +" (a closing after a Clear) with --tape, and
+# the same with the Clear on the next line,
 # and one line of 10^6 refused keys, against 10^3; and what a refused
 # key costs against one carried out. Exits non-zero when a key costs more than 1.5 times as
 # much at 10^6 keys as at 10^3, or a refused key more than 1.5 times what one carried out
@@ -39,7 +40,8 @@ with open(sys.argv[1]) as f:
         m = re.match(r"(BM_\w+)/(\d+)$", b["run_name"])
         if not m:
             continue
-        keys_per_line = {"BM_TapeLines": 3, "BM_JsonLines": 3, "BM_ClearInParentheses": 9}
+        keys_per_line = {"BM_TapeLines": 3, "BM_JsonLines": 3, "BM_ClearInParentheses": 9,
+                         "BM_ClearAcrossLines": 11}
         per_line = keys_per_line.get(m.group(1), 1)
         keys = int(m.group(2)) // per_line * per_line
         ns = b["real_time"] * to_ns[b["time_unit"]] / keys
@@ -51,6 +53,7 @@ print("Cost of a key (ns), 10^3 keys against 10^6:")
 for name, title in (("BM_DigitLine", "one line of digits"), ("BM_TapeLines", "lines of 1k+, --tape"),
                     ("BM_JsonLines", "lines of 1k+, --json"),
                     ("BM_ClearInParentheses", "( 1k + c 2k ) +, --tape"),
+                    ("BM_ClearAcrossLines", "( 1k + 2k / c 3k ) +"),
                     ("BM_RefusedLine", "one line of refused keys")):
     small, large = best.get((name, 1000)), best.get((name, 1000000))
     if small is None or large is None:

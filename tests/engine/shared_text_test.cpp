@@ -15,19 +15,28 @@ namespace {
 
 using tolmark::SharedText;
 
-// Random copies, moves, appends, rewrites of the tail and clears over a few texts, each held
-// against a plain string.
+// Random copies, moves, appends, rewrites of the tail, clears and watches over a few texts,
+// each held against a plain string.
 TEST(SharedText, EveryCopyKeepsItsOwnText) {
     constexpr int kTexts = 5;
     std::mt19937 random(40);
     for (int run = 0; run < 200; ++run) {
         SharedText texts[kTexts];
         std::string model[kTexts];
+        // Watches of some of the texts, against the texts as they were.
+        SharedText::Watch watches[2];
+        std::string watched[2];
         for (int step = 0; step < 60; ++step) {
             const int a = static_cast<int>(random() % kTexts);
             const int b = static_cast<int>(random() % kTexts);
             const std::string piece(1 + random() % 4, static_cast<char>('a' + step % 26));
-            switch (random() % 6) {
+            switch (random() % 7) {
+                case 6: {
+                    const int w = a % 2;
+                    watches[w] = texts[b].watch();
+                    watched[w] = model[b];
+                    break;
+                }
                 case 0:
                     texts[a] = texts[b];
                     model[a] = model[b];
@@ -58,6 +67,20 @@ TEST(SharedText, EveryCopyKeepsItsOwnText) {
                     SharedText moved(std::move(texts[a]));
                     texts[a] = moved;
                     break;
+                }
+            }
+            auto common = [](const std::string& x, const std::string& y) {
+                std::size_t n = 0;
+                while (n < x.size() && n < y.size() && x[n] == y[n]) ++n;
+                return n;
+            };
+            for (int w = 0; w < 2; ++w) {
+                ASSERT_EQ(watches[w].size(), watched[w].size());
+                for (int i = 0; i < kTexts; ++i) {
+                    const std::size_t want = common(watched[w], model[i]);
+                    ASSERT_EQ(watches[w].commonPrefix(texts[i]), want)
+                        << "run " << run << ", step " << step;
+                    ASSERT_EQ(watches[w].commonPrefix(texts[i], want / 2), want);
                 }
             }
             for (int i = 0; i < kTexts; ++i) {
@@ -97,6 +120,18 @@ TEST(SharedText, ACopyNoOneSeesPastGrowsInPlace) {
     EXPECT_EQ(saved.view(), "outer\n###Start Parenthesis\n");
     EXPECT_EQ(told.view(), "outer\n");
     EXPECT_EQ(record.commonPrefix(told), told.size());
+
+    // A watch of the tape past the saved copy holds back no write: the closing after the
+    // Clear still writes in place, and the watch still knows what it saw.
+    SharedText again("outer\n");
+    SharedText savedAgain = again;
+    again.append("inner\n");
+    const SharedText::Watch watch = again.watch();
+    again.clear();
+    const char* place = savedAgain.view().data();
+    savedAgain.append("after\n");
+    EXPECT_EQ(savedAgain.view().data(), place);
+    EXPECT_EQ(watch.commonPrefix(savedAgain), 6u);
 
     // A copy that sees past the place written keeps its text: the writer moves out.
     SharedText longer = record;
