@@ -499,7 +499,7 @@ DRIVEN_LINES = ["5g+", "3s", "ms", "x", "=", "", "c", "(1k+", "c 2k)", "1g/0", "
 
 def answer_ended(option, answer):
     if option == "--tape":
-        return re.search(rb"(^|\n)\[line \d+( skipped)?\]\n$", answer) is not None
+        return re.search(rb"(^|\n)\[line \d+( skipped)?\]\r?\n$", answer) is not None
     return answer.count(b"\n") == (1 if option == "--json" else 3)
 
 
