@@ -170,11 +170,16 @@ def menus_html(menus, layout_items=()):
             if item["name"] == "mnuOptionsOnTop":
                 # A page cannot keep itself above the other windows: the item says so.
                 why = "A web page cannot keep its window on top of other windows"
+                # The reason is shown under the item and is its description, not part of
+                # its name: a screen reader says it once.
                 extra = (
                     ' aria-disabled="true" role="menuitemcheckbox" aria-checked="false"'
                     f' aria-describedby="{item["name"]}-reason"{attr("title", why)}'
                 )
-                reason = f'<span id="{item["name"]}-reason" class="reason">{why}</span>'
+                reason = (
+                    f'<span id="{item["name"]}-reason" class="reason" aria-hidden="true">'
+                    f"{why}</span>"
+                )
             else:
                 extra = ' role="menuitem"'
                 reason = ""
@@ -183,8 +188,11 @@ def menus_html(menus, layout_items=()):
                 f' tabindex="-1">{html.escape(item["text"])}{reason}</button></li>'
             )
         items.extend(layout_item_html(i) for i in layout_items if i["menu"] == menu["name"])
+        # The titles are the items of the menu bar: reached by F10 and the arrow keys, not
+        # by Tab, as the window's menu bar is.
         out.append(
-            f'<div class="menu"><button type="button"{attr("id", menu["name"])} class="menutitle"'
+            f'<div class="menu" role="none"><button type="button"{attr("id", menu["name"])}'
+            f' class="menutitle" role="menuitem" tabindex="-1"'
             f' aria-haspopup="menu" aria-expanded="false"'
             f' aria-controls="{menu["name"]}-items">{html.escape(menu["title"])}</button>'
             f'<ul role="menu"{attr("id", menu["name"] + "-items")}'
