@@ -30,10 +30,10 @@ import { openJournal } from "./page/journal.mjs";
 import { tapeSelection } from "./page/tape_view.mjs";
 import { modifierMask, virtualKey } from "./page/keys.mjs";
 import { apply, entry, fitCaptions, focusable, refitAll, tape } from "./page/mirror.mjs";
-import { closeMenu, closeMenus, menuKey, menuTitles, openMenu } from "./page/menus.mjs";
+import { closeMenu, closeMenus, leaveMenus, menuKey, menuTitles, openMenu } from "./page/menus.mjs";
 import {
-    applicationName, centreOver, closeRateDialog, messageBox, modalOwners, openRateDialog, placeModeless,
-    rateDialog, rateSet, showAbout, showRevisionHistory,
+    applicationName, centreOver, closeModeless, closeRateDialog, messageBox, modalOwners, openRateDialog,
+    placeModeless, rateDialog, rateSet, showAbout, showRevisionHistory,
 } from "./page/dialogs.mjs";
 import {
     closeSaveDialog, closeTapeMenu, openSaveDialog, openTapeMenu, saveName, saveTape, saveType, tapeMenu,
@@ -106,7 +106,7 @@ function onDialogKeyDown(event) {
         if (dialog.id === "MessageBox" && dialog.dataset.escape) {
             $({ ok: "MessageBox-Ok", yes: "MessageBox-Yes", no: "MessageBox-No" }[dialog.dataset.escape]).click();
         } else if (dialog.id === "frmAbout") {
-            dialog.close();
+            closeModeless(dialog);
         } else if (dialog.id === "SaveTapeAs") {
             closeSaveDialog();
         }
@@ -114,7 +114,7 @@ function onDialogKeyDown(event) {
     }
     if (event.key === "Enter" && dialog.id === "frmAbout" && event.target.tagName !== "BUTTON") {
         event.preventDefault();
-        dialog.close();
+        closeModeless(dialog);
         return;
     }
     if (event.altKey && !event.ctrlKey && !event.metaKey && /^Key[A-Z]$/.test(event.code)) {
@@ -185,13 +185,16 @@ function bind() {
         mnuHelpHistory: showRevisionHistory,
         mnuHelpAbout: showAbout,
         mnuOptionsOnTop: null,  // a page cannot keep its window on top: the item says why
-        mnuOptionsRate: () => openRateDialog(engine.panel(1)),
+        mnuOptionsRate: (from) => openRateDialog(engine.panel(1), from),
     };
     for (const [id, command] of Object.entries(commands)) {
         $(id).addEventListener("click", guarded(() => {
             if (!command) return;
-            closeMenus(true);
-            command();
+            // The window the command opens takes the focus before the menu holding it is
+            // hidden; a screen reader follows a focus that leaves a hidden menu nowhere.
+            const from = leaveMenus();
+            command(from);
+            closeMenus(false);
         }));
     }
 
@@ -206,13 +209,13 @@ function bind() {
     }
 
     // The About box and the revision history: modeless.
-    $("frmAbout-cmdOK").addEventListener("click", () => $("frmAbout").close());
-    $("frmAbout-close").addEventListener("click", () => $("frmAbout").close());
+    $("frmAbout-cmdOK").addEventListener("click", () => closeModeless($("frmAbout")));
+    $("frmAbout-close").addEventListener("click", () => closeModeless($("frmAbout")));
     $("frmAbout-cmdSysInfo").addEventListener("click", () => {
         // A page cannot start the system's information tool.
         messageBox({ title: applicationName, text: $("sysinfo-unavailable").content.textContent });
     });
-    $("TolmarkRevision-close").addEventListener("click", () => $("TolmarkRevision").close());
+    $("TolmarkRevision-close").addEventListener("click", () => closeModeless($("TolmarkRevision")));
     // A page made narrower keeps its open windows inside it.
     window.addEventListener("resize", () => {
         refitAll();

@@ -6,19 +6,57 @@
 import { $, root } from "./dom.mjs";
 import { engine, stopEngine } from "./engine_bridge.mjs";
 import { apply, entry, focusable } from "./mirror.mjs";
-import { closeMenus } from "./menus.mjs";
 
 // How much the page scales the window, from the style rules the build writes.
 export function pageZoom() {
     return parseFloat(getComputedStyle(root).getPropertyValue("--zoom")) || 1;
 }
 
+// The modal windows open, the topmost last. They are the page's own layer, not the browser's
+// modal one: a browser's modal dialog takes the rest of the page out of what a screen reader
+// sees, the control the focus leaves with it, and the reader then names neither the dialog
+// nor its prompt. A shade under the topmost takes the pointer; the focus stays inside it.
+const modals = [];
+const shade = $("ModalShade");
+
+function topModal() {
+    return modals.at(-1) || null;
+}
+
+function firstControl(dialog) {
+    return [...dialog.querySelectorAll("input, select, textarea, button")].find(focusable) || dialog;
+}
+
+// A focus that leaves the topmost modal window (Tab past its last control, a click beside it)
+// goes back into it.
+document.addEventListener("focusin", (event) => {
+    const top = topModal();
+    if (top && !top.contains(event.target) && $("desk").contains(event.target)) firstControl(top).focus();
+});
+
 // Shows a modal dialog centred over its owner, as the window's dialogs open.
 export const modalOwners = new Map();
 export function showModalOver(dialog, owner) {
-    dialog.showModal();
+    dialog.classList.add("modal");
+    dialog.show();
+    modals.push(dialog);
+    shade.hidden = false;
+    shade.dataset.under = dialog.id;
+    dialog.parentElement.insertBefore(shade, dialog);
     modalOwners.set(dialog, owner);
     centreOver(dialog, owner);
+}
+
+// Closes a modal dialog once the focus has gone back to `back`, so that a screen reader follows
+// the focus out of a window that still exists.
+export function closeModal(dialog, back) {
+    const at = modals.indexOf(dialog);
+    if (at !== -1) modals.splice(at, 1);
+    if (back) back.focus();
+    if (dialog.open) dialog.close();
+    const top = topModal();
+    shade.hidden = !top;
+    if (top) top.parentElement.insertBefore(shade, top);
 }
 
 export function centreOver(dialog, owner) {
@@ -48,8 +86,7 @@ export function messageBox({ title, text, icon = "none", buttons = ["ok"] }) {
         const done = (answer) => {
             box.onclose = null;
             for (const id of Object.values(ids)) $(id).onclick = null;
-            box.close();
-            if (returnTo && returnTo.isConnected) returnTo.focus();
+            closeModal(box, returnTo && returnTo.isConnected ? returnTo : null);
             resolve(answer);
         };
         for (const [answer, id] of Object.entries(ids)) $(id).onclick = () => done(answer);
@@ -65,11 +102,12 @@ const rateBox = $("TolmarkExchangeRate-Text1");
 let rateReturn;  // while the dialog is open, where the focus goes back to
 let rateBusy = false;
 
-export function openRateDialog(reply) {
+// `from` is where the focus goes back to when the dialog closes: the control that had it, or
+// the one that had it before the menu that opened the dialog.
+export function openRateDialog(reply, from = document.activeElement) {
     if (rateDialog.open) return;
-    closeMenus(false);
     apply(reply);
-    rateReturn = document.activeElement || null;
+    rateReturn = from || null;
     rateBox.value = engine.rateBox();
     showModalOver(rateDialog, $("Tolmark"));
     // The rate opens selected, as in the window, so that a typed rate replaces it.
@@ -79,12 +117,11 @@ export function openRateDialog(reply) {
 
 export function closeRateDialog() {
     if (rateReturn === undefined) return;
-    if (rateDialog.open) rateDialog.close();
+    const back = rateReturn && rateReturn.isConnected && focusable(rateReturn) ? rateReturn : entry;
+    rateReturn = undefined;
+    closeModal(rateDialog, back);
     // Whether or not the rate changed, the dollar panel is valued again.
     apply(engine.rateClosed());
-    const back = rateReturn && rateReturn.isConnected && focusable(rateReturn) ? rateReturn : entry;
-    back.focus();
-    rateReturn = undefined;
 }
 
 export async function rateSet() {
@@ -116,9 +153,9 @@ export const applicationName = document.getElementById("frmAbout-lblTitle").text
 
 // Shows a modeless window at its place (twips from the screen's corner; the page's corner
 // here), moved and if need be scaled so that it lies inside the page.
-function showModeless(dialog, focus, left, top) {
-    closeMenus(false);
+function showModeless(dialog, focus, left, top, from) {
     if (!dialog.open) {
+        modelessReturn.set(dialog, from);
         dialog.show();
         placeModeless(dialog, left, top);
         if (dialog.id === "TolmarkRevision") $("TolmarkRevision-Text1").scrollTop = 0;
@@ -144,10 +181,22 @@ export function placeModeless(dialog, left, top) {
     dialog.style.top = `${y / scale}px`;
 }
 
-export function showAbout() {
-    showModeless($("frmAbout"), $("frmAbout-cmdOK"), 2340, 1935);
+// Where the focus goes back to when a modeless window closes: the window's control that had
+// it when the window opened, if it is still there to take it.
+const modelessReturn = new Map();
+
+export function closeModeless(dialog) {
+    const back = modelessReturn.get(dialog);
+    modelessReturn.delete(dialog);
+    if (dialog.contains(document.activeElement))
+        (back && back.isConnected && focusable(back) ? back : entry).focus();
+    dialog.close();
 }
 
-export function showRevisionHistory() {
-    showModeless($("TolmarkRevision"), $("TolmarkRevision-Text1"), 600, 900);
+export function showAbout(from = document.activeElement) {
+    showModeless($("frmAbout"), $("frmAbout-cmdOK"), 2340, 1935, from);
+}
+
+export function showRevisionHistory(from = document.activeElement) {
+    showModeless($("TolmarkRevision"), $("TolmarkRevision-Text1"), 600, 900, from);
 }

@@ -42,6 +42,14 @@ export function closeMenus(restoreFocus) {
     if (restoreFocus) menuReturn = null;
 }
 
+// Leaves the menus for a command: where the focus was before them, to go back to when the
+// window the command opens closes. The menus stay open until the command has moved the focus.
+export function leaveMenus() {
+    const back = menuReturn && menuReturn.isConnected && focusable(menuReturn) ? menuReturn : entry;
+    menuReturn = null;
+    return back;
+}
+
 export function menuKey(event) {
     const titles = menuTitles();
     const active = document.activeElement;

@@ -5,7 +5,7 @@
 import { $, root } from "./dom.mjs";
 import { engine } from "./engine_bridge.mjs";
 import { tape } from "./mirror.mjs";
-import { pageZoom, showModalOver } from "./dialogs.mjs";
+import { closeModal, pageZoom, showModalOver } from "./dialogs.mjs";
 
 export const tapeMenu = $("TapeContextMenu");
 
@@ -48,17 +48,17 @@ const saveDialog = $("SaveTapeAs");
 export const saveName = $("SaveTapeAs-name");
 export const saveType = $("SaveTapeAs-type");
 
+// The focus moves into the dialog before the menu that holds it closes.
 export function openSaveDialog() {
-    closeTapeMenu(false);
     saveName.value = saveType.value === "csv" ? "tape.csv" : "tape.txt";
     showModalOver(saveDialog, $("Tolmark"));
     saveName.focus();
     saveName.select();
+    closeTapeMenu(false);
 }
 
 export function closeSaveDialog() {
-    saveDialog.close();
-    tape.focus();
+    closeModal(saveDialog, tape);
 }
 
 // A name ending in .txt or .csv says the kind; any other name gets the chosen kind's ending.
