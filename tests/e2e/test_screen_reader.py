@@ -19,8 +19,8 @@ import time
 import desktop
 import screen_reader
 from desktop import TestFailure, check, log, wait_for
+from screen_reader import SPEECH, TAPE_WORDS, ZERO, amount
 
-ZERO = "0 Galleons, 0 Sickles, 0 Knuts"
 MODIFIERS = {"S": "Shift_L", "C": "Control_L", "A": "Alt_L"}
 
 
@@ -49,38 +49,6 @@ def type_keys(d, keys):
         *held, name = word.split("-") if word != "minus" else ["minus"]
         d.chord(*[d.keycode(MODIFIERS[m]) for m in held], d.keycode(name))
 
-
-def amount(galleons, sickles, knuts):
-    return f"{galleons} Galleons, {sickles} Sickles, {knuts} Knuts"
-
-
-# The tape's own words, which Orca must not read while the tape does not have the focus.
-TAPE_WORDS = ["Galleon Sickle", "Galleon\tSickle", "Parenthesis", "selected", "**", "star"]
-
-# What the window says, row by row from a fresh calculator: the keys typed (a "press:NAME"
-# presses the button of that accessible name, as Orca's own commands can), exactly the notices
-# Orca then reads, in order (without its "notification" and full stop), and words none of its
-# utterances may hold.
-SPEECH = [
-    ("a result", "5 g S-equal 3 s equal",
-     [amount(5, 0, 0), amount(0, 3, 0), amount(5, 3, 0)], []),
-    ("clear entry says what is left", "BackSpace", [amount(0, 3, 0)], ["5 Galleons, 3"]),
-    ("clear says the zeros", "S-BackSpace", [ZERO], ["3 Sickles"]),
-    ("digits stay quiet; a coin key says the sorted amount", "5 0 0 k", [amount(1, 0, 7)], []),
-    ("the sign", "S-BackSpace 5 press:Change-sign g", [ZERO, "-5", amount(-5, 0, 0)], []),
-    ("memory store", "C-m", ["Memory set"], []),
-    ("memory add to a set memory", "S-BackSpace 2 g A-m",
-     [ZERO, amount(2, 0, 0), "Memory added"], []),
-    ("memory recall", "S-m", [amount(-3, 0, 0)], []),
-    ("memory clear", "C-A-m", ["Memory cleared"], []),
-    ("a remainder", "S-BackSpace 1 0 k slash 3 equal",
-     [ZERO, amount(0, 0, 10), amount(0, 0, 3) + ". 1 knuts left over"], []),
-    ("a division by zero, the tape selected and not read", "S-BackSpace 5 g slash 0 equal",
-     [ZERO, amount(5, 0, 0), ZERO + ". Division by zero"], TAPE_WORDS),
-    ("parentheses, the tape selected and not read", "S-BackSpace 2 g S-equal p 1 g S-equal 1 s C-p",
-     [amount(2, 0, 0), amount(1, 0, 0), amount(0, 1, 0), amount(1, 1, 0)], TAPE_WORDS),
-    ("the result after them", "equal", [amount(3, 1, 0)], TAPE_WORDS),
-]
 
 # About 100 keys a second, from a cleared calculator: five results among coin keys.
 FAST_KEYS = ("S-BackSpace 1 g S-equal 2 s equal 3 k S-equal 4 g equal 5 s S-equal 6 k equal "
