@@ -146,9 +146,21 @@ function showPanel(panel, text) {
     else if (panel.title !== text) panel.title = text;
 }
 
-// A new text node each time, so that the same phrase twice is announced twice.
+// Each phrase is an alert of its own, added to the holder: a screen reader says a new alert as
+// soon as it comes to it, so at a typist's pace every result is said. (A live region's new text
+// Orca 43 holds back a moment and drops at the next key press: all but the last result were
+// lost.) An alert stays a while, for a reader that is behind, and the holder keeps the latest
+// few.
+const kPhraseKept = 10000;
+const kPhrasesHeld = 20;
+
 export function announce(phrase) {
-    spoken.replaceChildren(document.createTextNode(phrase));
+    const alert = document.createElement("div");
+    alert.setAttribute("role", "alert");
+    alert.textContent = phrase;
+    spoken.append(alert);
+    while (spoken.childElementCount > kPhrasesHeld) spoken.firstElementChild.remove();
+    setTimeout(() => alert.remove(), kPhraseKept);
 }
 
 // The engine's selection, in the tape's stretch the box holds.

@@ -431,7 +431,7 @@ export function defineSuite(name) {
             }), []);
         });
 
-        check('the controls have their spoken names, and one polite live region announces what the desktop speaks', async () => {
+        check('the controls have their spoken names, and a new alert says each phrase the desktop speaks', async () => {
             const require = createRequire(import.meta.url);
             await load(page, server.url);
             await page.evaluate(await readFile(require.resolve('axe-core/axe.min.js'), 'utf8'));
@@ -452,23 +452,25 @@ export function defineSuite(name) {
                 cmdNumericKeySign_0: 'Change sign', StatusBar1_Panel1: 'Dollar value',
                 StatusBar1_Panel2: 'Operator', StatusBar1_Panel3: 'Memory', StatusBar1_Panel4: 'Message',
             });
-            // What the one polite region announces from here on; the tape is outside it.
+            // What is announced from here on: each phrase a new alert in the holder, which
+            // no live region holds before; the tape is outside any.
             const listen = () => page.evaluate(() => {
                 const live = [...document.querySelectorAll('[aria-live], [role=status], [role=log], [role=alert]')];
-                const politeness = (e) => e.getAttribute('aria-live') ?? (e.getAttribute('role') === 'alert' ? 'assertive' : 'polite');
                 window.__announced = [];
-                const polite = live.filter((e) => politeness(e) === 'polite');
-                if (polite.length === 1) {
-                    new MutationObserver(() => window.__announced.push(polite[0].textContent))
-                        .observe(polite[0], { childList: true, characterData: true, subtree: true });
-                }
+                new MutationObserver((changes) => {
+                    for (const change of changes) {
+                        for (const node of change.addedNodes) {
+                            if (node.getAttribute?.('role') === 'alert') window.__announced.push(node.textContent);
+                        }
+                    }
+                }).observe(document.getElementById('spoken'), { childList: true });
                 const tape = document.getElementById('TextOperands');
                 return {
-                    polite: polite.length,
+                    live: live.filter((e) => e.id !== 'Tolmark-error').length,
                     tapeLive: live.some((e) => e.contains(tape)) || tape.hasAttribute('aria-live'),
                 };
             });
-            assert.deepEqual(await listen(), { polite: 1, tapeLive: false }, 'one polite live region, and the tape outside it');
+            assert.deepEqual(await listen(), { live: 0, tapeLive: false }, 'no live region before a phrase, and the tape outside any');
             // The table the desktop's and the form model's tests run, each case on a fresh page.
             const failures = [];
             for (const { keys, said } of announcementCases()) {
