@@ -5,7 +5,8 @@
 # puppeteer-core of tests/web/package-lock.json, are driven by key events and clicks; what
 # the page shows is compared with tolmark-calc --json and the tape's download with the
 # desktop's file; scripts/check-served-page checks the served copy (types, the service
-# worker's scope, the headers of web/_headers). Screenshots are left in build/web-tests/.
+# worker's scope, the headers of web/_headers); then the page with the Orca screen reader in
+# Firefox (tests/e2e/test_screen_reader_page.py). Screenshots are left in build/web-tests/.
 # The page's entry points into the engine are tested natively first.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 ensure_packages chromium firefox-esr python3 cmake ninja-build g++ pkg-config libedit-dev libgtest-dev
@@ -56,3 +57,11 @@ echo "built the page, the reference and the test packages in $((SECONDS - starte
 # runs them at once.
 cd "$ROOT/tests/web"
 timeout 600 node --test chromium.test.mjs firefox.test.mjs chromium-touch.test.mjs firefox-touch.test.mjs host.test.mjs
+
+# The page with the Orca screen reader in Firefox, on a display of its own, after the browser
+# tests: its speech lags on a loaded machine.
+ensure_packages xvfb openbox at-spi2-core dbus orca speech-dispatcher speech-dispatcher-espeak-ng \
+    espeak-ng python3-pyatspi python3-xlib imagemagick
+started=$SECONDS
+timeout 300 /usr/bin/python3 "$ROOT/tests/e2e/test_screen_reader_page.py" "$ROOT/build/web" "$ARTIFACTS"
+echo "the page with Orca took $((SECONDS - started)) s"

@@ -9,7 +9,7 @@ import http.server
 import os
 import threading
 
-from desktop import TestFailure, log, wait_for
+from desktop import log, wait_for
 
 FIREFOX = "/usr/bin/firefox-esr"
 

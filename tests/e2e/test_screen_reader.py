@@ -19,7 +19,7 @@ import time
 import desktop
 import screen_reader
 from desktop import TestFailure, check, log, wait_for
-from screen_reader import SPEECH, TAPE_WORDS, ZERO, amount
+from screen_reader import SPEECH, ZERO, amount
 
 MODIFIERS = {"S": "Shift_L", "C": "Control_L", "A": "Alt_L"}
 

@@ -14,6 +14,7 @@ second opening as the first, and the focus comes back to the entry line.
 PAGE-FOLDER is what scripts/build-web writes (build/web)."""
 
 import os
+import signal
 import sys
 import time
 
@@ -60,58 +61,58 @@ class PageDesktop(desktop.Desktop):
         super().stop()
 
 
+# Words of Orca's own when it presents a control that takes the focus.
+ROLES = (" push button", " entry", " dialog", " menu")
+
+
 def phrases(lines):
     """What the page said among Orca's utterances: neither a key's echo (which ends with a
-    blank) nor a change of Orca's mode, without a full stop."""
-    return [line.rstrip(".") for line in lines if not line.endswith(" ") and line not in MODES]
+    blank), a change of Orca's mode nor a control that took the focus; without a full stop."""
+    return [line.rstrip(".") for line in lines if not line.endswith(" ") and line not in MODES
+            and not any(role in line for role in ROLES)]
 
 
-class Page:
-    def __init__(self, d):
-        import accessibility as a11y
-        self.d = d
-        self.a11y = a11y
-        self.app = a11y.application(d.app.pid, timeout=30)
-
-    def element(self, element_id):
-        """The page's element of that id, found in one call (Firefox's tree is large)."""
-        from gi.repository import Atspi
-        rule = Atspi.MatchRule.new(Atspi.StateSet.new([]), Atspi.CollectionMatchType.ALL,
-                                   {"id": element_id}, Atspi.CollectionMatchType.ALL,
-                                   [], Atspi.CollectionMatchType.ALL, [],
-                                   Atspi.CollectionMatchType.ALL, False)
-
-        def probe():
-            frame = self.app.getChildAtIndex(0)
-            found = Atspi.Collection.get_matches(frame, rule, Atspi.CollectionSortOrder.CANONICAL,
-                                                 1, True)
-            return found[0] if found else None
-        return wait_for(f"the page's #{element_id}", probe, timeout=10)
-
-    def press(self, element_id):
-        self.element(element_id).get_action_iface().do_action(0)
+def press(d, reader, name):
+    """Presses the window's button of that accessible name from the keyboard, as a user of the
+    page does: Tab to it, then Space. The focus stays on it."""
+    tab_to(d, reader, name + " push button")
+    desk_test.type_keys(d, "space")
 
 
-# Buttons pressed by the table's "press:NAME", by their ids on the page.
-PRESSED = {"Change-sign": "cmdNumericKeySign_0"}
+def tab_to(d, reader, name, key="Tab"):
+    """Tab (or another key) until Orca presents the control whose utterance starts with
+    `name`."""
+    for _ in range(60):
+        reader.mark()
+        desk_test.type_keys(d, key)
+        said = reader.wait_spoken("the next control",
+                                  lambda line: line.strip() not in ("tab", "left shift"))
+        if said.startswith(name):
+            reader.settle()
+            return said
+    raise TestFailure(f"{key} did not reach {name!r}")
 
 
-def type_keys(d, reader, page, keys, pace):
+def focus_entry(d, reader):
+    tab_to(d, reader, "Entry line", "S-Tab")
+
+
+def type_keys(d, reader, keys, pace):
     for word in keys.split():
         if word.startswith("press:"):
             reader.settle()
-            page.press(PRESSED[word.removeprefix("press:")])
+            press(d, reader, word.removeprefix("press:").replace("-", " "))
         else:
             desk_test.type_keys(d, word)
         time.sleep(pace)
 
 
-def speaks(d, reader, page, what, keys, expected, never, pace=0.15):
+def speaks(d, reader, what, keys, expected, never, pace=0.15):
     """Types the keys and compares what the page then says with the expected phrases."""
     reader.settle()
     reader.mark()
     start = reader.read_from
-    type_keys(d, reader, page, keys, pace)
+    type_keys(d, reader, keys, pace)
     wait_for(f"Orca to say {len(expected)} phrases after {what}",
              lambda: len(phrases(reader.utterances()[start:])) >= len(expected), timeout=15)
     reader.settle(quiet=0.5)
@@ -143,28 +144,29 @@ def run(d):
     d.activate(d.window)
     reader.wait_spoken("the entry line at start",
                        lambda line: line.startswith("Entry line") and ZERO in line, timeout=30)
-    page = Page(d)
 
     # The table the desktop's test runs, typed at a person's pace; every row is tried.
     failed = []
     for what, keys, expected, never in SPEECH:
         try:
-            speaks(d, reader, page, what, keys, expected, never)
+            speaks(d, reader, what, keys, expected, never)
         except TestFailure as failure:
             log("FAIL:", failure)
             failed.append(what)
 
     # A fast typist, 80 ms a key: every result is said.
-    speaks(d, reader, page, "fast typing", "S-BackSpace 5 k S-8 p 2 k S-equal 3 k C-p equal "
+    speaks(d, reader, "fast typing", "S-BackSpace 5 k S-8 p 2 k S-equal 3 k C-p equal "
            "1 0 0 k slash 7 equal",
-           [ZERO, amount(0, 0, 5), amount(0, 0, 5), amount(0, 0, 25), amount(0, 0, 100),
-            amount(0, 0, 14) + ". 2 knuts left over"], [], pace=0.08)
+           [ZERO, amount(0, 0, 5), amount(0, 0, 2), amount(0, 0, 3), amount(0, 0, 5),
+            amount(0, 0, 25), amount(0, 3, 13), amount(0, 0, 14) + ". 2 knuts left over"], [],
+           pace=0.08)
 
     # With the focus on a button the keys are still the calculator's: Orca stays in focus mode.
+    focus_entry(d, reader)
     reader.mark()
     desk_test.type_keys(d, "Tab")
     reader.wait_spoken("the Galleons button", lambda line: line.startswith("Galleons push button"))
-    speaks(d, reader, page, "a result from a button", "S-BackSpace 5 g S-equal 3 s equal",
+    speaks(d, reader, "a result from a button", "S-BackSpace 5 g S-equal 3 s equal",
            [ZERO, amount(5, 0, 0), amount(0, 3, 0), amount(5, 3, 0)], NAVIGATION)
     reader.settle()
     reader.mark()
@@ -176,20 +178,17 @@ def run(d):
     heard = [line for line in reader.spoken_since_mark() if any(w in line for w in NAVIGATION)]
     check(not heard, f"k, p, / and Shift+M on a button were taken by Orca or Firefox: {heard}")
     log("ok: k, p, / and Shift+M on a button reach the calculator:", reader.spoken_since_mark())
-    # Tab through every control of the window: none switches Orca to browse mode.
+    # Tab through every control of the window to the tape: none switches Orca to browse mode.
+    focus_entry(d, reader)
     reader.mark()
-    for _ in range(30):
-        desk_test.type_keys(d, "Tab")
-        time.sleep(0.15)
-    reader.settle()
+    tab_to(d, reader, "Tape")
     heard = [line for line in reader.spoken_since_mark() if "Browse mode" in line]
     check(not heard, f"Tab through the window switched Orca to browse mode: {heard}")
     log("ok: Tab through the window keeps focus mode")
+    focus_entry(d, reader)
 
     # The exchange rate: the dialog by its title, then the rate box; the question by its title
     # and its words; back on the entry line; the second opening as the first.
-    says(reader, "S-BackSpace", "the zeros", exactly(ZERO), d)
-    reader.settle()
     for opening in ("first", "second"):
         says(reader, "F10", "the Help menu", lambda line: line.startswith("Help menu"), d)
         says(reader, "Right", "the Options menu", lambda line: line.startswith("Options menu"), d)
@@ -232,14 +231,7 @@ def run(d):
          lambda line: line.startswith("Entry line"), d)
 
     # Save Tape As from the tape's menu: its title and its name box.
-    reader.mark()
-    for _ in range(40):
-        desk_test.type_keys(d, "Tab")
-        said = reader.wait_spoken("the next control", lambda line: line.strip() != "tab")
-        if said.startswith("Tape"):
-            break
-    else:
-        raise TestFailure("Tab did not reach the tape")
+    tab_to(d, reader, "Tape")
     menu = says(reader, "S-F10", "the tape's menu", lambda line: "menu" in line.lower(), d)
     log(f"ok: the tape's menu: {menu!r}")
     for _ in range(4):
@@ -256,6 +248,8 @@ def run(d):
 
 
 def main(argv):
+    # Stopped from outside (a time limit), the desktop is still taken down.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     desktop.require_tools()
     screen_reader.require_screen_reader()
     if len(argv) < 2:
