@@ -170,7 +170,9 @@ void readConsole(std::string_view prompt,
             complete = line.back() == L'\n';
         }
         if (abandoned) {
-            // The line typed so far is dropped; the calculator stays as it was.
+            // The line typed so far is dropped, and with it what was typed or pasted after
+            // it and not read yet; the calculator stays as it was.
+            FlushConsoleInputBuffer(input);
             screen.write(L"^C\r\n");
             writeText("tolmark-calc: the line was abandoned; Ctrl+Z then Enter ends the session\n",
                       stderr);

@@ -22,8 +22,8 @@ bool inputIsConsole();
 // Reads the console line by line until Ctrl+Z (the keys before it on its line still run) or
 // a failed read, writing the prompt to the console before each line. Each line, as UTF-8 and
 // without its line end, goes to runLine with a flag that Ctrl+C sets while the line runs;
-// reading stops when runLine returns false. Ctrl+C while a line is typed abandons it, says so
-// on standard error and prompts again.
+// reading stops when runLine returns false. Ctrl+C while a line is typed abandons it (and the
+// keys typed or pasted after it), says so on standard error and prompts again.
 void readConsole(std::string_view prompt,
                  const std::function<bool(std::string_view, const std::atomic<bool>*)>& runLine);
 

@@ -229,7 +229,7 @@ int swap(const std::wstring& folder, const std::wstring& staging,
         if (GetFileAttributesW(staged.c_str()) == INVALID_FILE_ATTRIBUTES) continue;
         if (!move(staged, join(folder, name))) {
             undo();
-            return inTheWay(join(folder, name));
+            return inTheWay(staged);
         }
         done.emplace_back(staged, join(folder, name));
     }

@@ -147,7 +147,7 @@ wait "$previous_pid" || { cat "$PREVIOUS/cpack.log"; fail "the previous release'
  /usr/bin/python3 "$ROOT/tests/win32/installed_program_test.py" \
     "$OUT"/tolmark-calculator-*-win64.exe "$OUT/win32/sysinfo_standin.exe" \
     "$OUT/win32/console_wine_test.exe" "$ARTIFACTS" \
-    "$PREVIOUS/tolmark-calculator-previous-win64.exe") \
+    "$PREVIOUS/tolmark-calculator-previous-win64.exe" "$BUILD/setup/setup-helper.exe") \
     || fail "the installed program"
 end=$(date +%s)
 

@@ -18,9 +18,10 @@ left and PATH is as it was; the previous release's installation (made by the ins
 that release) upgraded, also with a file held; and an installation for the current user, with
 a user PATH of 2,000 characters put back exactly by its uninstaller.
 
-    installed_program_test.py INSTALLER SYSINFO_STANDIN CONSOLE_TEST ARTIFACT-DIR PREVIOUS
+    installed_program_test.py INSTALLER SYSINFO_STANDIN CONSOLE_TEST ARTIFACT-DIR PREVIOUS HELPER
 
-(PREVIOUS: the previous release's installer.)
+(PREVIOUS: the previous release's installer; HELPER: the installer's setup-helper.exe, whose
+swap is also made to fail half-way.)
 
 (file_holder.exe is taken from the console test's folder.)
 """
@@ -83,9 +84,10 @@ STEPS = [
 
 
 class WineDesktop(desktop.Desktop):
-    def __init__(self, installer, standin, console_test, artifacts, previous):
+    def __init__(self, installer, standin, console_test, artifacts, previous, helper):
         super().__init__(installer, artifacts)
         self.previous = previous
+        self.helper = helper
         self.standin = standin
         self.console_test = console_test
         self.file_holder = os.path.join(os.path.dirname(console_test), "file_holder.exe")
@@ -590,6 +592,39 @@ def check_upgrade_held(d):
                                   timeout=300), "Qt6Gui.dll", "an upgrade")
 
 
+def check_swap_undone(d):
+    """The installer's swap failing half-way, after the installed files went aside and some
+    staged ones came in (a staged file held open cannot be moved in): every move is undone."""
+    staging = d.drive_c(INSTALL_DIR + "/~setup")
+    os.makedirs(os.path.join(staging, "bin"))
+    with open(os.path.join(staging, "bin", "new.dll"), "wb") as out:
+        out.write(b"new")
+    with open(os.path.join(staging, "COPYING.txt"), "wb") as out:
+        out.write(b"new")
+    shutil.copy(d.helper, d.drive_c("setup-helper.exe"))
+
+    def outside_staging(snapshot):
+        files = {k: v for k, v in snapshot[0].items() if not k.startswith("~setup")}
+        return (files, *snapshot[1:])
+    before = outside_staging(d.snapshot())
+    release = d.holding(INSTALL_ROOT + "\\~setup\\COPYING.txt")
+    try:
+        result = d.wine("C:\\setup-helper.exe", "swap", INSTALL_ROOT, INSTALL_ROOT + "\\~setup",
+                        "bin", "COPYING.txt", "Uninstall.exe")
+    finally:
+        release()
+    said = result.stdout.decode("utf-8", "replace")
+    check(result.returncode == STOPPED and "COPYING.txt" in said,
+          f"a swap that fails half-way: status {result.returncode}, {said!r}")
+    check(outside_staging(d.snapshot()) == before and d.console_runs(),
+          "a swap that failed half-way changed the installation")
+    check(os.path.isfile(os.path.join(staging, "bin", "new.dll"))
+          and not os.path.exists(d.drive_c(INSTALL_DIR + "/~previous")),
+          "a swap that failed half-way lost the staged files or left the installed ones aside")
+    shutil.rmtree(staging)
+    log("a swap that fails half-way: every move undone, the installation as it was")
+
+
 def check_uninstall_failure(d):
     check_held(d, lambda: d.batch("uninstall-held", f'"{UNINSTALLER}" /S _?={INSTALL_ROOT}'),
                "Qt6Core.dll", "an uninstall")
@@ -747,6 +782,7 @@ def test(d):
     subprocess.run([WINESERVER, "-k"], env=d.env, capture_output=True, timeout=60)
     check_upgrade(d)
     check_upgrade_held(d)
+    check_swap_undone(d)
     check_uninstall_failure(d)
     uninstall(d)
     check_previous_release(d)
@@ -756,15 +792,15 @@ def test(d):
 
 
 def main():
-    if len(sys.argv) != 6:
-        log(__doc__.strip().splitlines()[-3])
+    if len(sys.argv) != 7:
+        log(__doc__.strip().splitlines()[-4])
         return 2
-    installer, standin, console_test, artifacts, previous = (os.path.abspath(a)
-                                                             for a in sys.argv[1:])
+    installer, standin, console_test, artifacts, previous, helper = (os.path.abspath(a)
+                                                                     for a in sys.argv[1:])
     name = "installed_program"
     try:
         with WineDesktop(installer, standin, console_test,
-                         os.path.join(artifacts, name), previous) as d:
+                         os.path.join(artifacts, name), previous, helper) as d:
             test(d)
     except TestFailure as failure:
         log("FAIL:", failure)
