@@ -86,6 +86,12 @@ function fitText(element, text) {
     const box = boxOf(element);
     let size = box.design;
     let width = textWidth(box, text, size);
+    // A text's width grows with its size: the steps start just above the size that would
+    // fit, not at the designed one (28 px on a phone is many steps from 20).
+    if (width > box.room) {
+        size = Math.max(box.minimum, Math.min(size, Math.floor((size * box.room * 2) / width) / 2 + 0.5));
+        width = textWidth(box, text, size);
+    }
     const scale = textScale();
     while (size > box.minimum && (width > box.room || size * scale * 1.15 > box.height)) {
         size -= 0.5;

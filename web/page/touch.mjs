@@ -33,6 +33,8 @@ function chooseLayout(layout) {
 function showWholeTape(open) {
     if ((wholeTape.getAttribute("aria-expanded") === "true") === open) return;
     wholeTape.setAttribute("aria-expanded", String(open));
+    // The style sheet lays the whole tape out by this mark of the window's client.
+    $("client").dataset.tape = open ? "whole" : "strip";
     refitAll();
     // The strip shows the tape's last lines, and the whole tape opens at them.
     requestAnimationFrame(() => { tape.scrollTop = tape.scrollHeight; });
