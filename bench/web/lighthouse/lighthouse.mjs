@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // Lighthouse (this folder's package-lock.json) on Debian's chromium, on the page served from
-// build/web on a local port: for a phone (Lighthouse's mobile settings, the touch layout) and
-// for a desktop, it prints the four scores and every audit that failed. Exits 1 when a goal
-// is missed: performance at least 95 on a phone, accessibility and best practices 100.
+// build/web on a local port, gzipped as a host serves it: for a phone (Lighthouse's mobile
+// settings, the touch layout) and for a desktop, it prints the four scores and every audit
+// that failed. Exits 1 when a goal is missed: performance at least 95 on a phone,
+// accessibility and best practices 100.
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -28,7 +29,8 @@ function failedAudits(lhr) {
         .map((a) => `${a.id} (${Math.round(a.score * 100)}): ${a.title}${a.displayValue ? ` - ${a.displayValue}` : ''}`);
 }
 
-const server = await serve(WEB);
+// Compressed as a host serves it: Lighthouse's phone has a slow network, where the bytes count.
+const server = await serve(WEB, { compress: true });
 const chrome = await chromeLauncher.launch({
     chromePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     chromeFlags: ['--headless=new', '--no-sandbox', '--disable-gpu'],

@@ -8,6 +8,7 @@ import { createReadStream } from 'node:fs';
 import { readFile, stat } from 'node:fs/promises';
 import { createServer } from 'node:http';
 import { extname, join, normalize, sep } from 'node:path';
+import { createGzip } from 'node:zlib';
 
 const TYPES = {
     '.html': 'text/html; charset=utf-8',
@@ -58,9 +59,12 @@ function headersFor(rules, path) {
     return headers;
 }
 
+// The types a host compresses (the fonts and pictures are compressed already).
+const COMPRESSED = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.wasm', '.svg', '.txt']);
+
 // `host` is the address to listen on (another computer's view of the page needs one that is
-// not the loopback).
-export async function serve(root, { host = '127.0.0.1' } = {}) {
+// not the loopback); `compress` gzips what a host would, for a client that takes it.
+export async function serve(root, { host = '127.0.0.1', compress = false } = {}) {
     const rules = await headerRules(root);
     const sockets = new Set();
     const requests = [];  // the paths of the files served
@@ -85,13 +89,15 @@ export async function serve(root, { host = '127.0.0.1' } = {}) {
                 file = join(file, 'index.html');
                 info = await stat(file);
             }
+            const gzip = compress && COMPRESSED.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '');
             response.writeHead(200, {
                 ...headersFor(rules, path),
                 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
-                'Content-Length': info.size,
+                ...(gzip ? { 'Content-Encoding': 'gzip', Vary: 'Accept-Encoding' } : { 'Content-Length': info.size }),
             });
             requests.push(path);
             if (request.method === 'HEAD') response.end();
+            else if (gzip) createReadStream(file).pipe(createGzip({ level: 9 })).pipe(response);
             else createReadStream(file).pipe(response);
         } catch {
             missing.push(path);
