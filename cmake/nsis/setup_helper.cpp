@@ -174,9 +174,18 @@ int remove(const std::wstring& folder, const std::vector<std::wstring>& names) {
     return kDone;
 }
 
-// Moves a file or folder; false when it could not be moved.
+// Moves a file or folder; false when it could not be moved. A file just written may be held
+// for a moment by a virus scanner or the search indexer, so a refusal is tried again for a
+// second before it counts.
 bool move(const std::wstring& from, const std::wstring& to) {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
+    for (int attempt = 0;; ++attempt) {
+        if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+        const DWORD error = GetLastError();
+        if (attempt >= 10 || (error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED &&
+                              error != ERROR_LOCK_VIOLATION))
+            return false;
+        Sleep(100);
+    }
 }
 
 // Deletes a tree that is no longer part of any installation; what cannot go now goes at the
