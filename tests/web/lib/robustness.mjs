@@ -4,6 +4,7 @@
 // stops the engine, and a failure of the engine is said with a way back.
 import assert from 'node:assert/strict';
 import { networkInterfaces } from 'node:os';
+import { after } from 'node:test';
 
 import { launch, openPage } from './browsers.mjs';
 import {
@@ -39,6 +40,18 @@ function differences(actual, expected) {
 }
 
 export function defineRobustness({ name, check, env }) {
+    // One more Firefox, launched once when first asked for, with the settings that no page
+    // can ask for: forced colours and a text size of 200% (which change no width and no
+    // focus ring of each other's).
+    let settingsFirefox = null;
+    const firefoxWithSettings = () => (settingsFirefox ??= launch('firefox', {
+        extraPrefsFirefox: {
+            'browser.display.document_color_use': 2,
+            'ui.textScaleFactor': 200, 'browser.display.os-zoom-behavior': 2,
+        },
+    }));
+    after(async () => { if (settingsFirefox) await (await settingsFirefox).close(); });
+
     check('a reload in the middle of a session gives what the whole session gives, and a new tab starts clean', async () => {
         const { page, server } = env();
         const failures = [];
@@ -219,21 +232,24 @@ export function defineRobustness({ name, check, env }) {
         ];
         const failures = [];
         for (const [where, count, does] of places) {
+            // From the entry line, then from a button, in one session.
+            await load(page, server.url);
+            let keys = '1g ms';
+            await runKeys(page, keys, 'keys');
             for (const from of ['#TextResults', '#CommandGalleons']) {
-                await load(page, server.url);
-                await runKeys(page, '1g ms', 'keys');
                 await focus(page, from);
                 await press(page, 'Digit5');
                 const at = await bare(where);
                 if (!at) {
                     failures.push(`${where}: no bare point to press`);
-                    continue;
+                    break;
                 }
                 await page.mouse.click(at.x, at.y, { count });
                 await press(page, 'Digit7');
                 await painted(page);
+                keys += ` 5 ${does} 7`;
                 const focused = await page.evaluate(() => document.activeElement?.id);
-                const found = differences(await readState(page), expectedState(calcJson(`1g ms 5 ${does} 7`)));
+                const found = differences(await readState(page), expectedState(calcJson(keys)));
                 if (focused !== from.slice(1)) found.push(`the focus went to ${focused || 'the page'}`);
                 if (found.length) failures.push(`${count === 2 ? 'a double-click' : 'a click'} on ${where} from ${from}:\n    ${found.join('\n    ')}`);
             }
@@ -366,8 +382,9 @@ export function defineRobustness({ name, check, env }) {
 
     check('under forced colours the focus is shown on every control, menu item and dialog control in a system colour', async () => {
         const { page: ownPage, server } = env();
-        // Chromium emulates forced colours; Firefox forces them by its colour preference.
-        const firefox = name === 'firefox' ? await launch('firefox', { extraPrefsFirefox: { 'browser.display.document_color_use': 2 } }) : null;
+        // Chromium emulates forced colours; Firefox forces them by its colour preference (with
+        // a text size of 200%).
+        const firefox = name === 'firefox' ? await firefoxWithSettings() : null;
         const page = firefox ? await openPage(firefox) : ownPage;
         const session = firefox ? null : await page.createCDPSession();
         try {
@@ -410,7 +427,7 @@ export function defineRobustness({ name, check, env }) {
         } finally {
             if (firefox) {
                 const problems = await page.tolmark.takeProblems();
-                await firefox.close();
+                await page.close();
                 assert.deepEqual(problems, []);
             } else {
                 await session.send('Emulation.setEmulatedMedia', { features: [] });
@@ -453,15 +470,14 @@ export function defineRobustness({ name, check, env }) {
         }
         await ownPage.setViewport({ width: 1280, height: 800 });
         if (name === 'firefox') {
-            // Firefox's text size alone, as its settings make it.
-            const firefox = await launch('firefox', { extraPrefsFirefox: { 'ui.textScaleFactor': 200, 'browser.display.os-zoom-behavior': 2 } });
-            const page = await openPage(firefox);
+            // Firefox's text size, as its settings make it (with forced colours).
+            const page = await openPage(await firefoxWithSettings());
             try {
                 await look(page, 'text size 200%');
                 await page.screenshot({ path: `${env().artifacts}/firefox-text-size-200.png` });
             } finally {
                 const problems = await page.tolmark.takeProblems();
-                await firefox.close();
+                await page.close();
                 assert.deepEqual(problems, []);
             }
         }
