@@ -20,6 +20,9 @@ SpokenOperation spokenOperation(const KeyCommand& command) {
             return SpokenOperation::MemoryAdd;
         case KeyAction::MemoryStore:
             return SpokenOperation::MemoryStore;
+        case KeyAction::Clear:
+        case KeyAction::ClearEntry:
+            return SpokenOperation::Cleared;
         default:
             return SpokenOperation::Other;
     }
@@ -30,6 +33,17 @@ std::string panelSpokenName(Panel panel, std::string_view text) {
         if (static_cast<Panel>(item.index) != panel) continue;
         std::string name = item.description;
         if (text.empty()) return name;
+        if (panel == Panel::Memory) {
+            // The panel's letters in words, then the letters as they are shown.
+            std::string words;
+            for (char letter : text) {
+                if (!words.empty()) words += ", ";
+                words += letter == 'M'   ? "an amount in memory"
+                         : letter == 'P' ? "a parenthesis open"
+                                         : std::string(1, letter);
+            }
+            return name + ": " + words + " (" + std::string(text) + ")";
+        }
         // A message is a sentence of its own; the other panels read as a value of the name.
         name += panel == Panel::Message ? ": " : " ";
         name += text;
@@ -63,7 +77,8 @@ std::string Announcer::after(SpokenOperation kind, ChangeSet changed, bool perfo
         add(kOverflowMessage);  // said again when shown again
     } else {
         // The new amount, never the one it replaced; a typed number is echoed key by key.
-        const bool amount = kind == SpokenOperation::Result ||
+        // C and CE say it also when it stayed: what they cleared was a message or nothing.
+        const bool amount = kind == SpokenOperation::Result || kind == SpokenOperation::Cleared ||
                             ((changed & kTextResults) && kind != SpokenOperation::Typing);
         if (amount) add(calc_.entryLine());
         // A new exchange rate shows in the dollar value alone.

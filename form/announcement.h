@@ -20,6 +20,7 @@ enum class SpokenOperation {
     Result,       // "=", a closing parenthesis, a memory recall: the amount even if unchanged
     MemoryAdd,    // M+
     MemoryStore,  // MS
+    Cleared,      // C and CE: what is left, even if it is what was there
     Other,
 };
 

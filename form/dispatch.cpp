@@ -36,6 +36,9 @@ SpokenOperation clickSpoken(ControlId id) {
             return SpokenOperation::MemoryAdd;
         case ControlId::cmdMemoryStore:
             return SpokenOperation::MemoryStore;
+        case ControlId::CommandClear:
+        case ControlId::CommandClearE:
+            return SpokenOperation::Cleared;
         default:
             return SpokenOperation::Other;
     }

@@ -162,7 +162,8 @@ SPEECH = [
      [ZERO, amount(0, 0, 10), amount(0, 0, 3) + ". 1 knuts left over"], []),
     ("a division by zero, the tape selected and not read", "S-BackSpace 5 g slash 0 equal",
      [ZERO, amount(5, 0, 0), ZERO + ". Division by zero"], TAPE_WORDS),
-    ("parentheses, the tape selected and not read", "S-BackSpace 2 g S-equal p 1 g S-equal 1 s C-p",
-     [amount(2, 0, 0), amount(1, 0, 0), amount(0, 1, 0), amount(1, 1, 0)], TAPE_WORDS),
+    ("clear after the message, parentheses, the tape selected and not read",
+     "S-BackSpace 2 g S-equal p 1 g S-equal 1 s C-p",
+     [ZERO, amount(2, 0, 0), amount(1, 0, 0), amount(0, 1, 0), amount(1, 1, 0)], TAPE_WORDS),
     ("the result after them", "equal", [amount(3, 1, 0)], TAPE_WORDS),
 ]

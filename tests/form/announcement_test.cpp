@@ -84,6 +84,10 @@ TEST(Announcements, PanelsAreSpokenWithTheirMeaning) {
     EXPECT_EQ(panelSpokenName(Panel::Dollar, "$37.94"), "Dollar value $37.94");
     EXPECT_EQ(panelSpokenName(Panel::Message, "Overflow"), "Message: Overflow");
     EXPECT_EQ(panelSpokenName(Panel::Memory, ""), "Memory");
+    // The memory panel's letters are said in words.
+    EXPECT_EQ(panelSpokenName(Panel::Memory, "M"), "Memory: an amount in memory (M)");
+    EXPECT_EQ(panelSpokenName(Panel::Memory, "MP"),
+              "Memory: an amount in memory, a parenthesis open (MP)");
 }
 
 }  // namespace
