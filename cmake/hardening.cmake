@@ -23,6 +23,11 @@ include_guard(DIRECTORY)
 include(CheckCXXCompilerFlag)
 
 add_library(tolmark_hardening INTERFACE)
+# The hardened flags are those of native ELF and PE programs; the page's module runs in the
+# browser's sandbox.
+if(EMSCRIPTEN)
+    return()
+endif()
 
 option(TOLMARK_BUILD_FLAGS "Add Debian's hardened compiler and linker flags" ON)
 

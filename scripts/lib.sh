@@ -59,10 +59,20 @@ ensure_packages() {
     apt_get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# Empties a build folder that was configured from another source folder (web/, tests/fuzz/,
+# tests/web/reference/ and tests/win32/ were projects of their own), which cmake would refuse.
+forget_other_project() {
+    local cache="$1/CMakeCache.txt"
+    if [ -f "$cache" ] && ! grep -qxF "CMAKE_HOME_DIRECTORY:INTERNAL=$ROOT" "$cache"; then
+        rm -rf "$1"
+    fi
+}
+
 # Configures and builds into the given folder; further arguments go to cmake.
 build_tree() {
     local dir="$1"
     shift
+    forget_other_project "$dir"
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="${BUILD_TYPE:-RelWithDebInfo}" "$@"
     cmake --build "$dir" -j "$JOBS"
 }

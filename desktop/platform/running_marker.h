@@ -20,7 +20,7 @@ class RunningMarker {
     RunningMarker& operator=(const RunningMarker&) = delete;
 
   private:
-    void* handle_ = nullptr;
+    [[maybe_unused]] void* handle_ = nullptr;  // used by the Windows implementation alone
 };
 
 }  // namespace tolmark::platform

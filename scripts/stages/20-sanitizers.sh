@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-# Every unit, widget and end-to-end test again, built with AddressSanitizer and
-# UndefinedBehaviorSanitizer; any report fails the stage.
+# Every unit, widget and end-to-end test again, built with clang (the one clang build of
+# everything, warnings as errors), AddressSanitizer and UndefinedBehaviorSanitizer; any report
+# fails the stage.
 source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
-build_tree "$ROOT/build/asan" -DTOLMARK_SANITIZE=address,undefined -DTOLMARK_WERROR=ON \
-    -DTOLMARK_BUILD_BENCH=OFF
+build_tree "$ROOT/build/asan" --preset sanitizers
 # Leaks are reported too: Qt frees what the tests and the program create, so no suppression is
 # needed. (strict_string_checks stays off: xkbcommon, under Qt's X11 platform, strndup()s a
 # buffer without a terminating NUL, which is allowed and which that check reports.)

@@ -9,7 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
 FUZZ_SECONDS="${FUZZ_SECONDS:-90}"
 NOTATION_FUZZ_SECONDS="${NOTATION_FUZZ_SECONDS:-30}"
 BUILD="$ROOT/build/fuzz"
-CXX=clang++ cmake -S "$ROOT/tests/fuzz" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+forget_other_project "$BUILD"
+cmake -S "$ROOT" --preset fuzz -B "$BUILD"
 cmake --build "$BUILD" -j "$JOBS"
 
 # The seeds are copied, so that what the run adds to its corpus stays out of the work tree.

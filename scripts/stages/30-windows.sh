@@ -18,8 +18,8 @@ mkdir -p "$ARTIFACTS"
 
 # The Windows layer's test program, the system-information tool's stand-in and the console
 # test.
-cmake -S "$ROOT/tests/win32" -B "$OUT/win32" -G Ninja \
-    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DCMAKE_BUILD_TYPE=Release
+forget_other_project "$OUT/win32"
+cmake -S "$ROOT" --preset win32-tests -B "$OUT/win32"
 cmake --build "$OUT/win32" -j "$JOBS"
 
 # The previous release's installer, for the upgrade from it: that release's own installer

@@ -27,8 +27,8 @@ started=$SECONDS
 bash "$ROOT/scripts/build-web" >"$LOGS/build-web.log" 2>&1 &
 web_pid=$!
 {
-    cmake -S "$ROOT/tests/web/reference" -B "$ROOT/build/web-reference" -G Ninja \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+    forget_other_project "$ROOT/build/web-reference" &&
+        cmake -S "$ROOT" --preset web-reference -B "$ROOT/build/web-reference" &&
         cmake --build "$ROOT/build/web-reference" -j "$JOBS"
 } >"$LOGS/reference.log" 2>&1 &
 reference_pid=$!
