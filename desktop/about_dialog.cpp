@@ -97,7 +97,7 @@ AboutDialog::AboutDialog(QWidget* owner)
     // The main window's font, which the texts are laid out for, not the desktop's.
     setFont(dialogs::windowFont(font()));
     setModal(false);
-    setFixedSize(twipsToPixels(5730), twipsToPixels(3555));
+    setFixedSize(twipsToPixels(kAboutWidthTwips), twipsToPixels(kAboutHeightTwips));
 
     picture_->setObjectName(QStringLiteral("picIcon"));
     picture_->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -194,7 +194,8 @@ void AboutDialog::showTitleAndVersion() {
 void AboutDialog::placeOnScreen() {
     QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint(0, 0);
-    setGeometry(QRect(origin + QPoint(twipsToPixels(2340), twipsToPixels(1935)), size()));
+    setGeometry(QRect(
+        origin + QPoint(twipsToPixels(kAboutLeftTwips), twipsToPixels(kAboutTopTwips)), size()));
 }
 
 void AboutDialog::startSystemInformation() {

@@ -24,21 +24,21 @@ ExchangeRateDialog::ExchangeRateDialog(Calculator& calculator, QWidget* owner)
     setFont(dialogs::windowFont(font()));
     setWindowTitle(QStringLiteral("Exchange Rate"));
     setModal(true);
-    setFixedSize(twipsToPixels(1890), twipsToPixels(600));
+    setFixedSize(twipsToPixels(kRateDialogLayout.width), twipsToPixels(kRateDialogLayout.height));
 
     setButton_->setObjectName(QStringLiteral("Command1"));
-    setButton_->setGeometry(twipsRect(1080, 120, 735, 255));
+    setButton_->setGeometry(twipsRect(kRateDialogLayout.setButton));
     setButton_->setAutoDefault(false);
     setButton_->setDefault(false);
     setButton_->setAccessibleName(QStringLiteral("Set"));
 
     rateBox_->setObjectName(QStringLiteral("Text1"));
-    rateBox_->setGeometry(twipsRect(360, 120, 615, 285));
+    rateBox_->setGeometry(twipsRect(kRateDialogLayout.rateBox));
     rateBox_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     rateBox_->setAccessibleName(QStringLiteral("Exchange rate"));
 
     prompt_->setObjectName(QStringLiteral("Label1"));
-    prompt_->setGeometry(twipsRect(240, 120, 135, 255));
+    prompt_->setGeometry(twipsRect(kRateDialogLayout.prompt));
     prompt_->setAccessibleName(QStringLiteral("Dollars"));
 
     setTabOrder(rateBox_, prompt_);

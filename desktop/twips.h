@@ -6,12 +6,17 @@
 #include <QRect>
 
 #include "units.h"
+#include "window_data.h"
 
 namespace tolmark {
 
 constexpr QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
                  twipsToPixels(height));
+}
+
+constexpr QRect twipsRect(const TwipsRect& r) {
+    return twipsRect(r.left, r.top, r.width, r.height);
 }
 
 }  // namespace tolmark

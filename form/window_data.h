@@ -96,6 +96,27 @@ struct MenuRow {
 };
 std::span<const MenuRow> menuTable();
 
+// A place and size in twips, from the top-left corner of a window's client area.
+struct TwipsRect {
+    int left, top, width, height;
+};
+
+// The exchange-rate dialog's client area and its controls: the Set button ("Command1"), the
+// rate box ("Text1") and the "$" before it ("Label1").
+struct RateDialogLayout {
+    int width, height;
+    TwipsRect setButton, rateBox, prompt;
+};
+inline constexpr RateDialogLayout kRateDialogLayout{
+    1890, 600, {1080, 120, 735, 255}, {360, 120, 615, 285}, {240, 120, 135, 255}};
+
+// The About box's client area, and where it opens: its client area's corner this far from the
+// screen's top-left corner.
+inline constexpr int kAboutWidthTwips = 5730;
+inline constexpr int kAboutHeightTwips = 3555;
+inline constexpr int kAboutLeftTwips = 2340;
+inline constexpr int kAboutTopTwips = 1935;
+
 // 24 lines, each ended by CR LF.
 inline constexpr std::string_view kRevisionHistory =
     "Version 1.01:\r\n"

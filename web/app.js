@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// @ts-check
 // The page's thin mirror over the calculator's engine (WebAssembly, tolmark.mjs). It sends the
 // engine what the user did (a key as a Windows virtual-key code with the modifier mask Shift 1,
 // Ctrl 2, Alt 4; a click on a control with its id in the form model; a double-click on a panel; a
@@ -160,7 +161,7 @@ function bind() {
         });
     }
     document.addEventListener("pointerdown", (event) => {
-        if (!event.target.closest(".menu")) closeMenus(false);
+        if (!/** @type {Element} */ (event.target).closest(".menu")) closeMenus(false);
         if (!tapeMenu.contains(event.target)) closeTapeMenu(false);
     });
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// @ts-check
 // The engine's module, fetched (the page preloads it) and compiled from the moment the page's
 // head names this script, while the page is still read, laid out and painted; app.js, which
 // runs after that, instantiates it. One module for the page: app.js imports this same one.

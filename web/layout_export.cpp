@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "json_text.h"
 #include "key_names.h"
 #include "tolmark_identity.h"
 #include "touch_layout.h"
+#include "units.h"
 #include "window_data.h"
 
 namespace {
@@ -220,9 +222,31 @@ int main() {
     // The keys by their places' names, with their codes in the engine's numbering.
     json.key("keyCodes").object();
     for (const KeyName& key : keyNames()) json.field(key.name, static_cast<int>(key.key));
+    json.end().field("twipsPerPixel", kTwipsPerPixel).key("rateDialog").object();
+    json.field("width", kRateDialogLayout.width)
+        .field("height", kRateDialogLayout.height)
+        .key("controls")
+        .array();
+    const std::pair<const char*, TwipsRect> rateControls[] = {
+        {"Command1", kRateDialogLayout.setButton},
+        {"Text1", kRateDialogLayout.rateBox},
+        {"Label1", kRateDialogLayout.prompt}};
+    for (const auto& [name, r] : rateControls)
+        json.object()
+            .field("name", name)
+            .field("left", r.left)
+            .field("top", r.top)
+            .field("width", r.width)
+            .field("height", r.height)
+            .end();
     json.end()
+        .end()
         .key("about")
         .object()
+        .field("width", kAboutWidthTwips)
+        .field("height", kAboutHeightTwips)
+        .field("left", kAboutLeftTwips)
+        .field("top", kAboutTopTwips)
         .field("description", kAboutDescription)
         .field("disclaimer", kAboutDisclaimer)
         .field("unavailable", kSystemInformationUnavailable)

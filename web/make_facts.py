@@ -17,9 +17,14 @@ def main():
     layout_json, output = sys.argv[1:3]
     with open(layout_json, encoding="utf-8") as file:
         data = json.load(file)
+    about = data["about"]
     facts = {
         # KeyboardEvent.code to the key's code in the engine's numbering.
         "kKeyCodes": f"new Map(Object.entries({json.dumps(data['keyCodes'], sort_keys=True)}))",
+        # The unit of the windows' layouts and places.
+        "kTwipsPerPixel": json.dumps(data["twipsPerPixel"]),
+        # Where the About box opens, in twips from the screen's top-left corner.
+        "kAboutPlace": json.dumps({"left": about["left"], "top": about["top"]}),
     }
     with open(output, "w", encoding="utf-8") as file:
         file.write("// Written by web/make_facts.py from the form model: do not edit.\n")

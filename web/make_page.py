@@ -21,7 +21,7 @@ import json
 import re
 import sys
 
-TWIPS_PER_PIXEL = 15
+TWIPS_PER_PIXEL = None  # the form model's, read from the layout's JSON
 
 
 def px(twips):
@@ -262,6 +262,20 @@ def layout_css(data):
         rules.append(
             f"#{bar['name']}_Panel{p['index']} {{ {width}; min-width: {px(p['minimumWidth'])}px; }}"
         )
+    # The secondary windows' sizes and places, from the form model's layouts.
+    rate = data["rateDialog"]
+    rules.append(
+        f"#TolmarkExchangeRate .client {{ width: {px(rate['width'])}px; height: {px(rate['height'])}px; }}"
+    )
+    for c in rate["controls"]:
+        rules.append(
+            f"#TolmarkExchangeRate-{c['name']} {{ left: {px(c['left'])}px; top: {px(c['top'])}px;"
+            f" width: {px(c['width'])}px; height: {px(c['height'])}px; }}"
+        )
+    about = data["about"]
+    rules.append(
+        f"#frmAbout .client {{ width: {px(about['width'])}px; height: {px(about['height'])}px; }}"
+    )
     return "\n".join(rules) + "\n"
 
 
@@ -347,9 +361,11 @@ def ordered_controls(data):
 
 
 def main():
+    global TWIPS_PER_PIXEL
     layout_json, template, out_html, out_css, touch_drawing = sys.argv[1:6]
     with open(layout_json, encoding="utf-8") as f:
         data = json.load(f)
+    TWIPS_PER_PIXEL = data["twipsPerPixel"]
     # Document order is tab order, so that Tab walks the controls as the window's tab
     # indices say, with no positive tabindex.
     controls = []

@@ -53,6 +53,10 @@ echo "built the page, the reference and the test packages in $((SECONDS - starte
 # The page's entry points into the engine, natively.
 "$ROOT/build/web-reference/binding_test" --gtest_brief=1
 
+# The page's script type-checked (// @ts-check, web/tsconfig.json), with the engine's reply as
+# the binding writes it.
+"$ROOT/tests/web/node_modules/.bin/tsc" -p "$ROOT/web/tsconfig.json"
+
 # Two test files a browser (the touch layout has its own), and the served copy's check; node
 # runs them at once.
 cd "$ROOT/tests/web"

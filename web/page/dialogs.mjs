@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// @ts-check
 // The secondary windows: the modal exchange-rate dialog and message boxes, the modeless
 // About box and revision history.
 
 import { $, root } from "./dom.mjs";
 import { engine, stopEngine } from "./engine_bridge.mjs";
 import { apply, entry, focusable } from "./mirror.mjs";
+import { kAboutPlace, kTwipsPerPixel } from "./facts.mjs";
 
 // How much the page scales the window, from the style rules the build writes.
 export function pageZoom() {
@@ -75,7 +77,7 @@ export function centreOver(dialog, owner) {
 export function messageBox({ title, text, icon = "none", buttons = ["ok"] }) {
     return new Promise((resolve) => {
         const box = $("MessageBox");
-        const returnTo = document.activeElement;
+        const returnTo = /** @type {HTMLElement | null} */ (document.activeElement);
         $("MessageBox-title").textContent = title;
         $("MessageBox-text").textContent = text;
         $("MessageBox-icon").className = "icon " + icon;
@@ -175,8 +177,8 @@ export function placeModeless(dialog, left, top) {
     const height = dialog.offsetHeight;
     const scale = Math.min(1, Math.floor(Math.min(roomX / width, roomY / height) * 100) / 100);
     if (scale < 1) dialog.style.zoom = String(scale);
-    const x = Math.max(0, Math.min(left / 15, roomX - width * scale));
-    const y = Math.max(0, Math.min(top / 15, roomY - height * scale));
+    const x = Math.max(0, Math.min(left / kTwipsPerPixel, roomX - width * scale));
+    const y = Math.max(0, Math.min(top / kTwipsPerPixel, roomY - height * scale));
     dialog.style.left = `${x / scale}px`;
     dialog.style.top = `${y / scale}px`;
 }
@@ -194,7 +196,7 @@ export function closeModeless(dialog) {
 }
 
 export function showAbout(from = document.activeElement) {
-    showModeless($("frmAbout"), $("frmAbout-cmdOK"), 2340, 1935, from);
+    showModeless($("frmAbout"), $("frmAbout-cmdOK"), kAboutPlace.left, kAboutPlace.top, from);
 }
 
 export function showRevisionHistory(from = document.activeElement) {

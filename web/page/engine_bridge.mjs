@@ -1,11 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// @ts-check
 // The bridge to the calculator's engine (WebAssembly): one call per thing the user did,
 // each answered with the engine's reply as an object.
 
 import { $, root } from "./dom.mjs";
 
 const encoder = new TextEncoder();
+
+/**
+ * The engine's reply to what the user did (web/binding.cpp's report).
+ * @typedef {object} Reply
+ * @property {boolean} ok  it had an effect (a key, a click), or opens the rate dialog (a panel)
+ * @property {boolean} [mapped]  a key the keyboard map knows, kept from the browser
+ * @property {number} changed  the engine's change set of the controls
+ * @property {string} [entry]  the entry line, when it changed
+ * @property {Record<string, string>} texts  new texts of the coin boxes and panels, by element id
+ * @property {Record<string, boolean>} enabled  enabled flags, by element id
+ * @property {{from: number, text: string}} [tape]  the tape from its first changed line on
+ * @property {[number, number]} [selection]  the tape's selection
+ * @property {string} [log]  the journal's new entries
+ * @property {string} [say]  the phrase to announce
+ */
+/**
+ * The rate dialog's "Set".
+ * @typedef {object} RateReply
+ * @property {"invalid" | "unchanged" | "ask"} decision
+ * @property {string} [message]  invalid: what to tell the user
+ * @property {string} [title]  ask: the question's title
+ * @property {string} [question]  ask: the question
+ * @property {string} box  the rate box's text afterwards
+ */
 
 export class Engine {
     constructor(module) {
@@ -26,7 +51,8 @@ export class Engine {
     call(name, types = [], args = []) {
         return this.module.ccall(name, "string", ["number", ...types], [this.page, ...args]);
     }
-    reply(name, types, args) {
+    /** @returns {Reply} */
+    reply(name, types = [], args = []) {
         const reply = JSON.parse(this.call(name, types, args));
         if (reply.log && this.onLog) this.onLog(reply.log);
         return reply;
@@ -44,7 +70,8 @@ export class Engine {
     touchKey(index) { return this.reply("tolmark_touch_key", ["number"], [index]); }
     panel(index) { return this.reply("tolmark_panel", ["number"], [index]); }
     rateBox() { return this.call("tolmark_rate_box"); }
-    rateSet(text) { return this.reply("tolmark_rate_set", ["number", "number"], this.text(text)); }
+    /** @returns {RateReply} */
+    rateSet(text) { return /** @type {any} */ (this.reply("tolmark_rate_set", ["number", "number"], this.text(text))); }
     rateAnswer(yes) {
         this.module.ccall("tolmark_rate_answer", null, ["number", "number"], [this.page, yes ? 1 : 0]);
     }

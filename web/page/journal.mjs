@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// @ts-check
 // The journal of what the user did, kept in the tab's sessionStorage, so that a reload, a
 // crash of the tab or a restored tab comes back as it was: the engine writes each entry (a
 // few characters an action) and replays them at start. A new tab has a storage of its own

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// @ts-check
 // The window's menu bar: opened by a click or F10, walked by the arrow keys.
 
 import { $ } from "./dom.mjs";
@@ -8,7 +9,7 @@ import { entry, focusable } from "./mirror.mjs";
 let menuReturn = null;  // where the focus goes back to when a menu closes
 
 export function menuTitles() {
-    return [...document.querySelectorAll(".menutitle")];
+    return [.../** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll(".menutitle"))];
 }
 
 export function openMenu(title, focusFirst) {
@@ -52,7 +53,7 @@ export function leaveMenus() {
 
 export function menuKey(event) {
     const titles = menuTitles();
-    const active = document.activeElement;
+    const active = /** @type {HTMLButtonElement} */ (document.activeElement);
     const list = active.closest("ul[role=menu]");
     const title = list ? $(list.id.replace(/-items$/, "")) : active.closest(".menutitle");
     if (!title) return false;

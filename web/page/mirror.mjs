@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// @ts-check
 // Mirrors the engine's replies into the page: texts fitted to their boxes, panels, the tape
 // and its selection, the phrase to announce.
 
@@ -204,8 +205,10 @@ function flushScrolls() {
     }
 }
 
+// Mirrors a reply of the engine into the page.
+/** @param {import("./engine_bridge.mjs").Reply} reply */
 export function apply(reply) {
-    const focused = document.activeElement;
+    const focused = /** @type {HTMLButtonElement | null} */ (document.activeElement);
     if ("entry" in reply) showEntry(reply.entry);
     for (const [id, text] of Object.entries(reply.texts || {})) {
         const element = $(id);

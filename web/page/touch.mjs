@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
+// @ts-check
 // The touch layout's own parts: the user's choice of layout, remembered (compile.mjs gives it to
 // the style sheet at the next start), and the tape's two buttons (the whole tape, the tape's
 // menu). The style sheet picks and lays out the layout; the page only says which one the user
@@ -46,7 +47,7 @@ export function isPageCommand(button) {
 }
 
 export function bindTouch() {
-    for (const item of document.querySelectorAll(".layout-choice button"))
+    for (const item of /** @type {NodeListOf<HTMLElement>} */ (document.querySelectorAll(".layout-choice button")))
         item.addEventListener("click", () => chooseLayout(item.dataset.layout));
     wholeTape.addEventListener("click", () => showWholeTape(wholeTape.getAttribute("aria-expanded") !== "true"));
     // A tap on the tape's strip opens it whole.
