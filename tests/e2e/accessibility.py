@@ -89,13 +89,19 @@ def name(accessible):
 
 def panel_text(accessible):
     """A status panel's text: its name, which starts with the panel's meaning (its
-    description), without that meaning: "Dollar value $37.94" -> "$37.94"."""
+    description), without that meaning: "Dollar value $37.94" -> "$37.94", and the memory
+    panel's letters without their words."""
     _fresh(accessible)
     spoken, meaning = accessible.name, accessible.description
     if not meaning or not spoken.startswith(meaning):
         return spoken
     rest = spoken[len(meaning):]
-    return rest[2:] if rest.startswith(": ") else rest[1:] if rest.startswith(" ") else rest
+    rest = rest[2:] if rest.startswith(": ") else rest[1:] if rest.startswith(" ") else rest
+    # The memory panel says its letters in words, then shows them in brackets:
+    # "Memory: an amount in memory (M)" -> "M".
+    if meaning == "Memory" and rest.endswith(")") and " (" in rest:
+        return rest[rest.rindex(" (") + 2:-1]
+    return rest
 
 
 def checked(accessible):
