@@ -34,6 +34,7 @@
 #include "main_window.h"
 #include "platform/keep_on_top.h"
 #include "status_bar.h"
+#include "tape_box.h"
 #include "text_fit.h"
 #include "window_builder.h"
 

@@ -30,7 +30,7 @@
 
 #include "dialog_fixtures.h"
 #include "main_window.h"
-#include "tape_file.h"
+#include "tape_saver.h"
 
 using namespace tolmark;
 using tolmark::testing::onNextModal;

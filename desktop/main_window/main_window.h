@@ -13,7 +13,7 @@
 #include "main_menus.h"
 #include "secondary_windows.h"
 #include "spoken_results.h"
-#include "tape_file.h"
+#include "tape_saver.h"
 #include "tape_view.h"
 #include "window_builder.h"
 

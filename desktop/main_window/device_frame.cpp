@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 #include "device_frame.h"
 
+#include <QPainter>
 #include <cmath>
 
 namespace tolmark {

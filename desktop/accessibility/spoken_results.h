@@ -3,7 +3,7 @@
 // What a screen reader says of the calculator beyond what it reads by itself: the new amount
 // after every operation that changes the entry line but a typed digit, results, messages,
 // memory changes, a new exchange rate's dollar value and the keep-on-top option in words; the
-// symbol buttons by their meaning and the status panels with theirs.
+// symbol buttons by their meaning (the status panels with theirs: panel_accessible.h).
 #pragma once
 
 #include <QAccessibleWidget>
@@ -21,7 +21,6 @@
 
 namespace tolmark {
 
-class StatusPanel;
 struct MainWindowControls;
 
 // Names the window's buttons whose captions are symbols by what they do ("/" Divide), with
@@ -123,21 +122,6 @@ class NoticeAccessible : public QAccessibleWidget {
   public:
     explicit NoticeAccessible(SpokenNotice* notice);
     QString text(QAccessible::Text which) const override;
-};
-
-// A status panel over AT-SPI: its spoken name, and the panel's double-click as an action where
-// the double-click does something (the exchange rate, clearing the memory).
-class PanelAccessible : public QAccessibleWidget {
-  public:
-    explicit PanelAccessible(StatusPanel* panel);
-
-    QStringList actionNames() const override;
-    QString localizedActionDescription(const QString& action) const override;
-    void doAction(const QString& action) override;
-
-  private:
-    StatusPanel* panel() const;
-    QString panelAction() const;
 };
 
 }  // namespace tolmark

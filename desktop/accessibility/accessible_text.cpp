@@ -13,6 +13,7 @@
 #include "accessible_button.h"
 #include "accessible_events.h"
 #include "accessible_menu_item.h"
+#include "panel_accessible.h"
 #include "spoken_results.h"
 #include "status_bar.h"
 

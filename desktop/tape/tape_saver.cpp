@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-#include "tape_file.h"
+#include "tape_saver.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

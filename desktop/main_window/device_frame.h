@@ -6,12 +6,7 @@
 // pixels instead.
 #pragma once
 
-#include <QEvent>
-#include <QPainter>
-#include <QPlainTextEdit>
 #include <QWidget>
-
-#include "read_only_box.h"
 
 namespace tolmark {
 
@@ -20,19 +15,5 @@ bool atFractionalScale(const QWidget& widget);
 
 // A frame of one device pixel round the widget's rectangle, in the palette's dark colour.
 void drawDeviceFrame(QWidget& widget);
-
-// The tape: a read-only text box whose frame stays whole at a fractional scale.
-class TapeBox : public ReadOnlyBox<QPlainTextEdit> {
-  public:
-    using ReadOnlyBox::ReadOnlyBox;
-
-  protected:
-    bool event(QEvent* event) override {
-        const bool handled = ReadOnlyBox::event(event);
-        // The box's own paint event draws its frame; the text is drawn by its viewport.
-        if (event->type() == QEvent::Paint && atFractionalScale(*this)) drawDeviceFrame(*this);
-        return handled;
-    }
-};
 
 }  // namespace tolmark

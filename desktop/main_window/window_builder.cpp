@@ -16,6 +16,7 @@
 #include "layout_table.h"
 #include "soft_assert.h"
 #include "status_bar.h"
+#include "tape_box.h"
 #include "text_fit.h"
 #include "window_data.h"
 

@@ -28,6 +28,7 @@
 #include "platform/key_translation.h"
 #include "soft_assert.h"
 #include "status_bar.h"
+#include "tape_box.h"
 
 namespace tolmark {
 
