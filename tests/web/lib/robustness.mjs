@@ -526,4 +526,32 @@ export function defineRobustness({ name, check, env }) {
         await runKeys(page, '+', 'keys');
         assert.deepEqual(await page.evaluate(() => document.getElementById('TextOperands').value.split('\n').slice(-2, -1)), ['+ 0\t0\t0']);
     });
+
+    check("with the tab's storage full the calculator goes on and says once that a reload would lose what follows", async () => {
+        const { page, server } = env();
+        await load(page, server.url);
+        await runKeys(page, '5g+', 'keys');
+        // Another script of the site fills the storage up.
+        await page.evaluate(() => {
+            let size = 1 << 20;
+            let n = 0;
+            while (size >= 16) {
+                try {
+                    sessionStorage.setItem(`filler-${n}`, 'x'.repeat(size));
+                    n += 1;
+                } catch {
+                    size >>= 1;
+                }
+            }
+        });
+        await runKeys(page, '3s=', 'keys');
+        await runKeys(page, '2g', 'keys');
+        assert.deepEqual(differences(await readState(page), expectedState(calcJson('5g+3s= 2g'))), []);
+        const notices = await page.evaluate(() => [...document.querySelectorAll('#Tolmark .notice:not([hidden])')].map((n) => n.textContent));
+        assert.equal(notices.length, 1);
+        assert.match(notices[0], /reload/);
+        await page.evaluate(() => {
+            for (const key of Object.keys(sessionStorage)) if (key.startsWith('filler-')) sessionStorage.removeItem(key);
+        });
+    });
 }
