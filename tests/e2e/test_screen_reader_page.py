@@ -26,7 +26,8 @@ from desktop import TestFailure, check, log, wait_for
 from screen_reader import SPEECH, ZERO, amount
 
 TITLE = "Tolmark Calculator"
-MODES = ("Focus mode", "Browse mode")
+# Orca's own words for a change of its mode or of the focused box's selection.
+MODES = ("Focus mode", "Browse mode", "selected", "Text unselected")
 # What Orca says when a key was taken for its quick navigation or the browser's find.
 NAVIGATION = ("No more", "Browse mode", "Quick Find", "Find in page", "heading", "link")
 
@@ -67,9 +68,9 @@ ROLES = (" push button", " entry", " dialog", " menu")
 
 def phrases(lines):
     """What the page said among Orca's utterances: neither a key's echo (which ends with a
-    blank), a change of Orca's mode nor a control that took the focus; without a full stop."""
-    return [line.rstrip(".") for line in lines if not line.endswith(" ") and line not in MODES
-            and not any(role in line for role in ROLES)]
+    blank), Orca's own words nor a control that took the focus; without a full stop."""
+    return [line.rstrip(".") for line in lines if not line.endswith(" ")
+            and line.rstrip(".") not in MODES and not any(role in line for role in ROLES)]
 
 
 def press(d, reader, name):
@@ -232,6 +233,10 @@ def run(d):
 
     # Save Tape As from the tape's menu: its title and its name box.
     tab_to(d, reader, "Tape")
+    # With the focus on the tape, a calculation says its phrases, not the lines it adds.
+    speaks(d, reader, "parentheses on the focused tape", "S-BackSpace p 2 k S-8 3 C-p",
+           [ZERO, amount(0, 0, 2), amount(0, 0, 6)],
+           ["Galleon Sickle", "Galleon\tSickle", "Parenthesis", "**"])
     menu = says(reader, "S-F10", "the tape's menu", lambda line: "menu" in line.lower(), d)
     log(f"ok: the tape's menu: {menu!r}")
     for _ in range(4):

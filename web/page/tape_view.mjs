@@ -75,7 +75,14 @@ export function updateTape(from, changed) {
         hold(Math.max(0, lines() - SHOWN), lines());
         return;
     }
-    box.setRangeText(changed, from - begin, boxLength, "end");
+    // Only what differs is written: a screen reader on the tape reads the lines a key added,
+    // not every line from the changed one on.
+    const old = box.value.slice(from - begin);
+    const most = Math.min(old.length, changed.length);
+    let same = 0;
+    while (same < most && old.charCodeAt(same) === changed.charCodeAt(same)) ++same;
+    if (same < old.length || same < changed.length)
+        box.setRangeText(changed.slice(same), from - begin + same, boxLength, "end");
     boxLength = offset(lines()) - begin;
     last = lines();
 }
