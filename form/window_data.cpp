@@ -117,19 +117,20 @@ constexpr SpokenButton kSpokenButtons[] = {
 };
 // clang-format on
 
+using MI = MenuItemId;
 constexpr MenuItemRow kHelpItems[] = {
-    {"mnuHelpHistory", "Revision History"},
-    {"mnuHelpAbout", "About tolmark Calculator"},
+    {MI::RevisionHistory, "mnuHelpHistory", "Revision History"},
+    {MI::About, "mnuHelpAbout", "About tolmark Calculator"},
 };
 // "Exchange Rate..." is the keyboard's way to the exchange rate, which the dollar panel's
 // double-click opens.
 constexpr MenuItemRow kOptionsItems[] = {
-    {"mnuOptionsOnTop", "Keep window on top"},
-    {"mnuOptionsRate", "Exchange Rate..."},
+    {MI::KeepOnTop, "mnuOptionsOnTop", "Keep window on top"},
+    {MI::ExchangeRate, "mnuOptionsRate", "Exchange Rate..."},
 };
 constexpr MenuRow kMenus[] = {
-    {"mnuHelp", "Help", kHelpItems},
-    {"mnuOptions", "Options", kOptionsItems},
+    {MenuId::Help, "mnuHelp", "Help", kHelpItems},
+    {MenuId::Options, "mnuOptions", "Options", kOptionsItems},
 };
 
 // Row i is the control of id i, named by its id.

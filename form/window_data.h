@@ -84,12 +84,17 @@ std::span<const SpokenButton> spokenButtons();
 // The spoken name of the button, or nullptr for a button named by its caption.
 const SpokenButton* spokenButton(ControlId id);
 
-// The menu bar, left to right.
+// The menu bar, left to right, its menus and items known by id; the names are their object
+// names.
+enum class MenuId { Help, Options };
+enum class MenuItemId { RevisionHistory, About, KeepOnTop, ExchangeRate };
 struct MenuItemRow {
+    MenuItemId id;
     const char* name;
     const char* text;
 };
 struct MenuRow {
+    MenuId id;
     const char* name;
     const char* title;
     std::span<const MenuItemRow> items;

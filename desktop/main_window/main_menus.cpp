@@ -7,8 +7,6 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include <string_view>
-
 #include "platform/keep_on_top.h"
 #include "window_data.h"
 
@@ -32,18 +30,25 @@ MainMenus createMainMenus(QMainWindow& window) {
     MainMenus menus;
     for (const MenuRow& row : menuTable()) {
         QMenu* menu = addMenu(row.name, row.title);
-        const std::string_view menuName = row.name;
-        if (menuName == "mnuHelp") menus.help = menu;
-        if (menuName == "mnuOptions") menus.options = menu;
+        (row.id == MenuId::Help ? menus.help : menus.options) = menu;
         for (const MenuItemRow& item : row.items) {
             QAction* action = addItem(menu, item.name, item.text);
-            const std::string_view name = item.name;
-            if (name == "mnuHelpHistory") menus.revisionHistory = action;
-            if (name == "mnuHelpAbout") menus.about = action;
-            if (name == "mnuOptionsOnTop") menus.keepOnTop = action;
-            // The keyboard's way to the exchange rate, which the dollar panel's double-click
-            // opens.
-            if (name == "mnuOptionsRate") menus.exchangeRate = action;
+            switch (item.id) {
+                case MenuItemId::RevisionHistory:
+                    menus.revisionHistory = action;
+                    break;
+                case MenuItemId::About:
+                    menus.about = action;
+                    break;
+                case MenuItemId::KeepOnTop:
+                    menus.keepOnTop = action;
+                    break;
+                case MenuItemId::ExchangeRate:
+                    // The keyboard's way to the exchange rate, which the dollar panel's
+                    // double-click opens.
+                    menus.exchangeRate = action;
+                    break;
+            }
         }
     }
     menus.keepOnTop->setCheckable(true);
