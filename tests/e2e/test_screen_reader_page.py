@@ -189,7 +189,9 @@ def run(d):
     focus_entry(d, reader)
 
     # The exchange rate: the dialog by its title, then the rate box; the question by its title
-    # and its words; back on the entry line; the second opening as the first.
+    # and its words; back on the entry line, and the new dollar value of the amount shown; the
+    # second opening as the first.
+    speaks(d, reader, "an amount to value", "S-BackSpace 1 g", [ZERO, amount(1, 0, 0)], [])
     for opening in ("first", "second"):
         says(reader, "F10", "the Help menu", lambda line: line.startswith("Help menu"), d)
         says(reader, "Right", "the Options menu", lambda line: line.startswith("Options menu"), d)
@@ -215,8 +217,14 @@ def run(d):
             reader.settle()
             reader.mark()
             desk_test.type_keys(d, "space")
+        start = reader.read_from
         back = reader.wait_spoken("the entry line again", lambda line: line.startswith("Entry line"))
         log(f"ok: back on the entry line: {back!r}")
+        if opening == "first":
+            # Said as the focus comes back, before or after the entry line.
+            reader.read_from = start
+            value = reader.wait_spoken("the new dollar value", exactly("Dollar value $44.00"))
+            log(f"ok: the new rate says {value!r}")
 
     # The About box by its title and version; System Info's message box by its message.
     says(reader, "F10", "the Help menu", lambda line: line.startswith("Help menu"), d)
