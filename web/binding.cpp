@@ -334,6 +334,14 @@ class Page {
                                      std::to_string(static_cast<int>(panel));
             json.field(name, calc_.panel(panel));
         }
+        // And the panels' spoken names, as the desktop's.
+        json.end().key("names").object();
+        for (Panel panel : kPanels) {
+            if (!(changed & panelControl(panel))) continue;
+            const std::string name = std::string(controlName(ControlId::StatusBar1)) + "_Panel" +
+                                     std::to_string(static_cast<int>(panel));
+            json.field(name, panelSpokenName(panel, calc_.panel(panel)));
+        }
         json.end().key("enabled").object();
         // The coin boxes' enabled flags are not in the change set: they are given every time.
         for (CoinBox box : kBoxes)

@@ -16,6 +16,7 @@ const encoder = new TextEncoder();
  * @property {number} changed  the engine's change set of the controls
  * @property {string} [entry]  the entry line, when it changed
  * @property {Record<string, string>} texts  new texts of the coin boxes and panels, by element id
+ * @property {Record<string, string>} [names]  the spoken names of the panels whose texts are new
  * @property {Record<string, boolean>} enabled  enabled flags, by element id
  * @property {{from: number, text: string}} [tape]  the tape from its first changed line on
  * @property {[number, number]} [selection]  the tape's selection

@@ -143,12 +143,15 @@ export function showEntry(text) {
     }
 }
 
-function showPanel(panel, text) {
+/**
+ * `name` is the panel's spoken name, as the engine gives it with a new text.
+ * @param {HTMLElement} panel
+ * @param {string} text
+ * @param {string} [name]
+ */
+function showPanel(panel, text, name) {
     if (panel.textContent !== text) panel.textContent = text;
-    const meaning = panel.dataset.description;
-    // A message is a sentence of its own; the other panels read as a value of their name.
-    const label = text === "" ? meaning : meaning + (panel.id.endsWith("4") ? ": " : " ") + text;
-    if (panel.getAttribute("aria-label") !== label) panel.setAttribute("aria-label", label);
+    if (name !== undefined && panel.getAttribute("aria-label") !== name) panel.setAttribute("aria-label", name);
     if (fitText(panel, text)) panel.removeAttribute("title");
     else if (panel.title !== text) panel.title = text;
 }
@@ -213,7 +216,7 @@ export function apply(reply) {
     for (const [id, text] of Object.entries(reply.texts || {})) {
         const element = $(id);
         if (!element) continue;
-        if (element.classList.contains("panel")) showPanel(element, text);
+        if (element.classList.contains("panel")) showPanel(element, text, reply.names?.[id]);
         else {
             if (element.value !== text) element.value = text;
             fitText(element, text);
