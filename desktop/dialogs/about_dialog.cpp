@@ -186,6 +186,9 @@ void AboutDialog::showTitleAndVersion() {
     version_->setText(QStringLiteral("Version ") + QString::number(kVersionMajor) +
                       QStringLiteral(".") + QString::number(kVersionMinor) + QStringLiteral(".") +
                       QString::number(kVersionRevision));
+    // A screen reader reads a dialog's lines of three words or more as it opens: the version
+    // line's spoken name says whose version it is.
+    version_->setAccessibleName(title + u' ' + version_->text());
     title_->setText(title);
 }
 

@@ -43,6 +43,8 @@ class AboutBoxTest : public QObject {
         QVERIFY(label(&box, "lblTitle")->font().bold());
         QCOMPARE(label(&box, "lblTitle")->font().pointSizeF(), 8.25);
         QCOMPARE(label(&box, "lblVersion")->text(), QString("Version 1.0.4"));
+        QCOMPARE(label(&box, "lblVersion")->accessibleName(),
+                 QString("TolmarkCalculator Version 1.0.4"));
         QVERIFY(label(&box, "lblDescription")->text().contains("fictional"));
         QVERIFY(label(&box, "lblDisclaimer")->text().contains("beta"));
         QVERIFY(label(&box, "lblDisclaimer")->text().contains("own risk"));

@@ -372,6 +372,21 @@ def run(d):
     finally:
         set_supported(d, supported)
 
+    # The About box opens read with its version line.
+    reader.settle()
+    reader.mark()
+    type_keys(d, "F10 Down Down")
+    reader.wait_spoken("the About item", lambda line: line.startswith("About"))
+    reader.settle()
+    reader.mark()
+    type_keys(d, "Return")
+    about = reader.wait_spoken("the About box", lambda line: "About TolmarkCalculator" in line)
+    check("Version 1.0.4" in about, f"the About box opens saying {about!r}")
+    log(f"ok: the About box opens saying {about[:60]!r}...")
+    type_keys(d, "Escape")
+    wait_for("the About box to close", lambda: not d.windows_titled("About TolmarkCalculator"))
+    d.activate(d.window)
+
     # The notices are never shown: a review of the window does not meet them.
     shown = [node.name for node in a11y.descendants(app) if node.getRoleName() == "notification"
              and node.getState().contains(a11y.pyatspi.STATE_SHOWING)]
