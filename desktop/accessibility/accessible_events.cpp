@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QVariant>
 #include <QWidget>
@@ -48,8 +49,16 @@ bool inMenus(const QObject* object) {
 }
 
 // Qt's own way to the platform's bridge is the one taken while no handler is installed.
+// The control readers were last told has the focus.
+QPointer<QObject> toldFocus;
+
 void relay(QAccessibleEvent* event) {
     if (!toldToReaders(*event)) return;
+    // A box entered by Tab selects its text before readers are told that it has the focus;
+    // told of the focus, a reader reads the box's text and selection, so it would read them
+    // twice.
+    if (caretOrSelection(event->type()) && event->object() != toldFocus) return;
+    if (event->type() == QAccessible::Focus) toldFocus = event->object();
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
     QAccessible::installUpdateHandler(relay);

@@ -213,16 +213,23 @@ def run(d):
     # A coin box holding one digit: read with its number; its word moves read it.
     speaks(d, reader, app, "a result again", "S-BackSpace 5 g S-equal 3 s equal",
            [ZERO, amount(5, 0, 0), amount(0, 3, 0), amount(5, 3, 0)], [])
-    # A coin box holding one digit: read with its number; its word moves read it.
+    # A coin box holding one digit: read with its number, once; its word moves read it.
+    reader.settle()
+    reader.mark()
+    start = reader.read_from
     type_keys(d, "S-Tab")
     galleons = a11y.find(app, name="Galleons amount")
     wait_for("the focus on the Galleons box",
              lambda: a11y._fresh(galleons).getState().contains(a11y.pyatspi.STATE_FOCUSED))
     reader.wait_spoken("the Galleons box", lambda line: line.startswith("Galleons amount"))
     # Entered by Tab, its text is selected: "5." or "5 selected."
-    reader.wait_spoken("the Galleons box's number",
-                       lambda line: line.strip().rstrip(".").removesuffix(" selected") == "5")
-    log("ok: the Galleons box is read with its number")
+    number = lambda line: line.strip().rstrip(".").removesuffix(" selected") == "5"  # noqa: E731
+    reader.wait_spoken("the Galleons box's number", number)
+    reader.settle()
+    said = reader.utterances()[start:]
+    check(len([line for line in said if number(line)]) == 1,
+          f"the Galleons box's number is not read once: {said}")
+    log("ok: the Galleons box is read with its number, once")
     word_moves(d, reader, galleons, "5")
     type_keys(d, "Tab")
     wait_for("the focus back on the entry line",
