@@ -67,8 +67,10 @@ export async function load(page, url) {
     await waitReady(page);
 }
 
+// Ready, and done loading: a reload while the title bar's icon is still on its way through
+// the service worker cuts that request, and Firefox reports the cut as the worker's error.
 export async function waitReady(page) {
-    await until(page, () => document.documentElement.dataset.ready === 'true', null,
+    await until(page, () => document.documentElement.dataset.ready === 'true' && document.readyState === 'complete', null,
         { timeout: 20000, what: 'the page to be ready' });
 }
 
