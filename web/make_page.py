@@ -211,16 +211,30 @@ def desk_size(data):
 
 def zoom_css(width, height):
     """Scales the window as one picture to the screen: smaller on a narrow phone, larger on a
-    wide desktop, never wider or taller than the view, in steps of 0.01 from 0.25 to 2, so
-    nothing scrolls sideways and every text keeps the room it has at the window's own size.
-    The browser picks the rule as it lays out the first frame and again on each resize: the
-    last that holds, the largest scale that fits."""
+    wide desktop, never wider than the view, in steps of 0.01 from 0.25 to 2, so nothing
+    scrolls sideways and every text keeps the room it has at the window's own size. The
+    browser picks the rule as it lays out the first frame and again on each resize: the last
+    that holds, the largest scale that fits.
+
+    At 100% the window fits the view's height too. A browser's zoom of 200% or more (two
+    device pixels or more to a CSS pixel) shrinks the view: fitted to its height, the window
+    would shrink back and its texts stay as large as before. There the window fits twice
+    the view's height and scrolls up and down instead, so zoom enlarges it as it enlarges
+    any page, until the view's width stops it; the room for a scroll bar (16 px) and the
+    right-hand margin of the desk, which may be cut, are left out of that width. (A view
+    narrower than the window at its own size has the touch layout, so the scales below one
+    need no such rule.)"""
     rules = [":root { --zoom: 0.25; }"]
     for step in range(26, 201):
-        rules.append(
-            f"@media (min-width: {width * step / 100:g}px) and (min-height: {height * step / 100:g}px)"
-            f" {{ :root {{ --zoom: {step / 100:g}; }} }}"
-        )
+        scale = step / 100
+        media = f"(min-width: {width * scale:g}px) and (min-height: {height * scale:g}px)"
+        zoomed_width = (width - 8) * scale + 16
+        if zoomed_width >= width:
+            media += (
+                f", (min-resolution: 1.99dppx) and (min-width: {zoomed_width:g}px)"
+                f" and (min-height: {height * scale / 2:g}px)"
+            )
+        rules.append(f"@media {media} {{ :root {{ --zoom: {scale:g}; }} }}")
     return rules
 
 
@@ -324,7 +338,7 @@ def touch_css(data, drawing):
     """The touch layout's rules: its drawing and grids, nested in the two ways it is chosen."""
     placed = [
         *grid_css(data, "portrait"),
-        "@media (orientation: landscape) {",
+        "@media (orientation: landscape) and (min-width: 480px) {",
         *("    " + r for r in grid_css(data, "landscape")),
         "}",
     ]

@@ -114,6 +114,8 @@ export async function click(page, selector, { count = 1, button = 'left', touch 
     const at = await until(page, (s) => {
         const element = document.querySelector(s);
         if (!element) return null;
+        // A zoomed window scrolls up and down: the control is brought into the view first.
+        element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
         const box = element.getBoundingClientRect();
         if (!(box.width > 0 && box.height > 0 && getComputedStyle(element).visibility !== 'hidden')) return null;
         return { x: box.left + box.width / 2, y: box.top + box.height / 2, disabled: element.disabled === true };

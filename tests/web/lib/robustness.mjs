@@ -450,7 +450,40 @@ export function defineRobustness({ name, check, env }) {
         return found;
     }
 
-    check('every text fits its box at zoom 200% and at a text size of 200%', async () => {
+    check("a browser's zoom enlarges the window: at 200% and 400% its text is drawn at least 1.9 times as large as at 100%, which fits common screens without scrolling", async () => {
+        const { page, server } = env();
+        const problems = [];
+        // The result's font as drawn, in device pixels, and whether the page scrolls.
+        const drawn = () => page.evaluate(() => {
+            const root = document.documentElement;
+            const entry = document.getElementById('TextResults');
+            const zoom = parseFloat(getComputedStyle(root).getPropertyValue('--zoom')) || 1;
+            return {
+                text: parseFloat(getComputedStyle(entry).fontSize) * zoom * devicePixelRatio,
+                scrolls: root.scrollWidth > root.clientWidth || root.scrollHeight > root.clientHeight
+                    || document.body.scrollHeight > document.body.clientHeight + 1,
+            };
+        });
+        for (const [width, height] of [[1280, 800], [1366, 768], [1920, 1080]]) {
+            let unzoomed = 0;
+            for (const zoom of [1, 2, 4]) {
+                await page.setViewport({ width: Math.round(width / zoom), height: Math.round(height / zoom), deviceScaleFactor: zoom });
+                await load(page, server.url);
+                await painted(page);
+                const { text, scrolls } = await drawn();
+                if (zoom === 1) {
+                    unzoomed = text;
+                    if (scrolls) problems.push(`${width}x${height} at 100% scrolls`);
+                } else if (text < 1.9 * unzoomed) {
+                    problems.push(`${width}x${height} at ${zoom * 100}%: ${text.toFixed(1)} device px, ${unzoomed.toFixed(1)} at 100%`);
+                }
+            }
+        }
+        await page.setViewport({ width: 1280, height: 800 });
+        assert.deepEqual(problems, []);
+    });
+
+    check('every text fits its box at zoom 200% and 400% and at a text size of 200%', async () => {
         const { page: ownPage, server } = env();
         const states = [['start', ''], ['a coin string', '5g3k'], ['wide amounts', '1 sign 435599g 16s 28k ms'],
             ['a remainder', '10k/3='], ['division by zero', '5g/0=']];
@@ -464,7 +497,7 @@ export function defineRobustness({ name, check, env }) {
             }
         };
         // A browser's zoom: a view as many times narrower, drawn on as many device pixels.
-        for (const zoom of [2]) {
+        for (const zoom of [2, 4]) {
             await ownPage.setViewport({ width: 1280 / zoom, height: 800 / zoom, deviceScaleFactor: zoom });
             await look(ownPage, `zoom ${zoom * 100}%`);
         }
