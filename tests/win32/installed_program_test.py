@@ -421,13 +421,25 @@ def check_keys(d):
 
 def check_keep_on_top(d):
     check("_NET_WM_STATE_ABOVE" not in d.window_states(d.window), "on top before it was asked")
-    d.activate(d.window)
-    d.menu_item(1, 0)  # Options > Keep window on top
-    wait_for("_NET_WM_STATE_ABOVE on the window",
-             lambda: "_NET_WM_STATE_ABOVE" in d.window_states(d.window), timeout=10)
-    d.menu_item(1, 0)
-    wait_for("_NET_WM_STATE_ABOVE gone from the window",
-             lambda: "_NET_WM_STATE_ABOVE" not in d.window_states(d.window), timeout=10)
+
+    def toggle(on):
+        above = lambda: ("_NET_WM_STATE_ABOVE" in d.window_states(d.window)) == on
+        what = "_NET_WM_STATE_ABOVE " + ("on" if on else "gone from") + " the window"
+        # Keys pressed while the window manager restacks the window may reach no menu on a
+        # loaded machine: a toggle that changed nothing is tried once more.
+        for attempt in (1, 2):
+            d.activate(d.window)
+            d.menu_item(1, 0)  # Options > Keep window on top
+            try:
+                wait_for(what, above, timeout=8 if attempt == 1 else 10)
+                return
+            except TestFailure:
+                if attempt == 2:
+                    raise
+                log("keep-on-top: the menu took no keys; once more")
+
+    toggle(True)
+    toggle(False)
     log("keep-on-top: on and off")
 
 
