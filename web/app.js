@@ -62,7 +62,9 @@ function onKeyDown(event) {
     const mask = modifierMask(event);
     if (event.key === "F10" && mask === 0) {
         event.preventDefault();
-        openMenu(menuTitles()[0], true);
+        const first = menuTitles()[0];
+        openMenu(first, false);
+        first.focus();
         return;
     }
     if (active === tape && ((event.key === "F10" && mask === 1) || event.key === "ContextMenu")) {

@@ -193,8 +193,9 @@ def run(d):
     # second opening as the first.
     speaks(d, reader, "an amount to value", "S-BackSpace 1 g", [ZERO, amount(1, 0, 0)], [])
     for opening in ("first", "second"):
-        says(reader, "F10", "the Help menu", lambda line: line.startswith("Help menu"), d)
-        says(reader, "Right", "the Options menu", lambda line: line.startswith("Options menu"), d)
+        says(reader, "F10", "the Help menu", lambda line: line.startswith("Help expanded"), d)
+        says(reader, "Right", "the Options menu", lambda line: line.startswith("Options expanded"), d)
+        says(reader, "Down", "the keep-on-top item", lambda line: "Keep window on top" in line, d)
         says(reader, "Down", "the Exchange Rate item", lambda line: "Exchange Rate" in line, d)
         reader.settle()
         reader.mark()
@@ -227,7 +228,8 @@ def run(d):
             log(f"ok: the new rate says {value!r}")
 
     # The About box by its title and version; System Info's message box by its message.
-    says(reader, "F10", "the Help menu", lambda line: line.startswith("Help menu"), d)
+    says(reader, "F10", "the Help menu", lambda line: line.startswith("Help expanded"), d)
+    says(reader, "Down", "the first item", lambda line: line.startswith("Revision History"), d)
     says(reader, "Down", "the About item", lambda line: line.startswith("About"), d)
     about = says(reader, "Return", "the About box", lambda line: "dialog" in line, d)
     check("Version" in about, f"the About box is announced {about!r}")
@@ -245,7 +247,8 @@ def run(d):
     speaks(d, reader, "parentheses on the focused tape", "S-BackSpace p 2 k S-8 3 C-p",
            [ZERO, amount(0, 0, 2), amount(0, 0, 6)],
            ["Galleon Sickle", "Galleon\tSickle", "Parenthesis", "**"])
-    menu = says(reader, "S-F10", "the tape's menu", lambda line: "menu" in line.lower(), d)
+    # The menu opens said by its name, none of its items chosen.
+    menu = says(reader, "S-F10", "the tape's menu", lambda line: line.startswith("Tape menu"), d)
     log(f"ok: the tape's menu: {menu!r}")
     for _ in range(4):
         said = says(reader, "Down", "the next item", lambda line: line.strip() != "down", d)

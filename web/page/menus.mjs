@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // @ts-check
-// The window's menu bar: opened by a click or F10, walked by the arrow keys.
+// The window's menu bar: opened by a click or F10, walked by the arrow keys. F10 opens the
+// first menu with the focus on its title and none of its items chosen; Down and Up choose one.
 
 import { $ } from "./dom.mjs";
 import { entry, focusable } from "./mirror.mjs";
@@ -61,9 +62,10 @@ export function menuKey(event) {
     const items = list ? [...list.querySelectorAll("button")].filter((b) => b.getClientRects().length) : [];
     const here = items.indexOf(active);
     const t = titles.indexOf(title);
+    const expanded = title.getAttribute("aria-expanded") === "true";
     switch (event.key) {
         case "Escape":
-            if (list) {
+            if (list || expanded) {
                 closeMenu(title, false);
                 title.focus();
             } else {
@@ -75,13 +77,25 @@ export function menuKey(event) {
             else items[(here + 1) % items.length].focus();
             return true;
         case "ArrowUp":
-            if (list) items[(here - 1 + items.length) % items.length].focus();
+            if (list) {
+                items[(here - 1 + items.length) % items.length].focus();
+            } else {
+                openMenu(title, false);
+                const shown = [...$(title.getAttribute("aria-controls")).querySelectorAll("button")]
+                    .filter((b) => b.getClientRects().length);
+                shown[shown.length - 1].focus();
+            }
             return true;
         case "ArrowLeft":
         case "ArrowRight": {
             const next = titles[(t + (event.key === "ArrowRight" ? 1 : titles.length - 1)) % titles.length];
-            if (list) openMenu(next, true);
-            else next.focus();
+            if (list) {
+                openMenu(next, true);
+            } else {
+                // An open menu stays open on the next title, with none of its items chosen.
+                if (expanded) openMenu(next, false);
+                next.focus();
+            }
             return true;
         }
         case "Home":
@@ -92,7 +106,7 @@ export function menuKey(event) {
             closeMenus(true);
             return true;
         case "Tab":
-            if (list) closeMenus(false);
+            if (list || expanded) closeMenus(false);
             return false;
         default:
             return false;

@@ -21,7 +21,10 @@ export function openTapeMenu(x, y) {
     const top = Math.max(0, Math.min(y, window.innerHeight - height));
     tapeMenu.style.left = `${left / zoom}px`;
     tapeMenu.style.top = `${top / zoom}px`;
-    tapeMenu.querySelector("button:not([aria-disabled=true])").focus();
+    // The menu itself takes the focus, none of its items chosen, as the window's does: a
+    // screen reader says its name, which it leaves out when it meets the menu only as the
+    // holder of an item (the tape, the focus before, has the same name).
+    tapeMenu.focus();
 }
 
 export function closeTapeMenu(restoreFocus) {
@@ -38,8 +41,9 @@ export function tapeMenuKey(event) {
         return true;
     }
     if (event.key === "ArrowDown" || event.key === "ArrowUp") {
-        const step = event.key === "ArrowDown" ? 1 : items.length - 1;
-        items[(here + step) % items.length].focus();
+        const down = event.key === "ArrowDown";
+        if (here < 0) items[down ? 0 : items.length - 1].focus();
+        else items[(here + (down ? 1 : items.length - 1)) % items.length].focus();
         return true;
     }
     return false;

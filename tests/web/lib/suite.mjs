@@ -225,19 +225,30 @@ export function defineSuite(name) {
             }
             assert.deepEqual(visited, order);
 
-            // F10 to the menu bar, along to Options, down to Exchange Rate..., Enter.
+            // F10 opens the first menu on its title, none of its items chosen, as the window's
+            // F10 does; Right opens the next the same way, Up chooses its last item shown.
+            // Escape closes the menu and stays on its title; a second leaves the menu bar.
+            const where = () => page.evaluate(() => [document.activeElement.id,
+                ...[...document.querySelectorAll('.menutitle')].filter((t) => t.getAttribute('aria-expanded') === 'true').map((t) => t.id)].join(' '));
+            const walk = async (keys) => {
+                const path = [];
+                for (const key of keys) {
+                    await press(page, key);
+                    path.push(await where());
+                }
+                return path;
+            };
             await focus(page, '#TextResults');
-            await press(page, 'F10');
-            const path = [await page.evaluate(() => document.activeElement.id)];
-            for (const key of ['ArrowRight', 'ArrowDown']) {
-                await press(page, key);
-                path.push(await page.evaluate(() => document.activeElement.id));
-            }
-            for (let i = 0; i < 4 && path.at(-1) !== 'mnuOptionsRate'; i++) {
-                await press(page, 'ArrowDown');
-                path.push(await page.evaluate(() => document.activeElement.id));
-            }
-            assert.equal(path.at(-1), 'mnuOptionsRate', `the focus went ${path.join(', ')}`);
+            assert.deepEqual(await walk(['F10', 'ArrowRight', 'ArrowUp', 'Escape', 'Escape']),
+                ['mnuHelp mnuHelp', 'mnuOptions mnuOptions', 'mnuOptionsTouch mnuOptions', 'mnuOptions', 'TextResults']);
+            // The tape's menu opens the same way, on itself; Down and Up choose an item.
+            await focus(page, '#TextOperands');
+            assert.deepEqual(await walk(['Shift+F10', 'ArrowDown', 'Escape', 'Shift+F10', 'ArrowUp', 'Escape']),
+                ['TapeContextMenu', 'mnuTapeCopy', 'TextOperands', 'TapeContextMenu', 'mnuTapeSaveAs', 'TextOperands']);
+            await focus(page, '#TextResults');
+            // Down chooses the first item: along to Options, down to Exchange Rate..., Enter.
+            assert.deepEqual(await walk(['F10', 'ArrowRight', 'ArrowDown', 'ArrowDown']),
+                ['mnuHelp mnuHelp', 'mnuOptions mnuOptions', 'mnuOptionsOnTop mnuOptions', 'mnuOptionsRate mnuOptions']);
             await press(page, 'Enter');
             await dialogsAre(page, [RATE_DIALOG]);
         });
