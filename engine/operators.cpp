@@ -73,7 +73,6 @@ Calculator::Step Calculator::doOperator(Operator op) {
                 const long long q = acc / c;  // truncates; INT32_MIN / -1 leaves the range
                 const std::int32_t r = static_cast<std::int32_t>(acc - q * c);
                 result = toKnuts(static_cast<double>(q));
-                if (!result) return Step::Refused;
                 marker[0] = '/';
                 setPanel(Panel::Message, r != 0 ? decimalText(r) + " knuts left over" : "");
                 if (r != 0) s_.remainder = r;
