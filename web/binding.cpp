@@ -54,6 +54,12 @@ std::string_view boundedText(const char* text, std::size_t length) {
     return given;
 }
 
+// The page's element of a status panel: the status bar's name and the panel's number.
+std::string panelElementName(Panel panel) {
+    return std::string(controlName(ControlId::StatusBar1)) + "_Panel" +
+           std::to_string(static_cast<int>(panel));
+}
+
 }  // namespace
 
 // One calculator and what the page has been told of it.
@@ -330,17 +336,13 @@ class Page {
                 json.field(controlName(kBoxIds[static_cast<int>(box)]), calc_.text(box));
         for (Panel panel : kPanels) {
             if (!(changed & panelControl(panel))) continue;
-            const std::string name = std::string(controlName(ControlId::StatusBar1)) + "_Panel" +
-                                     std::to_string(static_cast<int>(panel));
-            json.field(name, calc_.panel(panel));
+            json.field(panelElementName(panel), calc_.panel(panel));
         }
         // And the panels' spoken names, as the desktop's.
         json.end().key("names").object();
         for (Panel panel : kPanels) {
             if (!(changed & panelControl(panel))) continue;
-            const std::string name = std::string(controlName(ControlId::StatusBar1)) + "_Panel" +
-                                     std::to_string(static_cast<int>(panel));
-            json.field(name, panelSpokenName(panel, calc_.panel(panel)));
+            json.field(panelElementName(panel), panelSpokenName(panel, calc_.panel(panel)));
         }
         json.end().key("enabled").object();
         // The coin boxes' enabled flags are not in the change set: they are given every time.
