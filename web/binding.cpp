@@ -259,11 +259,16 @@ class Page {
     }
 
     // ---- The operations, each writing its journal entry.
-    bool applyKey(int code, int mask, const std::optional<KeyCommand>& command) {
+    // A byte of an entry as its two lower-case hex digits.
+    void journalByte(int value) {
         static constexpr char kHex[] = "0123456789abcdef";
+        log_ += kHex[(value >> 4) & 0xF];
+        log_ += kHex[value & 0xF];
+    }
+
+    bool applyKey(int code, int mask, const std::optional<KeyCommand>& command) {
         log_ += static_cast<char>('a' + mask);
-        log_ += kHex[code >> 4];
-        log_ += kHex[code & 0xF];
+        journalByte(code);
         return command && perform(calc_, *command);
     }
 
@@ -274,11 +279,8 @@ class Page {
     }
 
     void applyClick(ControlId id) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        const auto index = controlIndex(id);
         log_ += 'C';
-        log_ += kHex[index >> 4];
-        log_ += kHex[index & 0xF];
+        journalByte(static_cast<int>(controlIndex(id)));
         tolmark::click(calc_, id);
     }
 
