@@ -32,7 +32,6 @@ void SpokenResults::changed(ChangeSet changed) {
         changes_ |= changed;
         return;
     }
-    operation_ = SpokenOperation::Other;
     const std::string phrase = announcer_.after(SpokenOperation::Other, changed);
     if (notices_) notices_->say(fromEngine(phrase));
 }
