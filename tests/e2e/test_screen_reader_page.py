@@ -24,6 +24,7 @@ import screen_reader
 import test_screen_reader as desk_test
 from desktop import TestFailure, check, log, wait_for
 from screen_reader import SPEECH, ZERO, amount
+from test_screen_reader import said_exactly
 
 TITLE = "Tolmark Calculator"
 # Orca's own words for a change of its mode or of the focused box's selection.
@@ -135,10 +136,6 @@ def says(reader, keys_then, what, matches, d, timeout=10):
     return reader.wait_spoken(what, matches, timeout=timeout)
 
 
-def exactly(text):
-    return lambda line: line.strip().rstrip(".") == text
-
-
 def run(d):
     reader = d.reader
     started = time.monotonic()
@@ -201,7 +198,7 @@ def run(d):
         reader.mark()
         desk_test.type_keys(d, "Return")
         reader.wait_spoken(f"the rate dialog's title, {opening} opening",
-                           exactly("Exchange Rate dialog"))
+                           said_exactly("Exchange Rate dialog"))
         box = reader.wait_spoken("the rate box", lambda line: line.startswith("Exchange rate entry"))
         log(f"ok: the rate dialog, {opening} opening: 'Exchange Rate dialog', {box!r}")
         if opening == "first":
@@ -224,7 +221,7 @@ def run(d):
         if opening == "first":
             # Said as the focus comes back, before or after the entry line.
             reader.read_from = start
-            value = reader.wait_spoken("the new dollar value", exactly("Dollar value $44.00"))
+            value = reader.wait_spoken("the new dollar value", said_exactly("Dollar value $44.00"))
             log(f"ok: the new rate says {value!r}")
 
     # The About box by its title and version; System Info's message box by its message.
@@ -254,7 +251,7 @@ def run(d):
         said = says(reader, "Down", "the next item", lambda line: line.strip() != "down", d)
         if "Save Tape As" in said:
             break
-    save = says(reader, "Return", "Save Tape As", exactly("Save Tape As dialog"), d)
+    save = says(reader, "Return", "Save Tape As", said_exactly("Save Tape As dialog"), d)
     name = reader.wait_spoken("the file name", lambda line: "tape.txt" in line)
     log(f"ok: {save!r}, {name!r}")
     says(reader, "Escape", "the tape again", lambda line: line.startswith("Tape"), d)
