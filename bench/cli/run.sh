@@ -30,6 +30,8 @@ import sys
 
 to_ns = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}
 best = {}
+keys_per_line = {"BM_TapeLines": 3, "BM_JsonLines": 3, "BM_ClearInParentheses": 9,
+                 "BM_ClearAcrossLines": 11}
 with open(sys.argv[1]) as f:
     for b in json.load(f)["benchmarks"]:
         if b.get("run_type") != "iteration":
@@ -40,8 +42,6 @@ with open(sys.argv[1]) as f:
         m = re.match(r"(BM_\w+)/(\d+)$", b["run_name"])
         if not m:
             continue
-        keys_per_line = {"BM_TapeLines": 3, "BM_JsonLines": 3, "BM_ClearInParentheses": 9,
-                         "BM_ClearAcrossLines": 11}
         per_line = keys_per_line.get(m.group(1), 1)
         keys = int(m.group(2)) // per_line * per_line
         ns = b["real_time"] * to_ns[b["time_unit"]] / keys
