@@ -557,35 +557,24 @@ def help_examples(program):
 def main():
     program, version = sys.argv[3:] + [sys.argv[1]], sys.argv[2]
     failures = passes = 0
+
+    def report(title, problems):
+        nonlocal failures, passes
+        print(("FAIL " if problems else "ok   ") + title)
+        for problem in problems:
+            print("     " + problem)
+        failures += bool(problems)
+        passes += not problems
+
     limits = len(program) == 1 and not os.environ.get("CLI_TEST_NO_MEMORY_LIMIT")
     for case in CASES:
         if len(case) > 6 and "memory_mb" in case[6] and not limits:
             print("skip " + case[0])
             continue
-        problems = check(program, version, case)
-        print(("FAIL " if problems else "ok   ") + case[0])
-        for problem in problems:
-            print("     " + problem)
-        failures += bool(problems)
-        passes += not problems
-    problems = random_sessions(program)
-    print(("FAIL " if problems else "ok   ") + "random sessions: the tape rebuilt from --tape and --json")
-    for problem in problems:
-        print("     " + problem)
-    failures += bool(problems)
-    passes += not problems
-    problems = help_examples(program)
-    print(("FAIL " if problems else "ok   ") + "the help's examples run as written")
-    for problem in problems:
-        print("     " + problem)
-    failures += bool(problems)
-    passes += not problems
-    problems = drivers(program)
-    print(("FAIL " if problems else "ok   ") + "a driver reads each answer whole and never waits")
-    for problem in problems:
-        print("     " + problem)
-    failures += bool(problems)
-    passes += not problems
+        report(case[0], check(program, version, case))
+    report("random sessions: the tape rebuilt from --tape and --json", random_sessions(program))
+    report("the help's examples run as written", help_examples(program))
+    report("a driver reads each answer whole and never waits", drivers(program))
     for option in ("--help", "-h"):
         help_run = subprocess.run(program + [option], capture_output=True, encoding="utf-8",
                                   timeout=30)
