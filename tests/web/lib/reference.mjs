@@ -97,3 +97,16 @@ export function announcementCases() {
             return { keys, said: said === '' ? [] : said.split(' | ') };
         });
 }
+
+// Every key sequence of tolmark-calc's table once.
+export function tableSequences() {
+    const seen = new Set();
+    return cliTableSequences().filter(({ keys }) => !seen.has(keys) && seen.add(keys));
+}
+
+// The differences of the page's state from tolmark-calc's, field by field.
+export function differences(actual, expected) {
+    return Object.keys(expected)
+        .filter((field) => actual[field] !== expected[field])
+        .map((field) => `${field}: page ${JSON.stringify(actual[field])}, tolmark-calc ${JSON.stringify(expected[field])}`);
+}

@@ -11,7 +11,7 @@ import {
     RATE_BOX, boxValue, click, clickDialogButton, dialogsAre, focus, load, openRateDialog, painted, press, readState,
     runKeys, until, waitReady,
 } from './calculator.mjs';
-import { calcJson, expectedState, tokens } from './reference.mjs';
+import { calcJson, differences, expectedState, tokens } from './reference.mjs';
 import { serve } from './server.mjs';
 
 // Sessions that leave something behind that a reload must keep: a pending operator, open
@@ -31,13 +31,6 @@ const SESSIONS = [
     '1g*999999999999999999999999999999',
     '5g+ 3s= c',
 ];
-
-// The differences of the page's state from tolmark-calc's, field by field.
-function differences(actual, expected) {
-    return Object.keys(expected)
-        .filter((field) => actual[field] !== expected[field])
-        .map((field) => `${field}: page ${JSON.stringify(actual[field])}, expected ${JSON.stringify(expected[field])}`);
-}
 
 export function defineRobustness({ name, check, env }) {
     // One more Firefox, launched once when first asked for, with the settings that no page

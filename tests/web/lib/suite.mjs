@@ -15,17 +15,13 @@ import {
     RATE_BOX, RATE_DIALOG, boxValue, click, clickDialogButton, dialogsAre, focus, load, openDialogs,
     openRateDialog, painted, press, readState, runKeys, typeRate, until, waitReady,
 } from './calculator.mjs';
-import { ROOT, announcementCases, calcJson, cliTableSequences, expectedState, tapeExport } from './reference.mjs';
+import {
+    ROOT, announcementCases, calcJson, differences, expectedState, tableSequences, tapeExport,
+} from './reference.mjs';
 import { serve } from './server.mjs';
 
 const WEB = process.env.WEB_ROOT ?? join(ROOT, 'build/web');
 export const ARTIFACTS = process.env.WEB_TEST_ARTIFACTS ?? join(ROOT, 'build/web-tests');
-
-// Every key sequence of tolmark-calc's table once.
-function tableSequences() {
-    const seen = new Set();
-    return cliTableSequences().filter(({ keys }) => !seen.has(keys) && seen.add(keys));
-}
 
 // Lines of random keys, the same every run.
 function randomLines(count, length) {
@@ -54,13 +50,6 @@ async function downloaded(folder) {
         await new Promise((resolve) => setTimeout(resolve, 200));
     }
     throw new Error(`no download finished in ${folder}: ${(await readdir(folder)).join(', ') || 'nothing there'}`);
-}
-
-// The differences of the page's state from tolmark-calc's, field by field.
-function differences(actual, expected) {
-    return Object.keys(expected)
-        .filter((field) => actual[field] !== expected[field])
-        .map((field) => `${field}: page ${JSON.stringify(actual[field])}, tolmark-calc ${JSON.stringify(expected[field])}`);
 }
 
 export function defineSuite(name) {

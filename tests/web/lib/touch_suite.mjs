@@ -16,7 +16,7 @@ import {
     RATE_DIALOG, click, clickDialogButton, dialogsAre, load, openRateDialog, painted, readState, runKeys,
     typeRate, until,
 } from './calculator.mjs';
-import { ROOT, calcJson, cliTableSequences, expectedState } from './reference.mjs';
+import { ROOT, calcJson, differences, expectedState, tableSequences } from './reference.mjs';
 import { serve } from './server.mjs';
 
 const WEB = process.env.WEB_ROOT ?? join(ROOT, 'build/web');
@@ -81,18 +81,6 @@ function faults({ view: [width, height], scroll, boxes }, smallest) {
 
 const smallestKey = ({ boxes }) =>
     Math.min(...boxes.filter((b) => b.key).map((b) => Math.min(b.right - b.left, b.bottom - b.top)));
-
-// Every key sequence of tolmark-calc's table once.
-function tableSequences() {
-    const seen = new Set();
-    return cliTableSequences().filter(({ keys }) => !seen.has(keys) && seen.add(keys));
-}
-
-function differences(actual, expected) {
-    return Object.keys(expected)
-        .filter((field) => actual[field] !== expected[field])
-        .map((field) => `${field}: page ${JSON.stringify(actual[field])}, tolmark-calc ${JSON.stringify(expected[field])}`);
-}
 
 // The width and height of a PNG, from its header.
 function pngSize(bytes) {
