@@ -57,7 +57,14 @@ export async function openPage(browser, { width = 1280, height = 800, touch = fa
     const page = await browser.newPage();
     const problems = [];
     const requests = [];
-    page.on('pageerror', (error) => problems.push(`page error: ${error?.message ?? error}`));
+    page.on('pageerror', (error) => {
+        const text = `${error?.message ?? error}`;
+        // Firefox loads the page's icon for its tab after the page has loaded, through the
+        // service worker; a test that reloads the page at once cuts that load, and Firefox
+        // reports the cut as the worker's error. Nothing of the page is missing then.
+        if (/icons\/16\.png.*A ServiceWorker intercepted the request and encountered an unexpected error/.test(text)) return;
+        problems.push(`page error: ${text}`);
+    });
     page.on('console', (message) => {
         if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
     });
