@@ -23,7 +23,6 @@
 //   mirrors it, or "error" with a visible message;
 // - no JavaScript error and no unhandled rejection, ever.
 
-import { compiledEngine } from "./compile.mjs";
 import createEngine from "./tolmark.mjs";
 import { $, root } from "./page/dom.mjs";
 import { Engine, engine, errorText, fail, guarded, setEngine } from "./page/engine_bridge.mjs";
@@ -284,7 +283,7 @@ async function start() {
     try {
         const module = await createEngine({
             instantiateWasm: (imports, done) => {
-                compiledEngine.then((compiled) => WebAssembly.instantiate(compiled, imports)
+                window.tolmarkEngineModule.then((compiled) => WebAssembly.instantiate(compiled, imports)
                     .then((instance) => done(instance, compiled)))
                     .catch((error) => fail("The calculator could not be loaded: " + errorText(error)));
                 return {};

@@ -7,11 +7,12 @@
 
 ENTRY (web/app.js) and the modules it imports from web/page/ are written out in the order a
 browser would run them, each once, with their imports of one another and their `export`
-words taken out; imports of files that are not among them (the engine's compile.mjs and
-tolmark.mjs, which sit beside the page) stay, at the top. The modules share one scope then, so
-two modules that declare the same top-level name are refused, as is an import of a name its
-module does not export. A module the page's folder does not hold is taken from the folder
-GENERATED, where the build writes what it makes from the C++ side (facts.mjs)."""
+words taken out. The modules share one scope then, so two modules that declare the same
+top-level name are refused, as is an import of a name its module does not export. A module the
+page's folder does not hold is taken from the folder GENERATED, where the build writes what it
+makes from the C++ side (facts.mjs, and the engine's tolmark.mjs, which ends in `export default
+createEngine;` and is written first, without that line, for its default import). Imports of
+anything else stay, at the top."""
 
 import os
 import re
@@ -44,6 +45,24 @@ def internal(importer, target):
     return made if made and os.path.isfile(made) else None
 
 
+def default_module(importer, match):
+    """The generated module a default import names, as (its text without its one export, the
+    name it exports), or None."""
+    if not (match.group(1) and GENERATED):
+        return None
+    name = match.group(3).removeprefix("./")
+    path = os.path.join(GENERATED, name)
+    if "/" in name or not os.path.isfile(path):
+        return None
+    text = read(path)
+    export = re.search(r"^export default ([A-Za-z_$][\w$]*);[ \t]*\n?", text, re.M)
+    if not export or re.search(r"^export\b", text[:export.start()] + text[export.end():], re.M):
+        fail(f"{path}: a generated module joins only with its one default export")
+    if export.group(1) != match.group(1):
+        fail(f"{importer}: imports {os.path.basename(path)}'s {export.group(1)} as {match.group(1)}")
+    return text[:export.start()] + text[export.end():], export.group(1)
+
+
 def main():
     global GENERATED
     entry, output = sys.argv[1:3]
@@ -60,17 +79,22 @@ def main():
         text = read(path)
         for match in IMPORT.finditer(text):
             target = internal(path, match.group(3))
+            generated = None if target else default_module(path, match)
             if target:
                 visit(target, chain + [path])
+            elif generated:
+                if generated[1] not in declared:
+                    declared[generated[1]] = match.group(3)
+                    parts.append(f"// ---- {os.path.basename(match.group(3))}\n" + generated[0].strip("\n") + "\n")
             elif match.group(0) not in external:
                 external.append(match.group(0))
         exports[path] = {m.group(2) for m in DECLARATION.finditer(text) if m.group(1)}
         order.append((path, text))
 
-    visit(os.path.normpath(entry), [])
-
     declared = {}
     parts = []
+    visit(os.path.normpath(entry), [])
+
     for path, text in order:
         for match in IMPORT.finditer(text):
             target = internal(path, match.group(3))

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
 // @ts-check
-// The touch layout's own parts: the user's choice of layout, remembered (compile.mjs gives it to
+// The touch layout's own parts: the user's choice of layout, remembered (head.js gives it to
 // the style sheet at the next start), and the tape's two buttons (the whole tape, the tape's
 // menu). The style sheet picks and lays out the layout; the page only says which one the user
 // chose and whether the whole tape is open.
@@ -11,7 +11,7 @@ import { refitAll, tape } from "./mirror.mjs";
 import { closeMenus } from "./menus.mjs";
 import { openTapeMenu } from "./tape_menu.mjs";
 
-const kLayoutKey = "tolmark-layout";  // as compile.mjs reads it
+const kLayoutKey = "tolmark-layout";  // as head.js reads it
 const wholeTape = $("cmdTapeWhole");
 
 // Whether the touch layout is the one shown: its own buttons are shown only there.

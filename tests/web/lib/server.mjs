@@ -63,8 +63,9 @@ function headersFor(rules, path) {
 const COMPRESSED = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.wasm', '.svg', '.txt']);
 
 // `host` is the address to listen on (another computer's view of the page needs one that is
-// not the loopback); `compress` gzips what a host would, for a client that takes it.
-export async function serve(root, { host = '127.0.0.1', compress = false } = {}) {
+// not the loopback); `compress` gzips what a host would, for a client that takes it; `extra`
+// serves more files at paths of their own ({ '/path': file }), as if they were in the folder.
+export async function serve(root, { host = '127.0.0.1', compress = false, extra = {} } = {}) {
     const rules = await headerRules(root);
     const sockets = new Set();
     const requests = [];  // the paths of the files served
@@ -76,8 +77,8 @@ export async function serve(root, { host = '127.0.0.1', compress = false } = {})
             return;
         }
         const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-        let file = normalize(join(root, path));
-        if (file !== root && !file.startsWith(root + sep)) {
+        let file = Object.hasOwn(extra, path) ? extra[path] : normalize(join(root, path));
+        if (!Object.hasOwn(extra, path) && file !== root && !file.startsWith(root + sep)) {
             response.writeHead(403).end();
             return;
         }

@@ -4,6 +4,7 @@
 // events and clicks, compared with tolmark-calc. Any JavaScript error, unhandled rejection or
 // console error of the page fails the test it happens in.
 import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
 import { mkdir, readFile, readdir, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 import { join } from 'node:path';
@@ -21,6 +22,7 @@ import {
 import { serve } from './server.mjs';
 
 const WEB = process.env.WEB_ROOT ?? join(ROOT, 'build/web');
+const WASM_BUILD = join(ROOT, process.env.WEB_WASM_BUILD ?? 'build/web-wasm');
 export const ARTIFACTS = process.env.WEB_TEST_ARTIFACTS ?? join(ROOT, 'build/web-tests');
 
 // Lines of random keys, the same every run.
@@ -61,7 +63,9 @@ export function defineSuite(name) {
 
         before(async () => {
             await mkdir(ARTIFACTS, { recursive: true });
-            server = await serve(WEB);
+            // The engine's glue on its own too, for the robustness checks' second engine (the
+            // page holds its own copy).
+            server = await serve(WEB, { extra: { '/tolmark.mjs': join(WASM_BUILD, 'tolmark.mjs') } });
             browser = await launch(name);
             // Downloads land in a folder of the test's artifacts.
             context = await browser.createBrowserContext({
@@ -202,7 +206,7 @@ export function defineSuite(name) {
 
         check('the tab order is the window\'s, and the menus open from the keyboard', async () => {
             // The window's table as the page's build wrote it out from the C++ table.
-            const layout = JSON.parse(await readFile(join(ROOT, process.env.WEB_WASM_BUILD ?? 'build/web-wasm', 'layout.json'), 'utf8'));
+            const layout = JSON.parse(await readFile(join(WASM_BUILD, 'layout.json'), 'utf8'));
             const order = layout.controls.filter((c) => ['textbox', 'button'].includes(c.kind) && !c.hidden)
                 .sort((a, b) => a.tabIndex - b.tabIndex).map((c) => c.name);
             await load(page, server.url);
@@ -568,8 +572,14 @@ export function defineSuite(name) {
                 document.querySelector('meta[http-equiv="Content-Security-Policy"]')?.content ?? '');
             const sources = policy.split(';').flatMap((directive) => directive.trim().split(/\s+/).slice(1));
             assert.ok(/(^|;)\s*default-src\s/.test(policy), `a default-src in "${policy}"`);
-            assert.deepEqual(sources.filter((source) => !["'self'", "'none'", "'wasm-unsafe-eval'"].includes(source)), [],
-                `only the page's own files in "${policy}"`);
+            // Hashes only of the scripts and the style sheet the page holds itself.
+            const html = await (await fetch(server.url)).text();
+            const own = [...html.matchAll(/<(script|style)(?: type="module")?>([^]*?)<\/\1>/g)].map(([, , text]) =>
+                `'sha256-${createHash('sha256').update(text).digest('base64')}'`);
+            assert.deepEqual(sources.filter((source) => source.startsWith("'sha256-")).sort(), own.sort(),
+                `hashes of the page's own scripts and style in "${policy}"`);
+            assert.deepEqual(sources.filter((source) => !["'self'", "'none'", "'wasm-unsafe-eval'"].includes(source) &&
+                !own.includes(source)), [], `only the page's own files in "${policy}"`);
         });
     });
 }
