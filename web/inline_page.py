@@ -8,7 +8,7 @@ page is first drawn.
     inline_page.py FOLDER
 
 In FOLDER/index.html, `<script src="head.js"></script>`, `<link rel="stylesheet"
-href="style.css">` and `<script type="module" src="app.js"></script>` become elements that
+href="style.css">` and `<script type="module" src="app.js" async></script>` become elements that
 hold those files' texts, and the files go. The Content-Security-Policy keeps refusing every
 inline script and style but these: each is allowed by its SHA-256 in script-src or style-src,
 both in the page's <meta> and in FOLDER/_headers (a static host's headers), which must say the
@@ -24,7 +24,7 @@ import sys
 FILES = {
     "head.js": ('<script src="head.js"></script>', "<script>{}</script>", "script-src"),
     "style.css": ('<link rel="stylesheet" href="style.css">', "<style>{}</style>", "style-src"),
-    "app.js": ('<script type="module" src="app.js"></script>', '<script type="module">{}</script>', "script-src"),
+    "app.js": ('<script type="module" src="app.js" async></script>', '<script type="module" async>{}</script>', "script-src"),
 }
 
 

@@ -574,7 +574,7 @@ export function defineSuite(name) {
             assert.ok(/(^|;)\s*default-src\s/.test(policy), `a default-src in "${policy}"`);
             // Hashes only of the scripts and the style sheet the page holds itself.
             const html = await (await fetch(server.url)).text();
-            const own = [...html.matchAll(/<(script|style)(?: type="module")?>([^]*?)<\/\1>/g)].map(([, , text]) =>
+            const own = [...html.matchAll(/<(script|style)(?: type="module"| async)*>([^]*?)<\/\1>/g)].map(([, , text]) =>
                 `'sha256-${createHash('sha256').update(text).digest('base64')}'`);
             assert.deepEqual(sources.filter((source) => source.startsWith("'sha256-")).sort(), own.sort(),
                 `hashes of the page's own scripts and style in "${policy}"`);
