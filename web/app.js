@@ -321,8 +321,15 @@ async function start() {
         // Texts fitted before the fonts came are fitted again in them.
         if (document.fonts && document.fonts.status !== "loaded") document.fonts.ready.then(guarded(refitAll));
         bind();
-        // The window fits the view, so the entry line is in it: no scroll to work out.
-        if (document.activeElement === document.body || !document.activeElement) entry.focus({ preventScroll: true });
+        // The entry line takes the focus once the page is drawn and the browser is idle: a
+        // first focus on a text box has Firefox load its form-filling helpers, a few
+        // milliseconds the first frame need not wait for (the keys reach the calculator from
+        // the document meanwhile). The window fits the view, so the entry line is in it: no
+        // scroll to work out.
+        const whenIdle = window.requestIdleCallback ?? ((callback) => setTimeout(callback, 50));
+        whenIdle(() => {
+            if (document.activeElement === document.body || !document.activeElement) entry.focus({ preventScroll: true });
+        }, { timeout: 200 });
         root.dataset.ready = "true";
     } catch (error) {
         fail("The calculator could not be loaded: " + errorText(error));
