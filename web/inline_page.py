@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The Tolmark Calculator developers <calc@tolmark.example>
-"""Writes the page's script and style sheet into the page itself, so that the first visit reads
-them with the page, with no request of their own, and the page's head script runs before the
-page is first drawn.
+"""Writes the page's scripts (minified with Debian's esbuild) and style sheet into the page itself,
+so that the first visit reads them with the page, with no request of their own, and the page's
+head script runs before the page is first drawn.
 
     inline_page.py FOLDER
 
@@ -18,18 +18,34 @@ import base64
 import hashlib
 import os
 import re
+import subprocess
 import sys
 
-# (the element that names the file, the element that holds it, the policy's directive)
+# (the element that names the file, the element that holds it, the policy's directive,
+# whether it is minified: the style sheet is not, as esbuild does not read all of its nesting)
 FILES = {
-    "head.js": ('<script src="head.js"></script>', "<script>{}</script>", "script-src"),
-    "style.css": ('<link rel="stylesheet" href="style.css">', "<style>{}</style>", "style-src"),
-    "app.js": ('<script type="module" src="app.js" async></script>', '<script type="module" async>{}</script>', "script-src"),
+    "head.js": ('<script src="head.js"></script>', "<script>{}</script>", "script-src", True),
+    "style.css": ('<link rel="stylesheet" href="style.css">', "<style>{}</style>", "style-src", False),
+    "app.js": ('<script type="module" src="app.js" async></script>', '<script type="module" async>{}</script>',
+               "script-src", True),
 }
 
 
 def fail(message):
     sys.exit(f"inline_page.py: {message}")
+
+
+def minified(text):
+    """A script with its comments and spaces out and its local names shortened, its syntax as
+    it is."""
+    try:
+        done = subprocess.run(["esbuild", "--minify", "--loader=js", "--charset=utf8", "--log-level=warning"],
+                              input=text, capture_output=True, encoding="utf-8", check=False)
+    except FileNotFoundError:
+        fail("esbuild is missing: install Debian's package esbuild")
+    if done.returncode != 0 or done.stderr.strip():
+        fail(f"esbuild:\n{done.stderr}")
+    return done.stdout
 
 
 def with_hashes(policy, hashes, where):
@@ -52,11 +68,12 @@ def main():
     with open(page_path, encoding="utf-8") as f:
         page = f.read()
     hashes = {}
-    for name, (named, holding, directive) in FILES.items():
+    for name, (named, holding, directive, minify) in FILES.items():
         if page.count(named) != 1:
             fail(f"index.html names {name} {page.count(named)} times, not once as {named}")
         with open(os.path.join(folder, name), encoding="utf-8") as f:
-            text = "\n" + f.read().strip("\n") + "\n"
+            text = f.read()
+        text = "\n" + (minified(text) if minify else text).strip("\n") + "\n"
         # The text ends its element at the first "</script" or "</style", whatever follows.
         closing = "</" + holding[1:holding.index(">")].split()[0]
         if closing.lower() in text.lower():
