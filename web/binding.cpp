@@ -191,15 +191,19 @@ class Page {
             if (c >= 'a' && c <= 'f') return c - 'a' + 10;
             return -1;
         };
+        // The byte of the two hex digits after the entry's letter, or -1.
+        auto byteAfter = [&](std::size_t letter) -> int {
+            const int high = hex(letter + 1);
+            const int low = hex(letter + 2);
+            return high < 0 || low < 0 ? -1 : high * 16 + low;
+        };
         bool known = true;
         while (known && i < journal.size()) {
             const char kind = journal[i];
             if (kind >= 'a' && kind <= 'h') {
-                const int high = hex(i + 1);
-                const int low = hex(i + 2);
-                known = high >= 0 && low >= 0;
+                const int code = byteAfter(i);
+                known = code >= 0;
                 if (known) {
-                    const int code = high * 16 + low;
                     const int mask = kind - 'a';
                     applyKey(code, mask, lookupKey({static_cast<Key>(code), mask}));
                 }
@@ -211,10 +215,8 @@ class Page {
                 if (known && kind == 'P') applyPanel(digit);
                 i += 2;
             } else if (kind == 'C') {
-                const int high = hex(i + 1);
-                const int low = hex(i + 2);
-                const int id = high * 16 + low;
-                known = high >= 0 && low >= 0 && id < static_cast<int>(kControlCount) &&
+                const int id = byteAfter(i);
+                known = id >= 0 && id < static_cast<int>(kControlCount) &&
                         clickable(static_cast<ControlId>(id));
                 if (known) applyClick(static_cast<ControlId>(id));
                 i += 3;
