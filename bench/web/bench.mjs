@@ -33,8 +33,9 @@ const KEY_GOAL = 1.2;
 const BYTES_GOAL = 300 * 1024;
 const REPLAY_GOAL = 100;  // ms for 100,000 actions
 const TAPE_LINES = (process.env.BENCH_WEB_TAPE_LINES ?? '10,1000,10000,100000').split(',').map(Number);
-// A key's time includes the wait for the next frame, anywhere in 16.7 ms: with 60 keys a tape
-// the ratio of the longest to the shortest went from 0.93 to 1.58 between runs of one build.
+// A key's time includes the wait for the next frame, anywhere in 16.7 ms: with 60 keys on each
+// tape, the longest tape's median against the shortest's went from 0.93 to 1.58 between runs
+// of one build.
 const TAPE_KEYS = Number(process.env.BENCH_WEB_TAPE_KEYS ?? 160);
 const browsers = (process.env.BENCH_WEB_BROWSERS ?? 'chromium,firefox').split(',');
 
