@@ -12,7 +12,7 @@ import re
 import shutil
 import time
 
-from desktop import TestFailure, log, skip_or_fail
+from desktop import TestFailure, check, log, skip_or_fail, wait_for
 
 ORCA = "/usr/bin/orca"
 # Orca's own command kills (with --replace) or refuses to start beside any other process named
@@ -121,6 +121,23 @@ class ScreenReader:
                 return
             time.sleep(0.05)
         raise TestFailure(f"Orca did not fall quiet within {timeout:g} s")
+
+    def expect_said(self, what, keys, start, pick, expected, never):
+        """After the keys of `what`, typed from utterance `start` on: waits until `pick` (the
+        utterances a test compares, its phrases or notices) finds as many as expected, lets Orca
+        fall quiet, and checks them, and that no utterance holds any words of `never`. Returns
+        all that was said."""
+        wait_for(f"Orca to say {len(expected)} after {what}",
+                 lambda: len(pick(self.utterances()[start:])) >= len(expected), timeout=15)
+        self.settle(quiet=0.5)
+        said = self.utterances()[start:]
+        check(pick(said) == expected,
+              f"after {what} ({keys}) Orca said {pick(said)}, expected {expected}; all: {said}")
+        for words in never:
+            heard = [line for line in said if words in line]
+            check(not heard, f"after {what} Orca said {heard!r}")
+        log(f"ok: {what}: {expected}")
+        return said
 
     def spoken_since_mark(self):
         return self.utterances()[self.read_from:]

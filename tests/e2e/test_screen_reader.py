@@ -93,17 +93,7 @@ def speaks(d, reader, app, what, keys, expected, never, pace=0.0):
             type_keys(d, word)
         if pace:
             time.sleep(pace)
-    wait_for(f"Orca to read {len(expected)} notices after {what}",
-             lambda: len(notices(reader.utterances()[start:])) >= len(expected), timeout=15)
-    reader.settle(quiet=0.5)
-    said = reader.utterances()[start:]
-    check(notices(said) == expected,
-          f"after {what} ({keys}) Orca read the notices {notices(said)}, expected {expected}")
-    for words in never:
-        heard = [line for line in said if words in line]
-        check(not heard, f"after {what} Orca said {heard!r}")
-    log(f"ok: {what}: {expected}")
-    return said
+    return reader.expect_said(what, keys, start, notices, expected, never)
 
 
 def said_exactly(text):

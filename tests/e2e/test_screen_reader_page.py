@@ -115,17 +115,7 @@ def speaks(d, reader, what, keys, expected, never, pace=0.15):
     reader.mark()
     start = reader.read_from
     type_keys(d, reader, keys, pace)
-    wait_for(f"Orca to say {len(expected)} phrases after {what}",
-             lambda: len(phrases(reader.utterances()[start:])) >= len(expected), timeout=15)
-    reader.settle(quiet=0.5)
-    said = reader.utterances()[start:]
-    check(phrases(said) == expected,
-          f"after {what} ({keys}) Orca said {phrases(said)}, expected {expected}; all: {said}")
-    for words in never:
-        heard = [line for line in said if words in line]
-        check(not heard, f"after {what} Orca said {heard!r}")
-    log(f"ok: {what}: {phrases(said)}")
-    return said
+    return reader.expect_said(what, keys, start, phrases, expected, never)
 
 
 def says(reader, keys_then, what, matches, d, timeout=10):

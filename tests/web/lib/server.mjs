@@ -77,8 +77,9 @@ export async function serve(root, { host = '127.0.0.1', compress = false, extra 
             return;
         }
         const path = decodeURIComponent(new URL(request.url, 'http://host').pathname);
-        let file = Object.hasOwn(extra, path) ? extra[path] : normalize(join(root, path));
-        if (!Object.hasOwn(extra, path) && file !== root && !file.startsWith(root + sep)) {
+        const added = Object.hasOwn(extra, path);
+        let file = added ? extra[path] : normalize(join(root, path));
+        if (!added && file !== root && !file.startsWith(root + sep)) {
             response.writeHead(403).end();
             return;
         }
