@@ -419,37 +419,37 @@ def check_keys(d):
         d.entry_line(expected)
 
 
+def keep_on_top(d, on):
+    """Options > Keep window on top, until the window manager says the window is (or is no
+    longer) kept above."""
+    above = lambda: ("_NET_WM_STATE_ABOVE" in d.window_states(d.window)) == on
+    what = "_NET_WM_STATE_ABOVE " + ("on" if on else "gone from") + " the window"
+    # Keys pressed while the window manager restacks the window, or while wine hands the focus
+    # back from a closed box, may reach no menu on a loaded machine: a toggle that changed
+    # nothing is tried once more.
+    for attempt in (1, 2):
+        d.activate(d.window)
+        d.menu_item(1, 0)  # Options > Keep window on top
+        try:
+            wait_for(what, above, timeout=8 if attempt == 1 else 10)
+            return
+        except TestFailure:
+            if attempt == 2:
+                raise
+            log("keep-on-top: the menu took no keys; once more")
+
+
 def check_keep_on_top(d):
     check("_NET_WM_STATE_ABOVE" not in d.window_states(d.window), "on top before it was asked")
-
-    def toggle(on):
-        above = lambda: ("_NET_WM_STATE_ABOVE" in d.window_states(d.window)) == on
-        what = "_NET_WM_STATE_ABOVE " + ("on" if on else "gone from") + " the window"
-        # Keys pressed while the window manager restacks the window may reach no menu on a
-        # loaded machine: a toggle that changed nothing is tried once more.
-        for attempt in (1, 2):
-            d.activate(d.window)
-            d.menu_item(1, 0)  # Options > Keep window on top
-            try:
-                wait_for(what, above, timeout=8 if attempt == 1 else 10)
-                return
-            except TestFailure:
-                if attempt == 2:
-                    raise
-                log("keep-on-top: the menu took no keys; once more")
-
-    toggle(True)
-    toggle(False)
+    keep_on_top(d, True)
+    keep_on_top(d, False)
     log("keep-on-top: on and off")
 
 
 def check_system_info(d):
     # The About box belongs to the main window: no task-bar entry of its own, and above the
     # window also while that is kept on top.
-    d.activate(d.window)
-    d.menu_item(1, 0)  # Options > Keep window on top
-    wait_for("_NET_WM_STATE_ABOVE on the window",
-             lambda: "_NET_WM_STATE_ABOVE" in d.window_states(d.window), timeout=10)
+    keep_on_top(d, True)
     d.menu_item(0, 1)  # Help > About
     about = d.window_titled("About TolmarkCalculator")
     owner = d.x.create_resource_object("window", about).get_wm_transient_for()
@@ -487,13 +487,10 @@ def check_system_info(d):
     d.activate(about)
     d.press("Return")  # OK, the default button
     wait_for("the About box to close", lambda: not d.windows_titled("About TolmarkCalculator"))
-    d.activate(d.window)
     # wine gives the owner back its focus a little after the box has gone; a key before that
     # is lost.
     time.sleep(0.5)
-    d.menu_item(1, 0)
-    wait_for("_NET_WM_STATE_ABOVE gone from the window",
-             lambda: "_NET_WM_STATE_ABOVE" not in d.window_states(d.window), timeout=10)
+    keep_on_top(d, False)
     log("About box: owned by the window, above it when kept on top; no task-bar entry")
     log("system information: unavailable without the value, started with it")
 
